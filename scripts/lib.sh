@@ -1,0 +1,54 @@
+# Shared by scripts/play and scripts/test: Debian packages, configure and build.
+set -euo pipefail
+
+RQ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Everything the build, the game and the tests need, by Debian package name.
+RQ_PACKAGES=(
+  g++ cmake ninja-build pkg-config git python3
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-dejavu-core
+  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng vorbis-tools sox libsox-fmt-all
+  xvfb xauth xdotool imagemagick
+)
+
+rq_missing_packages() {
+  local missing=() p
+  for p in "${RQ_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]:-}"
+}
+
+rq_install_packages() {
+  local missing
+  missing=$(rq_missing_packages)
+  [ -z "$missing" ] && return 0
+  local cmd=(apt-get install -y --no-install-recommends $missing)
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "redoxquest: installing $missing"
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${cmd[@]}" >/dev/null
+  elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    echo "redoxquest: installing $missing (through sudo)"
+    sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    sudo DEBIAN_FRONTEND=noninteractive "${cmd[@]}" >/dev/null
+  else
+    echo "redoxquest: these Debian packages are missing: $missing" >&2
+    echo "Install them as root, then run this again:" >&2
+    echo "  sudo apt-get install -y $missing" >&2
+    exit 1
+  fi
+}
+
+# rq_build DIR [cmake options...]: configure (once) and build into build/DIR.
+rq_build() {
+  local dir="$RQ_ROOT/build/$1"
+  shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$RQ_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$(nproc)"
+}

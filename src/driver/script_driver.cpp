@@ -1,0 +1,319 @@
+#include "driver/script_driver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace rq {
+
+namespace {
+
+struct ScriptError {
+    int status;  // 1 failed expect, 2 bad script
+    std::string message;
+};
+
+[[noreturn]] void bad(const std::string& why) { throw ScriptError{2, why}; }
+[[noreturn]] void failed(const std::string& why) { throw ScriptError{1, why}; }
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+long whole(const std::string& word) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) bad("not a whole number: " + word);
+    return v;
+}
+
+float number(const std::string& word) {
+    char* end = nullptr;
+    float v = std::strtof(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || !std::isfinite(v)) bad("not a number: " + word);
+    return v;
+}
+
+std::string coord(float v) {
+    if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+std::string join(const std::vector<std::string>& words, size_t from) {
+    std::string out;
+    for (size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+}
+
+bool call_matches(const std::string& call, const std::string& text) {
+    return call == text || (call.size() > text.size() && call.compare(0, text.size(), text) == 0 &&
+                            call[text.size()] == ' ');
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(DriverOptions options, std::ostream& out, std::ostream& err)
+    : m_options(std::move(options)), m_out(out), m_err(err) {
+    if (!m_options.store) m_options.store = &m_fakes.memory_store;
+    relaunch();
+}
+
+ScriptDriver::~ScriptDriver() = default;
+
+void ScriptDriver::relaunch() {
+    m_game.reset();
+    m_game = std::make_unique<Game>(m_fakes.services(m_options.store));
+    m_game->launch();
+}
+
+int ScriptDriver::run(std::istream& script, const std::string& file) {
+    std::string line;
+    for (int n = 1; std::getline(script, line); ++n)
+        if (int status = run_line(line, file, n)) return status;
+    return 0;
+}
+
+int ScriptDriver::run_line(const std::string& line, const std::string& file, int line_number) {
+    std::vector<std::string> words = split(line);
+    if (words.empty() || words[0][0] == '#') return 0;
+    try {
+        execute(words);
+    } catch (const ScriptError& e) {
+        m_out.flush();
+        m_err << file << ":" << line_number << ": " << e.message << "\n";
+        return e.status;
+    }
+    return 0;
+}
+
+Clip& ScriptDriver::node(const std::string& path) {
+    Clip* c = m_game->stage().find(path);
+    if (!c) bad("no node at path " + path);
+    return *c;
+}
+
+void ScriptDriver::tap_at(float x, float y) {
+    m_game->pointer_down(x, y);
+    m_game->pointer_up(x, y);
+}
+
+void ScriptDriver::execute(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    Stage& stage = m_game->stage();
+    auto need = [&](size_t n) {
+        if (w.size() != n) bad(cmd + ": expected " + std::to_string(n - 1) + " argument(s)");
+    };
+    auto centre = [&](Clip& c) {
+        art::Rect b = stage.bounds(c);
+        if (b.empty()) bad(c.path() + " has no on-screen area");
+        return std::pair{b.cx(), b.cy()};
+    };
+
+    if (cmd == "tick") {
+        need(2);
+        long n = whole(w[1]);
+        if (n < 0) bad("tick: a negative count");
+        for (long i = 0; i < n; ++i) m_game->tick();
+    } else if (cmd == "tap") {
+        need(2);
+        auto [x, y] = centre(node(w[1]));
+        tap_at(x, y);
+    } else if (cmd == "tapat") {
+        need(3);
+        tap_at(number(w[1]), number(w[2]));
+    } else if (cmd == "press") {
+        if (w.size() == 2) {
+            auto [x, y] = centre(node(w[1]));
+            m_game->pointer_down(x, y);
+        } else {
+            need(3);
+            m_game->pointer_down(number(w[1]), number(w[2]));
+        }
+    } else if (cmd == "move") {
+        need(3);
+        m_game->pointer_move(number(w[1]), number(w[2]));
+    } else if (cmd == "release") {
+        need(1);
+        m_game->pointer_up(stage.pointer_x(), stage.pointer_y());
+    } else if (cmd == "drag") {
+        if (w.size() == 4 && w[2] == "onto") {
+            Clip& piece = node(w[1]);
+            auto [px, py] = centre(piece);
+            auto [tx, ty] = centre(node(w[3]));
+            m_game->pointer_down(px, py);
+            for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + (tx - px) * i / 4, py + (ty - py) * i / 4);
+            m_game->pointer_up(tx, ty);
+        } else if (w.size() == 5 && w[2] == "by") {
+            auto [px, py] = centre(node(w[1]));
+            float dx = number(w[3]), dy = number(w[4]);
+            m_game->pointer_down(px, py);
+            for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + dx * i / 4, py + dy * i / 4);
+            m_game->pointer_up(px + dx, py + dy);
+        } else {
+            bad("drag: use 'drag PATH onto TARGET' or 'drag PATH by DX DY'");
+        }
+    } else if (cmd == "key") {
+        need(2);
+        if (w[1] != "back") bad("key: only 'back' is known");
+        m_game->key_down(Key::Back);
+    } else if (cmd == "background") {
+        need(1);
+        m_game->deactivate();
+    } else if (cmd == "foreground") {
+        need(1);
+        m_game->activate();
+    } else if (cmd == "relaunch") {
+        need(1);
+        relaunch();
+    } else if (cmd == "net") {
+        std::vector<NetInterface> list;
+        for (size_t i = 1; i < w.size(); ++i) {
+            size_t colon = w[i].rfind(':');
+            if (colon == std::string::npos || colon == 0) bad("net: expected NAME:up or NAME:down, got " + w[i]);
+            std::string state = w[i].substr(colon + 1);
+            if (state != "up" && state != "down") bad("net: expected NAME:up or NAME:down, got " + w[i]);
+            list.push_back({w[i].substr(0, colon), state == "up"});
+        }
+        m_fakes.network.list = list;
+    } else if (cmd == "ads") {
+        need(3);
+        bool ready = w[2] == "ready";
+        if (!ready && w[2] != "unready") bad("ads: expected ready or unready, got " + w[2]);
+        if (w[1] == "interstitial") m_fakes.ads.interstitial_is_ready = ready;
+        else if (w[1] == "video") m_fakes.ads.video_is_ready = ready;
+        else bad("ads: expected interstitial or video, got " + w[1]);
+    } else if (cmd == "media") {
+        need(2);
+        if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok or fail, got " + w[1]);
+        m_fakes.media.succeeds = w[1] == "ok";
+    } else if (cmd == "store") {
+        if (w.size() == 4) {
+            m_options.store->write(w[1], w[2], w[3]);
+        } else {
+            need(3);
+            auto v = m_options.store->read(w[1], w[2]);
+            m_out << (v ? *v : "-") << "\n";
+        }
+    } else if (cmd == "show" || cmd == "hide" || cmd == "play" || cmd == "stop") {
+        need(2);
+        Clip& c = node(w[1]);
+        if (cmd == "show") c.show();
+        else if (cmd == "hide") c.hide();
+        else if (cmd == "play") c.play();
+        else c.stop();
+    } else if (cmd == "goto") {
+        need(3);
+        node(w[1]).go_to_and_stop(static_cast<int>(whole(w[2])));
+    } else if (cmd == "print") {
+        need(2);
+        Clip& c = node(w[1]);
+        std::string_view label = c.current_label();
+        m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
+              << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
+              << " x=" << coord(c.x()) << " y=" << coord(c.y()) << "\n";
+    } else if (cmd == "remember") {
+        need(2);
+        Clip& c = node(w[1]);
+        std::erase_if(m_remembered, [&](const auto& r) { return r.first == w[1]; });
+        m_remembered.push_back({w[1], {c.x(), c.y()}});
+    } else if (cmd == "calls") {
+        need(1);
+        for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
+    } else if (cmd == "screenshot") {
+        if (w.size() != 2 && w.size() != 4) bad("screenshot: expected FILE [W H]");
+        int width = w.size() == 4 ? static_cast<int>(whole(w[2])) : 1280;
+        int height = w.size() == 4 ? static_cast<int>(whole(w[3])) : 720;
+        if (width <= 0 || height <= 0 || width > 8192 || height > 8192) bad("screenshot: size out of range");
+        if (!m_options.screenshot) bad("screenshot: renderer not built yet");
+        std::string why = m_options.screenshot(stage, w[1], width, height);
+        if (!why.empty()) bad("screenshot: " + why);
+    } else if (cmd == "expect") {
+        if (w.size() < 3) bad("expect: missing what to check");
+        if (w[1] == "call") {
+            std::string text = join(w, 2);
+            const auto& calls = m_fakes.calls.calls();
+            for (size_t i = 0; i < calls.size(); ++i)
+                if (call_matches(calls[i], text)) {
+                    m_fakes.calls.erase_front(i + 1);
+                    return;
+                }
+            std::string got;
+            for (const auto& c : calls) got += (got.empty() ? "" : " | ") + c;
+            failed("expected call " + text + ", got " + (got.empty() ? "no calls" : got));
+        }
+        if (w[1] == "nocall") {
+            std::string prefix = join(w, 2);
+            for (const auto& c : m_fakes.calls.calls())
+                if (c.compare(0, prefix.size(), prefix) == 0) failed("expected no call " + prefix + ", got " + c);
+            return;
+        }
+        if (w[1] == "store") {
+            need(5);
+            auto v = m_options.store->read(w[2], w[3]);
+            std::string got = v ? *v : "-";
+            if (got != w[4]) failed("expected store " + w[2] + " " + w[3] + " " + w[4] + ", got " + got);
+            return;
+        }
+        const std::string& path = w[1];
+        const std::string& what = w[2];
+        if (what == "absent") {
+            need(3);
+            if (stage.find(path)) failed("expected " + path + " absent, got present");
+            return;
+        }
+        Clip& c = node(path);
+        auto check = [&](bool ok, const std::string& want, const std::string& got) {
+            if (!ok) failed("expected " + path + " " + want + ", got " + got);
+        };
+        if (what == "frame") {
+            need(4);
+            long want = whole(w[3]);
+            check(c.current_frame() == want, "frame " + w[3], "frame " + std::to_string(c.current_frame()));
+        } else if (what == "label") {
+            need(4);
+            std::string got(c.current_label());
+            if (got.empty()) got = "-";
+            check(got == w[3], "label " + w[3], "label " + got);
+        } else if (what == "playing" || what == "stopped") {
+            need(3);
+            bool p = c.playing();
+            check(p == (what == "playing"), what, p ? "playing" : "stopped");
+        } else if (what == "visible" || what == "hidden") {
+            need(3);
+            bool v = c.visible();
+            check(v == (what == "visible"), what, v ? "visible" : "hidden");
+        } else if (what == "onscreen" || what == "offscreen") {
+            need(3);
+            bool o = c.on_screen();
+            check(o == (what == "onscreen"), what, o ? "onscreen" : "offscreen");
+        } else if (what == "at") {
+            need(5);
+            float x = number(w[3]), y = number(w[4]);
+            check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
+                  "at " + coord(c.x()) + " " + coord(c.y()));
+        } else if (what == "returned") {
+            need(3);
+            auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
+                                   [&](const auto& r) { return r.first == path; });
+            if (it == m_remembered.end()) bad("expect returned: " + path + " was not remembered");
+            auto [x, y] = it->second;
+            check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f,
+                  "returned to " + coord(x) + " " + coord(y), "at " + coord(c.x()) + " " + coord(c.y()));
+        } else {
+            bad("expect: unknown check " + what);
+        }
+    } else {
+        bad("unknown command " + cmd);
+    }
+}
+
+}  // namespace rq

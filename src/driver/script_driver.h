@@ -1,0 +1,52 @@
+// The script driver: runs the real game headless against the recording fakes, one command a line.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/fakes.h"
+#include "shell/game.h"
+
+namespace rq {
+
+struct DriverOptions {
+    Store* store = nullptr;  // the store every launch uses; the driver keeps a memory store if null
+    // Renders the stage to a PNG; returns an empty string or the reason it failed.
+    std::function<std::string(Stage&, const std::string& file, int width, int height)> screenshot;
+};
+
+class ScriptDriver {
+public:
+    ScriptDriver(DriverOptions options, std::ostream& out, std::ostream& err);
+    ~ScriptDriver();
+
+    // Runs every line; returns 0 when every expect held, 1 at the first failed expect, 2 for a bad
+    // script. `file` names the script in messages.
+    int run(std::istream& script, const std::string& file);
+    int run_line(const std::string& line, const std::string& file, int line_number);
+
+    Game& game() { return *m_game; }
+    FakePlatform& fakes() { return m_fakes; }
+
+private:
+    struct Failure {
+        int status;
+        std::string message;
+    };
+    void relaunch();
+    void execute(const std::vector<std::string>& words);
+    Clip& node(const std::string& path);
+    void tap_at(float x, float y);
+
+    DriverOptions m_options;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    FakePlatform m_fakes;
+    std::unique_ptr<Game> m_game;
+    std::vector<std::pair<std::string, std::pair<float, float>>> m_remembered;
+};
+
+}  // namespace rq

@@ -1,0 +1,43 @@
+// A small builder for clip definitions, so that a scene reads like a description of its frames:
+//
+//   auto quiz = ClipBuilder("quiz", 11)
+//       .child("backbut4", back_button(), 40, 640, FrameSet(1, 10))
+//       .on(1, [](Clip& q) { q.stop(); })
+//       .build();
+#pragma once
+
+#include <string>
+
+#include "platform/stage.h"
+
+namespace rq {
+
+class ClipBuilder {
+public:
+    explicit ClipBuilder(std::string kind, int frames = 1);
+
+    ClipBuilder& frames(int count);
+    ClipBuilder& on(int frame, Action action);             // the frame's action
+    ClipBuilder& on(const FrameSet& frames, Action action);  // the same action on several frames
+    ClipBuilder& rests();  // frame 1 action: stop (a clip that rests at frame 1)
+    ClipBuilder& label(int frame, std::string name);
+    ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
+                       FrameSet frames = FrameSet::all());
+    ClipBuilder& look(art::Look look);  // on every frame
+    ClipBuilder& look(int from, int to, art::Look look);
+    ClipBuilder& look(int from, int to, art::LookPtr look);
+    ClipBuilder& pose(int frame, art::Pose pose);
+    ClipBuilder& pivot(float x, float y);
+    ClipBuilder& area(art::Rect area);
+    ClipBuilder& hidden();       // starts hidden
+    ClipBuilder& transparent();  // never the target of a pointer event
+    ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
+
+    int frame_count() const { return m_def->frame_count; }
+    ClipDefPtr build();
+
+private:
+    std::shared_ptr<ClipDef> m_def;
+};
+
+}  // namespace rq

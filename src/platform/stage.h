@@ -1,0 +1,282 @@
+// The stage: a tree of timeline clips driven by a fixed-rate frame clock and the pointer.
+//
+// A ClipDef is the immutable definition of a clip (frames, labels, frame actions, children
+// standing on frame sets, art). A Clip is one live instance of it (playhead, playing, visible,
+// position, armed handlers). A child that comes into being is a fresh instance of its def.
+//
+// Rules (docs/clip-runtime.md has the full list):
+// - frames count from 1; a playing clip advances one frame per tick in pre-order and wraps;
+//   a clip started during a tick first advances on the next one;
+// - entering a frame replaces the children that do not stand on it, runs the new children's
+//   frame 1 actions, then the frame's own action;
+// - a frame action that moves its own clip defers the target frame's action until it returns;
+//   every other move runs the target action at once;
+// - at launch a clip's frame 1 action runs before anything else acts on it or reads it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/art.h"
+
+namespace rq {
+
+class Clip;
+class Stage;
+struct Services;
+struct ClipDef;
+using ClipDefPtr = std::shared_ptr<const ClipDef>;
+using Action = std::function<void(Clip&)>;
+
+// A set of frames of a parent, as inclusive ranges. Empty means every frame.
+class FrameSet {
+public:
+    FrameSet() = default;
+    FrameSet(int only) : m_ranges{{only, only}} {}
+    FrameSet(int from, int to) : m_ranges{{from, to}} {}
+    static FrameSet all() { return {}; }
+    static FrameSet of(std::initializer_list<int> frames);
+    FrameSet& plus(int from, int to);
+
+    bool every() const { return m_ranges.empty(); }
+    bool has(int frame) const;
+
+private:
+    std::vector<std::pair<int, int>> m_ranges;
+};
+
+struct ChildSlot {
+    std::string name;  // instance name; may be empty
+    ClipDefPtr def;
+    FrameSet frames;
+    float x = 0, y = 0;
+};
+
+struct LookSpan {
+    int from, to;
+    art::LookPtr look;
+};
+
+struct ClipDef {
+    std::string kind;  // a readable name for traces and errors
+    int frame_count = 1;
+    std::vector<Action> actions;  // index frame - 1; empty function = no action
+    std::vector<std::pair<std::string, int>> labels;
+    std::vector<ChildSlot> children;
+    std::vector<LookSpan> looks;  // later spans draw over earlier ones
+    std::vector<art::Pose> poses;  // empty, or one per frame
+    float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
+    std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
+    bool pointer_transparent = false;
+    bool starts_visible = true;
+    std::string sound;   // a sound that plays while the clip plays from sound_frame
+    int sound_frame = 1;
+    bool sound_loops = false;
+
+    // Derived at build time.
+    bool partial_children = false;  // some child stands on only some frames
+    bool varies_by_frame = false;   // looks or poses differ between frames
+
+    const Action& action(int frame) const;
+    int label_frame(std::string_view label) const;  // 0 when unknown
+    std::string_view label_at_or_before(int frame) const;
+    std::vector<const art::Look*> looks_at(int frame) const;
+    art::Pose pose_at(int frame) const;
+    void finish();  // compute the derived fields
+};
+
+enum class PointerEvent { Tap, Press, Release };
+using Handler = std::function<void(Clip&)>;
+
+class Clip {
+public:
+    Clip(Stage& stage, ClipDefPtr def, Clip* parent, int slot);
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+    ~Clip();
+
+    const std::string& name() const;
+    const ClipDef& def() const { return *m_def; }
+    Stage& stage() const { return m_stage; }
+    Clip* parent() const { return m_parent; }
+    bool alive() const { return m_alive; }
+    std::string path() const;
+
+    // Timeline. Each call first runs the clip's frame 1 action if it has not run yet.
+    int current_frame();
+    int total_frames() const { return m_def->frame_count; }
+    std::string_view current_label();
+    bool playing();
+    void play();
+    void stop();
+    void go_to_and_stop(int frame);
+    void go_to_and_play(int frame);
+    void go_to_and_stop(std::string_view label);
+    void go_to_and_play(std::string_view label);
+    void next_frame();
+    void prev_frame();
+
+    // Visibility.
+    bool visible();
+    void show();
+    void hide();
+    bool on_screen();  // it and its ancestors visible, and it exists on its parent's frame
+
+    // Geometry: origin in the parent's space.
+    float x() const { return m_x; }
+    float y() const { return m_y; }
+    void set_position(float x, float y);
+
+    // Children.
+    Clip* child(std::string_view name);
+    Clip* find(std::string_view dotted_path);  // relative to this clip
+    const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
+
+    // Controls: arming attaches a handler; arming again changes nothing.
+    void arm(PointerEvent event, Handler handler);
+    void arm_tap(Handler h) { arm(PointerEvent::Tap, std::move(h)); }
+    void arm_press(Handler h) { arm(PointerEvent::Press, std::move(h)); }
+    void arm_release(Handler h) { arm(PointerEvent::Release, std::move(h)); }
+    bool armed(PointerEvent event) const;
+
+    // State peeked by renderers and the driver without running any action.
+    int frame_now() const { return m_frame; }
+    bool playing_now() const { return m_playing; }
+    bool visible_now() const { return m_visible; }
+
+private:
+    friend class Stage;
+
+    Stage& m_stage;
+    ClipDefPtr m_def;
+    Clip* m_parent;
+    int m_slot;
+    std::vector<std::uint16_t> m_order;  // slot indices from the root: the pre-order key
+    std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
+    int m_frame = 1;
+    bool m_playing = true;
+    bool m_visible = true;
+    bool m_alive = true;
+    bool m_initialized = false;
+    bool m_pending_action = false;
+    bool m_listed = false;  // in the stage's playing list
+    bool m_sounding = false;  // its sound was started and not yet stopped
+    std::uint64_t m_play_stamp = 0;  // tick during which it last started playing
+    float m_x = 0, m_y = 0;
+    Handler m_handlers[3];
+};
+
+// Affine map without shear: p' = (p * s) + t.
+struct Transform {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+    float apply_x(float x) const { return x * sx + tx; }
+    float apply_y(float y) const { return y * sy + ty; }
+    art::Rect apply(const art::Rect& r) const;
+    Transform then(const Transform& outer) const;  // this first, then outer
+    Transform inverse() const;
+};
+
+// What the stage tells the audio layer: sounds by name only.
+class SoundSink {
+public:
+    virtual ~SoundSink() = default;
+    virtual void sound_start(const std::string& name, bool loops) = 0;
+    virtual void sound_stop(const std::string& name) = 0;
+};
+
+class Stage {
+public:
+    static constexpr float design_width = 1280;
+    static constexpr float design_height = 720;
+
+    explicit Stage(ClipDefPtr root_def);
+    ~Stage();
+
+    // Builds the tree, runs the root's frame 1 action (start-up), then every other clip's frame 1
+    // action in pre-order.
+    void launch();
+    void tick();
+    std::uint64_t tick_count() const { return m_tick; }
+
+    Clip& root() { return *m_root; }
+    Clip* find(std::string_view dotted_path);
+
+    // Pointer, in design coordinates.
+    void pointer_down(float x, float y);
+    void pointer_move(float x, float y);
+    void pointer_up(float x, float y);
+    Clip* hit_test(float x, float y);
+    Clip* pressed_control() const { return m_press_owner; }
+    float pointer_x() const { return m_pointer_x; }
+    float pointer_y() const { return m_pointer_y; }
+
+    // Dragging: the piece follows the pointer with the offset it had when the drag started.
+    void start_drag(Clip& piece);
+    void stop_drag();
+    Clip* dragged() const { return m_drag; }
+
+    // Geometry in design coordinates.
+    Transform transform_of(Clip& clip);  // own space -> design space
+    art::Rect own_area(Clip& clip);      // in own space, empty when none
+    art::Rect bounds(Clip& clip);        // own area and on-screen descendants, in design space
+    bool overlaps(Clip& a, Clip& b) { return bounds(a).overlaps(bounds(b)); }
+
+    // Changes that may alter what is drawn bump the revision.
+    std::uint64_t revision() const { return m_revision; }
+    void touch() { ++m_revision; }
+
+    void set_sound_sink(SoundSink* sink) { m_sound = sink; }
+    void set_services(Services* services) { m_services = services; }
+    Services& services() const { return *m_services; }
+    int playing_list_size() const { return static_cast<int>(m_playing.size()); }
+
+    // Deep nesting of moves means a cycle of actions in the scene; tests assert on it.
+    static constexpr int max_action_depth = 256;
+    bool action_overflowed() const { return m_overflowed; }
+
+private:
+    friend class Clip;
+
+    std::unique_ptr<Clip> make(const ClipDefPtr& def, Clip* parent, int slot);
+    void build_frame_children(Clip& clip, std::vector<Clip*>* created);
+    void ensure_init(Clip& clip);
+    void init_tree(Clip& clip);
+    void enter(Clip& clip, int frame, std::optional<bool> playing);
+    void run_action(Clip& clip);
+    void set_playing(Clip& clip, bool playing);
+    void sound_on(Clip& clip);
+    void sound_off(Clip& clip);
+    void kill(std::unique_ptr<Clip> clip);
+    void sweep();
+    Clip* hit(Clip& clip, const Transform& parent_to_design, float x, float y);
+    void bubble(Clip* target, PointerEvent event);
+    static Clip* owner(Clip* target, PointerEvent event);
+
+    std::unique_ptr<Clip> m_root;
+    ClipDefPtr m_root_def;
+    std::uint64_t m_tick = 0;
+    std::uint64_t m_revision = 1;
+    bool m_launched = false;
+    bool m_building = false;
+    bool m_overflowed = false;
+    std::vector<Clip*> m_action_stack;
+    std::vector<Clip*> m_playing;  // pre-order once sorted; may hold stopped or dead clips
+    bool m_playing_dirty = false;
+    std::vector<std::unique_ptr<Clip>> m_graveyard;
+    Clip* m_press_owner = nullptr;   // control that would take a tap
+    Clip* m_drag = nullptr;
+    float m_drag_dx = 0, m_drag_dy = 0;
+    bool m_pointer_down = false;
+    float m_pointer_x = 0, m_pointer_y = 0;
+    SoundSink* m_sound = nullptr;
+    Services* m_services = nullptr;
+};
+
+}  // namespace rq

@@ -1,0 +1,38 @@
+#include "shell/game.h"
+
+#include "shell/nav.h"
+#include "shell/root_nodes.h"
+
+namespace rq {
+
+Game::Game(Services services) : m_services(services) {
+    m_services.lifecycle = &m_lifecycle;
+    m_stage = std::make_unique<Stage>(root_scene());
+    m_stage->set_services(&m_services);
+    m_stage->set_sound_sink(m_services.audio);
+}
+
+Game::~Game() = default;
+
+void Game::launch() { m_stage->launch(); }
+
+void Game::tick() { m_stage->tick(); }
+
+void Game::deactivate() {
+    if (!m_lifecycle.activation_handlers) return;
+    at(m_stage->root(), "soundbackground.soundown").stop();
+    at(m_stage->root(), "soundbackground.soundup").stop();
+}
+
+void Game::activate() {
+    if (!m_lifecycle.activation_handlers) return;
+    at(m_stage->root(), "soundbackground.soundown").play();
+    at(m_stage->root(), "soundbackground.soundup").play();
+}
+
+void Game::key_down(Key key) {
+    if (!m_lifecycle.key_handler) return;
+    if (key == Key::Back) m_services.device->cancel_back_key();
+}
+
+}  // namespace rq

@@ -1,0 +1,39 @@
+// One run of the game: the root scene on a stage, wired to the platform.
+#pragma once
+
+#include <memory>
+
+#include "platform/services.h"
+#include "platform/stage.h"
+
+namespace rq {
+
+enum class Key { Back, Other };
+
+class Game {
+public:
+    explicit Game(Services services);
+    ~Game();
+
+    void launch();  // builds the scene and runs start-up; call once
+    void tick();    // one tick of the frame clock
+    Stage& stage() { return *m_stage; }
+    Services& services() { return m_services; }
+
+    // Notifications from the front end, between ticks.
+    void deactivate();
+    void activate();
+    void key_down(Key key);
+
+    // Pointer, in design coordinates.
+    void pointer_down(float x, float y) { m_stage->pointer_down(x, y); }
+    void pointer_move(float x, float y) { m_stage->pointer_move(x, y); }
+    void pointer_up(float x, float y) { m_stage->pointer_up(x, y); }
+
+private:
+    Services m_services;
+    Lifecycle m_lifecycle;
+    std::unique_ptr<Stage> m_stage;
+};
+
+}  // namespace rq

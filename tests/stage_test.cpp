@@ -1,0 +1,370 @@
+// The clip runtime's rules, each shown on a small scene with the trace of frame actions it runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace rq {
+namespace {
+
+struct Trace {
+    std::vector<std::string> lines;
+    Action mark(std::string what) {
+        return [this, what](Clip& c) { lines.push_back(what + "@" + std::to_string(c.current_frame())); };
+    }
+    std::string str() const {
+        std::string s;
+        for (const auto& l : lines) s += (s.empty() ? "" : " ") + l;
+        return s;
+    }
+};
+
+// A clip of `frames` frames whose every frame action is traced.
+ClipBuilder traced(Trace& t, const std::string& name, int frames) {
+    ClipBuilder b(name, frames);
+    for (int f = 1; f <= frames; ++f) b.on(f, t.mark(name));
+    return b;
+}
+
+TEST(StageLaunch, StartUpRunsFirstThenFrameOneActionsInPreOrder) {
+    Trace t;
+    auto leaf = traced(t, "leaf", 1).build();
+    auto mid = traced(t, "mid", 1).child("leaf", leaf).build();
+    Stage stage(ClipBuilder("root").child("a", mid).child("b", traced(t, "b", 1).build()).on(1, t.mark("root")).build());
+    stage.launch();
+    EXPECT_EQ(t.str(), "root@1 mid@1 leaf@1 b@1");
+}
+
+TEST(StageLaunch, ReachingAClipEarlyRunsItsFrameOneActionFirstAndOnce) {
+    Trace t;
+    // "late" rests at frame 1; start-up plays it before its turn in pre-order.
+    auto late = ClipBuilder("late", 5).on(1, [&](Clip& c) { t.lines.push_back("late-rest"); c.stop(); }).build();
+    auto root = ClipBuilder("root")
+                    .child("late", late)
+                    .on(1, [&](Clip& r) {
+                        r.find("late")->play();
+                        t.lines.push_back("started");
+                    })
+                    .build();
+    Stage stage(root);
+    stage.launch();
+    EXPECT_EQ(t.str(), "late-rest started");
+    EXPECT_TRUE(stage.find("late")->playing());
+}
+
+TEST(StageClock, PlayingClipEntersFrameNAfterNMinusOneTicksAndWraps) {
+    Trace t;
+    Stage stage(ClipBuilder("root").child("c", traced(t, "c", 3).build()).build());
+    stage.launch();
+    t.lines.clear();
+    for (int i = 0; i < 4; ++i) stage.tick();
+    EXPECT_EQ(t.str(), "c@2 c@3 c@1 c@2");
+}
+
+TEST(StageClock, OneFrameClipNeverReentersItsFrame) {
+    Trace t;
+    Stage stage(ClipBuilder("root").child("one", traced(t, "one", 1).build()).on(1, t.mark("root")).build());
+    stage.launch();
+    for (int i = 0; i < 5; ++i) stage.tick();
+    EXPECT_EQ(t.str(), "root@1 one@1");
+}
+
+TEST(StageClock, ClipStartedDuringATickAdvancesFromTheNextOne) {
+    Trace t;
+    // "starter" (earlier in pre-order) plays "later" when it enters frame 2; "later" rests.
+    auto later = ClipBuilder("later", 5).rests().on(2, t.mark("later")).on(3, t.mark("later")).build();
+    auto starter = ClipBuilder("starter", 3)
+                       .on(2, [](Clip& c) { c.stage().find("later")->play(); })
+                       .on(3, [](Clip& c) { c.stop(); })
+                       .build();
+    Stage stage(ClipBuilder("root").child("starter", starter).child("later", later).build());
+    stage.launch();
+    stage.tick();  // starter enters 2 and starts later, which must not move in this tick
+    EXPECT_EQ(stage.find("later")->current_frame(), 1);
+    stage.tick();
+    EXPECT_EQ(t.str(), "later@2");
+}
+
+TEST(StageClock, ClipStoppedBeforeItsTurnDoesNotAdvance) {
+    auto victim = ClipBuilder("victim", 5).build();
+    auto stopper = ClipBuilder("stopper", 2).on(2, [](Clip& c) { c.stage().find("victim")->stop(); }).build();
+    Stage stage(ClipBuilder("root").child("stopper", stopper).child("victim", victim).build());
+    stage.launch();
+    stage.tick();
+    EXPECT_EQ(stage.find("victim")->current_frame(), 1);
+}
+
+TEST(StageClock, HiddenClipsKeepPlaying) {
+    Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 4).hidden().build()).build());
+    stage.launch();
+    stage.tick();
+    stage.tick();
+    EXPECT_EQ(stage.find("c")->current_frame(), 3);
+    EXPECT_FALSE(stage.find("c")->on_screen());
+}
+
+TEST(StageMoves, SelfMoveDefersTheTargetActionUntilTheCurrentOneEnds) {
+    Trace t;
+    auto c = ClipBuilder("c", 5)
+                 .on(1, [&](Clip& self) {
+                     self.go_to_and_stop(4);
+                     t.lines.push_back("after-goto frame=" + std::to_string(self.current_frame()));
+                 })
+                 .on(4, t.mark("c"))
+                 .build();
+    Stage stage(ClipBuilder("root").child("c", c).build());
+    stage.launch();
+    EXPECT_EQ(t.str(), "after-goto frame=4 c@4");
+}
+
+TEST(StageMoves, MovingAnotherClipRunsItsActionAtOnce) {
+    Trace t;
+    auto other = ClipBuilder("other", 5).rests().on(3, t.mark("other")).build();
+    auto mover = ClipBuilder("mover")
+                     .on(1, [&](Clip& self) {
+                         self.stage().find("other")->go_to_and_stop(3);
+                         t.lines.push_back("mover-continues");
+                     })
+                     .build();
+    Stage stage(ClipBuilder("root").child("other", other).child("mover", mover).build());
+    stage.launch();
+    EXPECT_EQ(t.str(), "other@3 mover-continues");
+}
+
+TEST(StageMoves, GoToTheSameFrameRunsItsActionAgainAndKeepsChildren) {
+    Trace t;
+    auto kid = ClipBuilder("kid", 3).build();
+    auto c = ClipBuilder("c", 2).rests().on(2, t.mark("c")).child("kid", kid, 0, 0, FrameSet(2)).build();
+    Stage stage(ClipBuilder("root").child("c", c).build());
+    stage.launch();
+    Clip* clip = stage.find("c");
+    clip->go_to_and_stop(2);
+    Clip* first = stage.find("c.kid");
+    stage.tick();  // kid advances to 2
+    clip->go_to_and_stop(2);
+    EXPECT_EQ(t.str(), "c@2 c@2");
+    EXPECT_EQ(stage.find("c.kid"), first);
+    EXPECT_EQ(first->current_frame(), 2);
+}
+
+TEST(StageMoves, ChildrenComeAndGoBeforeTheParentsAction) {
+    Trace t;
+    auto kid = traced(t, "kid", 1).build();
+    auto c = ClipBuilder("c", 3)
+                 .rests()
+                 .child("kid", kid, 0, 0, FrameSet(2))
+                 .on(2, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@2 sees kid" : "c@2 no kid"); })
+                 .on(3, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@3 sees kid" : "c@3 no kid"); })
+                 .build();
+    Stage stage(ClipBuilder("root").child("c", c).build());
+    stage.launch();
+    stage.find("c")->go_to_and_stop(2);
+    stage.find("c")->go_to_and_stop(3);
+    EXPECT_EQ(t.str(), "kid@1 c@2 sees kid c@3 no kid");
+}
+
+TEST(StageMoves, ANewChildIsAFreshInstanceAtFrameOnePlaying) {
+    auto kid = ClipBuilder("kid", 4).build();
+    auto c = ClipBuilder("c", 2).rests().child("kid", kid, 5, 6, FrameSet(2)).build();
+    Stage stage(ClipBuilder("root").child("c", c).build());
+    stage.launch();
+    Clip& clip = *stage.find("c");
+    clip.go_to_and_stop(2);
+    stage.tick();
+    stage.find("c.kid")->set_position(50, 60);
+    clip.go_to_and_stop(1);
+    EXPECT_EQ(stage.find("c.kid"), nullptr);
+    clip.go_to_and_stop(2);
+    Clip* kid2 = stage.find("c.kid");
+    ASSERT_NE(kid2, nullptr);
+    EXPECT_EQ(kid2->current_frame(), 1);
+    EXPECT_TRUE(kid2->playing());
+    EXPECT_EQ(kid2->x(), 5);
+    EXPECT_EQ(kid2->y(), 6);
+}
+
+struct LimitCase {
+    const char* what;
+    std::function<void(Clip&)> move;
+    int want_frame;
+    bool want_playing;
+};
+
+TEST(StageMoves, SteppingAndGoToLimits) {
+    const LimitCase cases[] = {
+        {"next at the last frame does nothing", [](Clip& c) { c.go_to_and_play(5); c.next_frame(); }, 5, true},
+        {"prev at frame 1 does nothing", [](Clip& c) { c.go_to_and_play(1); c.prev_frame(); }, 1, true},
+        {"next steps and stops", [](Clip& c) { c.go_to_and_play(2); c.next_frame(); }, 3, false},
+        {"prev steps and stops", [](Clip& c) { c.go_to_and_play(3); c.prev_frame(); }, 2, false},
+        {"go-to below 1 goes to 1", [](Clip& c) { c.go_to_and_stop(-4); }, 1, false},
+        {"go-to past the end goes to the last", [](Clip& c) { c.go_to_and_play(99); }, 5, true},
+        {"an unknown label does nothing", [](Clip& c) { c.go_to_and_stop(3); c.go_to_and_play("nope"); }, 3, false},
+        {"a label goes to its frame", [](Clip& c) { c.go_to_and_stop("four"); }, 4, false},
+        {"play on a playing clip changes nothing", [](Clip& c) { c.go_to_and_play(2); c.play(); }, 2, true},
+    };
+    for (const LimitCase& lc : cases) {
+        Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 5).label(4, "four").build()).build());
+        stage.launch();
+        Clip& c = *stage.find("c");
+        lc.move(c);
+        EXPECT_EQ(c.current_frame(), lc.want_frame) << lc.what;
+        EXPECT_EQ(c.playing(), lc.want_playing) << lc.what;
+    }
+}
+
+TEST(StageMoves, PlayOnAPlayingClipDoesNotRestartIt) {
+    Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 10).build()).build());
+    stage.launch();
+    stage.tick();
+    stage.tick();
+    stage.find("c")->play();
+    stage.tick();
+    EXPECT_EQ(stage.find("c")->current_frame(), 4);
+}
+
+TEST(StageMoves, LabelIsTheNearestAtOrBefore) {
+    Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 6).rests().label(2, "a").label(5, "b").build()).build());
+    stage.launch();
+    Clip& c = *stage.find("c");
+    EXPECT_EQ(c.current_label(), "");
+    c.go_to_and_stop(3);
+    EXPECT_EQ(c.current_label(), "a");
+    c.go_to_and_stop(6);
+    EXPECT_EQ(c.current_label(), "b");
+}
+
+// [SECTION] Pointer
+
+art::Look box(float w, float h) {
+    art::Item it;
+    it.box = {0, 0, w, h};
+    it.fill = art::Paint::solid({1, 1, 1, 1});
+    return {{it}};
+}
+
+TEST(StagePointer, TopmostNodeTakesTheTapAndCoveredControlsGetNothing) {
+    int under = 0, over_taps = 0;
+    auto control = ClipBuilder("control").look(box(100, 100)).build();
+    auto cover = ClipBuilder("cover").look(box(50, 50)).build();
+    Stage stage(ClipBuilder("root").child("control", control, 0, 0).child("cover", cover, 0, 0).build());
+    stage.launch();
+    stage.find("control")->arm_tap([&](Clip&) { ++under; });
+    stage.pointer_down(10, 10);
+    stage.pointer_up(10, 10);
+    EXPECT_EQ(under, 0) << "the cover lies on top at (10,10)";
+    stage.pointer_down(80, 80);
+    stage.pointer_up(80, 80);
+    EXPECT_EQ(under, 1);
+    stage.find("cover")->hide();
+    stage.pointer_down(10, 10);
+    stage.pointer_up(10, 10);
+    EXPECT_EQ(under, 2) << "a hidden node is not hit";
+    (void)over_taps;
+}
+
+TEST(StagePointer, EventsBubbleToTheFirstAncestorWithAHandler) {
+    std::string got;
+    auto label = ClipBuilder("label").look(box(40, 20)).build();
+    auto button = ClipBuilder("button").child("label", label, 10, 10).build();
+    Stage stage(ClipBuilder("root").child("panel", ClipBuilder("panel").child("button", button, 100, 100).build()).build());
+    stage.launch();
+    stage.find("panel")->arm_tap([&](Clip&) { got += "panel "; });
+    stage.find("panel.button")->arm_tap([&](Clip&) { got += "button "; });
+    stage.pointer_down(115, 115);
+    stage.pointer_up(115, 115);
+    EXPECT_EQ(got, "button ");
+}
+
+TEST(StagePointer, TapNeedsPressAndReleaseOnTheSameControlAndArmingTwiceKeepsTheFirst) {
+    int a = 0, b = 0, second = 0;
+    Stage stage(ClipBuilder("root")
+                    .child("a", ClipBuilder("a").look(box(10, 10)).build(), 0, 0)
+                    .child("b", ClipBuilder("b").look(box(10, 10)).build(), 50, 0)
+                    .build());
+    stage.launch();
+    stage.find("a")->arm_tap([&](Clip&) { ++a; });
+    stage.find("a")->arm_tap([&](Clip&) { ++second; });
+    stage.find("b")->arm_tap([&](Clip&) { ++b; });
+    stage.pointer_down(5, 5);
+    stage.pointer_up(55, 5);
+    EXPECT_EQ(a + b, 0);
+    stage.pointer_down(5, 5);
+    stage.pointer_up(6, 6);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(second, 0);
+}
+
+TEST(StagePointer, ControlsOnlyExistOnTheirFrames) {
+    int taps = 0;
+    auto button = ClipBuilder("button").look(box(10, 10)).build();
+    auto menu = ClipBuilder("menu", 2).rests().child("button", button, 0, 0, FrameSet(2)).build();
+    Stage stage(ClipBuilder("root").child("menu", menu).build());
+    stage.launch();
+    Clip& m = *stage.find("menu");
+    m.go_to_and_stop(2);
+    m.find("button")->arm_tap([&](Clip&) { ++taps; });
+    m.go_to_and_stop(1);
+    stage.pointer_down(5, 5);
+    stage.pointer_up(5, 5);
+    EXPECT_EQ(taps, 0);
+}
+
+TEST(StagePointer, DragKeepsThePressOffsetAndOverlapUsesScreenRects) {
+    auto piece = ClipBuilder("piece").look(box(20, 20)).build();
+    auto target = ClipBuilder("target").look(box(30, 30)).build();
+    auto holder = ClipBuilder("holder").child("piece", piece, 10, 10).build();
+    Stage stage(ClipBuilder("root").child("holder", holder, 100, 0).child("target", target, 300, 300).build());
+    stage.launch();
+    Clip& p = *stage.find("holder.piece");
+    bool dropped_hit = false;
+    p.arm_press([](Clip& c) { c.stage().start_drag(c); });
+    p.arm_release([&](Clip& c) {
+        dropped_hit = c.stage().overlaps(c, *c.stage().find("target"));
+        c.stage().stop_drag();
+    });
+    stage.pointer_down(115, 15);  // 5,5 into the piece
+    stage.pointer_move(305, 305);
+    EXPECT_FLOAT_EQ(p.x(), 200);  // parent-space: 305 - 100 - 5
+    EXPECT_FLOAT_EQ(p.y(), 300);
+    stage.pointer_up(305, 305);
+    EXPECT_TRUE(dropped_hit);
+    EXPECT_EQ(stage.dragged(), nullptr);
+}
+
+TEST(StageGeometry, BoundsFollowPositionScaleAndChildren) {
+    auto kid = ClipBuilder("kid").look(box(10, 10)).build();
+    auto c = ClipBuilder("c", 2).rests().look(box(20, 20)).pose(2, {0, 0, 2, 1, 0}).child("kid", kid, 30, 0).build();
+    Stage stage(ClipBuilder("root").child("c", c, 100, 50).build());
+    stage.launch();
+    art::Rect r = stage.bounds(*stage.find("c"));
+    EXPECT_FLOAT_EQ(r.x, 100);
+    EXPECT_FLOAT_EQ(r.w, 40);
+    stage.find("c")->go_to_and_stop(2);
+    r = stage.bounds(*stage.find("c"));
+    EXPECT_FLOAT_EQ(r.w, 80);
+    EXPECT_FLOAT_EQ(r.h, 40);
+}
+
+TEST(StageSound, SoundFollowsThePlayingState) {
+    struct Sink : SoundSink {
+        std::vector<std::string> log;
+        void sound_start(const std::string& n, bool) override { log.push_back("start " + n); }
+        void sound_stop(const std::string& n) override { log.push_back("stop " + n); }
+    } sink;
+    auto node = ClipBuilder("click", 3).rests().sound("click").build();
+    auto voice = ClipBuilder("voice", 4).rests().sound("voice", 2).build();
+    Stage stage(ClipBuilder("root").child("click", node).child("voice", voice).build());
+    stage.set_sound_sink(&sink);
+    stage.launch();
+    stage.find("click")->play();
+    stage.find("voice")->play();
+    for (int i = 0; i < 4; ++i) stage.tick();
+    std::string s;
+    for (auto& l : sink.log) s += l + ";";
+    EXPECT_EQ(s, "start click;start voice;stop click;stop voice;");
+}
+
+}  // namespace
+}  // namespace rq
