@@ -1,0 +1,263 @@
+#include "ui/ui.h"
+
+#include <cmath>
+
+namespace rq::ui {
+
+using art::Item;
+using art::Paint;
+using art::PathOp;
+
+Color accent(int level) {
+    switch (level) {
+    case 1: return Color::hex(0x3FA7D6);
+    case 2: return Color::hex(0xB87333);
+    case 3: return Color::hex(0x7B61C9);
+    case 4: return Color::hex(0xE07A3F);
+    case 5: return Color::hex(0x3FB68B);
+    default: return Color::hex(0x2BB3A8);
+    }
+}
+
+Item text_item(Rect box, std::string text, float size, int weight, Color color, art::Align align) {
+    Item it;
+    it.kind = Item::Kind::Text;
+    it.box = box;
+    it.text = std::move(text);
+    it.style.size = size;
+    it.style.weight = weight;
+    it.style.color = color;
+    it.style.align = align;
+    return it;
+}
+
+Item rect_item(Rect box, Color fill, float radius) {
+    Item it;
+    it.kind = radius > 0 ? Item::Kind::RoundRect : Item::Kind::Rect;
+    it.box = box;
+    it.radius = radius;
+    it.fill = Paint::solid(fill);
+    return it;
+}
+
+Look background(int level) {
+    Item bg = rect_item({0, 0, 1280, 720}, palette::deep);
+    bg.fill = Paint::linear(0, 0, 0, 720, {{0, palette::deep}, {1, palette::teal}});
+    Look l{{bg}};
+    // Soft bubbles rising in the corners: the laboratory feel without noise behind the text.
+    const float bubbles[][3] = {{90, 640, 46}, {170, 560, 22}, {1190, 610, 58}, {1100, 520, 26}, {1220, 440, 14}};
+    for (auto& b : bubbles) {
+        Item c;
+        c.kind = Item::Kind::Ellipse;
+        c.box = {b[0] - b[2], b[1] - b[2], 2 * b[2], 2 * b[2]};
+        c.fill = Paint::solid(Color::hex(0xFFFFFF, 0.06f));
+        c.hit = false;
+        l.items.push_back(c);
+    }
+    if (level > 0) {
+        Item band = rect_item({0, 0, 1280, 8}, accent(level));
+        band.hit = false;
+        l.items.push_back(band);
+    }
+    return l;
+}
+
+Look card(Rect r, Color fill, float radius) {
+    Item shadow = rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius);
+    shadow.hit = false;
+    return {{shadow, rect_item(r, fill, radius)}};
+}
+
+Look text(Rect box, std::string s, float size, int weight, Color color, art::Align align) {
+    return {{text_item(box, std::move(s), size, weight, color, align)}};
+}
+
+Look button(Rect r, std::string label, ButtonStyle style, int level) {
+    Color face = accent(level), ink = palette::on_dark;
+    switch (style) {
+    case ButtonStyle::Primary: break;
+    case ButtonStyle::Secondary: face = palette::card_shade, ink = palette::ink; break;
+    case ButtonStyle::Answer: face = palette::card, ink = palette::ink; break;
+    case ButtonStyle::Danger: face = palette::wrong; break;
+    }
+    float radius = std::min(r.h / 2, 22.f);
+    Item shadow = rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius);
+    shadow.hit = false;
+    Item body = rect_item(r, face, radius);
+    if (style == ButtonStyle::Answer) {
+        body.stroke = Paint::solid(accent(level));
+        body.stroke_width = 3;
+    }
+    float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
+    return {{shadow, body, text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink)}};
+}
+
+namespace {
+
+Item line(float x1, float y1, float x2, float y2, Color c, float width) {
+    Item it;
+    it.kind = Item::Kind::Path;
+    it.path = {{PathOp::Kind::Move, x1, y1}, {PathOp::Kind::Line, x2, y2}};
+    it.stroke = Paint::solid(c);
+    it.stroke_width = width;
+    return it;
+}
+
+}  // namespace
+
+Look icon(Icon which, Rect r, Color c) {
+    float x = r.x, y = r.y, w = r.w, h = r.h, s = std::min(w, h);
+    float lw = std::max(3.f, s * 0.12f);
+    Look l;
+    auto add = [&](Item it) { l.items.push_back(std::move(it)); };
+    switch (which) {
+    case Icon::Back:
+        add(line(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
+        add(line(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
+        break;
+    case Icon::Close:
+    case Icon::Cross:
+        add(line(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
+        add(line(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
+        break;
+    case Icon::Check:
+        add(line(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
+        add(line(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
+        break;
+    case Icon::Play: {
+        Item t;
+        t.kind = Item::Kind::Path;
+        t.path = {{PathOp::Kind::Move, x + w * 0.35f, y + h * 0.25f},
+                  {PathOp::Kind::Line, x + w * 0.75f, y + h * 0.5f},
+                  {PathOp::Kind::Line, x + w * 0.35f, y + h * 0.75f},
+                  {PathOp::Kind::Close}};
+        t.fill = Paint::solid(c);
+        add(t);
+        break;
+    }
+    case Icon::MusicOn:
+    case Icon::MusicOff: {
+        Item note;
+        note.kind = Item::Kind::Ellipse;
+        note.box = {x + w * 0.22f, y + h * 0.58f, w * 0.26f, h * 0.2f};
+        note.fill = Paint::solid(c);
+        add(note);
+        add(line(x + w * 0.46f, y + h * 0.68f, x + w * 0.46f, y + h * 0.2f, c, lw * 0.8f));
+        add(line(x + w * 0.46f, y + h * 0.2f, x + w * 0.74f, y + h * 0.3f, c, lw * 0.8f));
+        if (which == Icon::MusicOff) add(line(x + w * 0.18f, y + h * 0.18f, x + w * 0.82f, y + h * 0.82f, palette::wrong, lw));
+        break;
+    }
+    case Icon::Exit: {
+        Item ring;
+        ring.kind = Item::Kind::Ellipse;
+        ring.box = {x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f};
+        ring.stroke = Paint::solid(c);
+        ring.stroke_width = lw;
+        add(ring);
+        add(line(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
+        break;
+    }
+    case Icon::Share: {
+        float pts[3][2] = {{0.72f, 0.25f}, {0.3f, 0.5f}, {0.72f, 0.75f}};
+        add(line(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c, lw * 0.7f));
+        add(line(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c, lw * 0.7f));
+        for (auto& p : pts) {
+            Item dot;
+            dot.kind = Item::Kind::Ellipse;
+            dot.box = {x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f};
+            dot.fill = Paint::solid(c);
+            add(dot);
+        }
+        break;
+    }
+    case Icon::Social: {
+        Item head;
+        head.kind = Item::Kind::Ellipse;
+        head.box = {x + w * 0.36f, y + h * 0.18f, w * 0.28f, h * 0.28f};
+        head.fill = Paint::solid(c);
+        add(head);
+        Item body = rect_item({x + w * 0.24f, y + h * 0.52f, w * 0.52f, h * 0.3f}, c, s * 0.14f);
+        add(body);
+        break;
+    }
+    case Icon::Lock: {
+        Item shackle;
+        shackle.kind = Item::Kind::Ellipse;
+        shackle.box = {x + w * 0.3f, y + h * 0.12f, w * 0.4f, h * 0.5f};
+        shackle.stroke = Paint::solid(c);
+        shackle.stroke_width = lw;
+        add(shackle);
+        add(rect_item({x + w * 0.2f, y + h * 0.42f, w * 0.6f, h * 0.46f}, c, s * 0.08f));
+        break;
+    }
+    }
+    return l;
+}
+
+Look round_button(Icon which, float cx, float cy, float radius, Color fill, Color ink) {
+    Item shadow;
+    shadow.kind = Item::Kind::Ellipse;
+    shadow.box = {cx - radius, cy - radius + 4, 2 * radius, 2 * radius};
+    shadow.fill = Paint::solid(Color::hex(0x000000, 0.22f));
+    shadow.hit = false;
+    Item face = shadow;
+    face.box = {cx - radius, cy - radius, 2 * radius, 2 * radius};
+    face.fill = Paint::solid(fill);
+    face.hit = true;
+    Look l{{shadow, face}};
+    Look i = icon(which, {cx - radius * 0.62f, cy - radius * 0.62f, radius * 1.24f, radius * 1.24f}, ink);
+    for (auto& it : i.items) l.items.push_back(it);
+    return l;
+}
+
+Look star(float cx, float cy, float r, bool filled) {
+    Item it;
+    it.kind = Item::Kind::Path;
+    for (int k = 0; k < 10; ++k) {
+        float a = static_cast<float>(-M_PI / 2 + k * M_PI / 5);
+        float rad = k % 2 ? r * 0.45f : r;
+        it.path.push_back({k ? PathOp::Kind::Line : PathOp::Kind::Move, cx + rad * std::cos(a), cy + rad * std::sin(a)});
+    }
+    it.path.push_back({PathOp::Kind::Close});
+    it.fill = filled ? Paint::radial(cx, cy - r * 0.2f, 0, r, {{0, Color::hex(0xFFE27A)}, {1, palette::gold}})
+                     : Paint::solid(Color::hex(0xFFFFFF, 0.18f));
+    it.stroke = Paint::solid(filled ? Color::hex(0xC98A10) : Color::hex(0xFFFFFF, 0.55f));
+    it.stroke_width = 2.5f;
+    return {{it}};
+}
+
+Look heart(float cx, float cy, float size, bool full) {
+    float s = size / 2;
+    Item it;
+    it.kind = Item::Kind::Path;
+    it.path = {{PathOp::Kind::Move, cx, cy + s * 0.9f},
+               {PathOp::Kind::Curve, cx - s * 1.2f, cy + s * 0.1f, cx - s * 0.9f, cy - s * 1.0f, cx, cy - s * 0.45f},
+               {PathOp::Kind::Curve, cx + s * 0.9f, cy - s * 1.0f, cx + s * 1.2f, cy + s * 0.1f, cx, cy + s * 0.9f},
+               {PathOp::Kind::Close}};
+    it.fill = full ? Paint::solid(Color::hex(0xE84A5F)) : Paint::solid(Color::hex(0xFFFFFF, 0.15f));
+    it.stroke = Paint::solid(full ? Color::hex(0xFFFFFF, 0.9f) : Color::hex(0xFFFFFF, 0.5f));
+    it.stroke_width = 2;
+    return {{it}};
+}
+
+Look join(Look a, const Look& b) {
+    for (const auto& it : b.items) a.items.push_back(it);
+    return a;
+}
+
+ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
+    return ClipBuilder(std::move(kind)).look(button(r, std::move(label), style, level)).area(r).build();
+}
+
+ClipDefPtr back_button_clip(std::string kind) {
+    return ClipBuilder(std::move(kind))
+        .look(round_button(Icon::Back, 36, 36, 34))
+        .area({0, 0, 72, 72})
+        .build();
+}
+
+ClipDefPtr text_clip(std::string kind, Rect box, std::string s, float size, int weight, Color color) {
+    return ClipBuilder(std::move(kind)).look(text(box, std::move(s), size, weight, color)).transparent().build();
+}
+
+}  // namespace rq::ui

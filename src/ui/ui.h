@@ -1,0 +1,75 @@
+// The design system: palette, type, and the looks every screen is made of (cards, buttons, text,
+// icons, stars, hearts). Everything returns art data; nothing here draws.
+#pragma once
+
+#include <string>
+
+#include "platform/art.h"
+#include "platform/scene.h"
+
+namespace rq::ui {
+
+using art::Color;
+using art::Look;
+using art::Rect;
+
+namespace palette {
+inline const Color deep = Color::hex(0x0E3B4F);      // background, top
+inline const Color teal = Color::hex(0x12706F);      // background, bottom
+inline const Color card = Color::hex(0xFFFFFF);
+inline const Color card_shade = Color::hex(0xE6EEF2);
+inline const Color ink = Color::hex(0x17303B);       // text on cards (contrast 12:1 on white)
+inline const Color ink_soft = Color::hex(0x4A6270);  // secondary text on cards (6:1)
+inline const Color on_dark = Color::hex(0xFFFFFF);   // text on the background
+inline const Color correct = Color::hex(0x2E9E5B);
+inline const Color wrong = Color::hex(0xD64545);
+inline const Color gold = Color::hex(0xF5B82E);
+inline const Color copper = Color::hex(0xB87333);
+inline const Color zinc = Color::hex(0xA8B3BD);
+inline const Color sulphate = Color::hex(0x2F7FD1);
+inline const Color disabled = Color::hex(0x8A9BA5);
+}  // namespace palette
+
+// One accent colour per level (1..5); 0 is the shell's.
+Color accent(int level);
+
+enum class Icon { Back, MusicOn, MusicOff, Exit, Share, Social, Close, Lock, Play, Check, Cross };
+
+enum class ButtonStyle { Primary, Secondary, Answer, Danger };
+
+art::Item text_item(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
+                    art::Align align = art::Align::Center);
+art::Item rect_item(Rect box, Color fill, float radius = 0);
+
+Look background(int level = 0);  // the full 1280x720 screen background
+Look card(Rect r, Color fill = palette::card, float radius = 24);
+Look text(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
+          art::Align align = art::Align::Center);
+Look button(Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary, int level = 0);
+Look icon(Icon which, Rect r, Color color = palette::on_dark);
+Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill = palette::card, Color ink = palette::ink);
+Look star(float cx, float cy, float radius, bool filled);
+Look heart(float cx, float cy, float size, bool full);
+Look join(Look a, const Look& b);  // b drawn over a
+
+// Clip definitions of the common controls, with their hit area set to the face.
+ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,
+                       int level = 0);
+// A round back control drawn at its own origin: place it at layout::back.
+ClipDefPtr back_button_clip(std::string kind);
+ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
+                     Color color = palette::ink);
+
+namespace layout {
+// Where the shared pieces of every screen stand, in design px.
+inline constexpr Rect title{110, 6, 600, 56};          // the banner's title
+inline constexpr Rect hearts{700, 14, 250, 40};        // the lives meter
+inline constexpr Rect back{24, 84, 72, 72};            // every screen's back control
+inline constexpr Rect content{120, 84, 1040, 560};     // a screen's own content
+inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong counters
+inline constexpr Rect question_number{490, 662, 300, 50};
+inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
+inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
+}  // namespace layout
+
+}  // namespace rq::ui
