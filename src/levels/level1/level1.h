@@ -1,0 +1,12 @@
+// Level 1: the stage menu and its three quizzes, inside levelsdataelectrochemistry.
+#pragma once
+
+#include "platform/stage.h"
+
+namespace rq {
+
+ClipDefPtr multiple_choice_quiz_node();  // elctrol1Choosethecorrectanswer
+ClipDefPtr fill_blank_quiz_node();       // l1filltheblank
+ClipDefPtr true_false_quiz_node();       // l1trueorfalse
+
+}  // namespace rq

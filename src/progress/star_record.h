@@ -1,0 +1,25 @@
+// Star records: a clip of 4 frames (frame k = k - 1 stars) bound to one stored property.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace rq {
+
+struct StarRecordSpec {
+    std::string record;               // the store record's name
+    std::string property;             // its one property
+    std::array<std::string, 4> values;  // the value of frames 1..4
+    std::string level_button;         // path of the level button stepped at 3 stars
+};
+
+// The ten records' specs, by the star record node's instance name.
+const StarRecordSpec& star_record_spec(std::string_view node_name);
+
+// Frame 1 restores the stored rating and stores value 1; frames 2 to 4 store their value; frame 4
+// also steps the level button. Drawn as three small stars centred on (cx, cy).
+ClipDefPtr star_record_clip(const StarRecordSpec& spec, float cx = 0, float cy = 0, float star_radius = 14);
+
+}  // namespace rq

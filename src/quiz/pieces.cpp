@@ -1,0 +1,45 @@
+#include "quiz/pieces.h"
+
+#include "shell/nav.h"
+
+namespace rq {
+
+ClipDefPtr advance_delay(std::string kind, int acting_frame, Action act) {
+    return ClipBuilder(std::move(kind), acting_frame + 2)
+        .rests()
+        .on(acting_frame,
+            [act](Clip& delay) {
+                act(delay);
+                delay.go_to_and_stop(1);
+            })
+        .build();
+}
+
+ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames, std::string star_record_path) {
+    ClipBuilder b(std::move(kind), frames);
+    b.rests();
+    for (int j = 1; j <= 3; ++j)
+        b.on(star_frames[static_cast<size_t>(j - 1)],
+             [star_record_path, j](Clip& counter) { award_star(counter, star_record_path, j); });
+    return b.build();
+}
+
+void award_star(Clip& from, std::string_view star_record_path, int j) {
+    at(from, "quiznumstar.quizstar").next_frame();
+    Ref record = at(from, star_record_path);
+    if (record.frame() == j) record.next_frame();
+}
+
+void reset_counters(Clip& from) {
+    for (const char* digit : {"answerNum.answerNumCorrect.answerNumCorrect1", "answerNum.answerNumCorrect.answerNumCorrect2",
+                              "answerNum.answerNumWrong.answerNumWrong1", "answerNum.answerNumWrong.answerNumWrong2"})
+        at(from, digit).go_to_and_stop(1);
+}
+
+void clear_question_numbers(Clip& from) {
+    for (const char* display : {"quiznumstar.quizNum10", "quiznumstar.quizNum15", "quiznumstar.quizNum20",
+                                "quiznumstar.quizNum30"})
+        at(from, display).go_to_and_stop(1);
+}
+
+}  // namespace rq

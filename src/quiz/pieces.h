@@ -1,0 +1,29 @@
+// Pieces that every activity is made of, written once.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/scene.h"
+
+namespace rq {
+
+// An advance delay: rests at frame 1; once played it acts on entering `acting_frame`, then sends
+// itself back to frame 1 (where it stops), so a new answer can start it again at once.
+ClipDefPtr advance_delay(std::string kind, int acting_frame, Action act);
+
+// A rating counter: rests at frame 1, is stepped once per correct answer, and awards star j
+// (1..3) on entering star_frames[j - 1].
+ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames, std::string star_record_path);
+
+// The star award of the j-th star: one more star on the star display, and the activity's star
+// record one step up when it stands exactly on frame j (the best-of rule).
+void award_star(Clip& from, std::string_view star_record_path, int j);
+
+// Send the four counter digits to frame 1 (both counters at 00).
+void reset_counters(Clip& from);
+// Send every question-number display to frame 1.
+void clear_question_numbers(Clip& from);
+
+}  // namespace rq
