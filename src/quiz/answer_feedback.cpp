@@ -1,8 +1,71 @@
+// answerRorW: the correct and wrong feedback clips. Each acts on entering frame 24, 23 ticks after
+// it was told to play, and then rests at once so the next answer is never lost.
+#include <cmath>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr answer_feedback_node() { return ClipBuilder("answerRorW").build(); }
+namespace {
+
+constexpr int acting_frame = 24;
+constexpr float cx = 640, cy = 330;  // the feedback pops in the middle of the screen
+
+art::Look badge(bool correct, float scale) {
+    float r = 70 * scale;
+    art::Item ring;
+    ring.kind = art::Item::Kind::Ellipse;
+    ring.box = {cx - r, cy - r, 2 * r, 2 * r};
+    ring.fill = art::Paint::solid(correct ? ui::palette::correct : ui::palette::wrong);
+    ring.stroke = art::Paint::solid(ui::palette::card);
+    ring.stroke_width = 6 * scale;
+    ring.hit = false;
+    art::Look l{{ring}};
+    art::Look mark = ui::icon(correct ? ui::Icon::Check : ui::Icon::Cross, {cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f},
+                              ui::palette::card);
+    for (auto& it : mark.items) it.hit = false, l.items.push_back(it);
+    return l;
+}
+
+// A tick that pops (grows past full size and settles), or a cross that shakes, then fades.
+ClipDefPtr feedback(std::string kind, bool correct, Action act) {
+    ClipBuilder b(std::move(kind), acting_frame);
+    b.rests().transparent().pivot(cx, cy);
+    b.on(acting_frame, [act](Clip& clip) {
+        act(clip);
+        clip.go_to_and_stop(1);
+    });
+    b.look(2, acting_frame - 1, badge(correct, 1));
+    for (int f = 2; f < acting_frame; ++f) {
+        float t = static_cast<float>(f - 2);
+        art::Pose p;
+        if (correct) {
+            p.scale = f < 6 ? 0.4f + 0.22f * t : f < 9 ? 1.28f - 0.09f * (t - 4) : 1.0f;
+        } else {
+            p.dx = f < 12 ? 18.f * std::sin(t * 1.9f) * (1 - t / 12) : 0;
+        }
+        p.alpha = f > 17 ? std::max(0.f, 1 - (f - 17) / 6.f) : 1;
+        b.pose(f, p);
+    }
+    return b.build();
+}
+
+}  // namespace
+
+ClipDefPtr answer_feedback_node() {
+    auto correct = feedback("correctanswer", true, [](Clip& c) {
+        at(c, "answerNum.answerNumCorrect.answerNumCorrect1").next_frame();
+        at(c, "congratulationsb").play();
+    });
+    auto wrong = feedback("wronganswer", false, [](Clip& c) {
+        at(c, "health").next_frame();
+        at(c, "answerNum.answerNumWrong.answerNumWrong1").next_frame();
+        at(c, "congratulationsb").go_to_and_stop(1);
+    });
+    return ClipBuilder("answerRorW").transparent().child("correctanswer", correct).child("wronganswer", wrong).build();
+}
 
 }  // namespace rq

@@ -1,8 +1,71 @@
+// answerNum: two-digit counters of correct and wrong answers. A units digit's frame 11 is the
+// carry; a tens digit counts on past 9 so a counter shows the true count past 99.
+#include <string>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr answer_num_node() { return ClipBuilder("answerNum").build(); }
+namespace {
+
+constexpr int tens_frames = 100;  // counts to 999 before the tens digit stops stepping
+constexpr float digit_w = 22, digit_h = 40;
+
+art::Look digit_look(const std::string& text, float x, float w) {
+    return ui::text({x, 0, w, digit_h}, text, 30, 700, ui::palette::ink, art::Align::Right);
+}
+
+ClipDefPtr units_digit(const std::string& name, const std::string& tens_path) {
+    ClipBuilder b(name, 11);
+    b.rests().transparent();
+    for (int f = 1; f <= 10; ++f) b.look(f, f, digit_look(std::to_string(f - 1), 0, digit_w));
+    b.on(11, [tens_path](Clip& units) {
+        units.go_to_and_stop(1);
+        at(units, tens_path).next_frame();
+    });
+    return b.build();
+}
+
+ClipDefPtr tens_digit(const std::string& name) {
+    ClipBuilder b(name, tens_frames);
+    b.rests().transparent();
+    // Wider for two or more digits, growing to the left of the units digit.
+    for (int f = 1; f <= tens_frames; ++f) {
+        std::string t = std::to_string(f - 1);
+        float w = digit_w * static_cast<float>(t.size());
+        b.look(f, f, digit_look(t, digit_w - w, w));
+    }
+    return b.build();
+}
+
+ClipDefPtr counter(const std::string& name, const std::string& stem, bool correct) {
+    const std::string path = "answerNum." + name + "." + stem;
+    art::Look pill = ui::card({0, 0, 150, 50}, ui::palette::card, 25);
+    pill = ui::join(pill, ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
+                                           correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
+    pill = ui::join(pill, ui::text({50, 5, 50, 40}, correct ? "right" : "wrong", 16, 600, ui::palette::ink_soft,
+                                   art::Align::Left));
+    for (auto& it : pill.items) it.hit = false;
+    return ClipBuilder(name)
+        .look(pill)
+        .transparent()
+        .child(stem + "2", tens_digit(stem + "2"), 96, 5)
+        .child(stem + "1", units_digit(stem + "1", path + "2"), 118, 5)
+        .build();
+}
+
+}  // namespace
+
+ClipDefPtr answer_num_node() {
+    const ui::Rect r = ui::layout::counters;
+    return ClipBuilder("answerNum")
+        .transparent()
+        .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
+        .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + 170, r.y)
+        .build();
+}
 
 }  // namespace rq

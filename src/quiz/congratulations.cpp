@@ -1,8 +1,68 @@
+// congratulationsb: the run of correct answers. Frames 1 to 5 rest and stand for a run of 0 to 4;
+// a fifth correct answer plays on: the congratulation sounds at frame 6 and a life comes back at
+// frame 31.
+#include <cmath>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr congratulations_node() { return ClipBuilder("congratulationsb").build(); }
+namespace {
+
+constexpr int last_frame = 48;
+
+art::Look run_dots(int filled) {
+    const ui::Rect r = ui::layout::counters;
+    art::Look l;
+    for (int i = 0; i < 5; ++i) {
+        art::Item d;
+        d.kind = art::Item::Kind::Ellipse;
+        d.box = {r.x + 340 + i * 18.f, r.y + 19, 12, 12};
+        d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
+        d.hit = false;
+        l.items.push_back(d);
+    }
+    return l;
+}
+
+art::Look celebration(bool life_back) {
+    ui::Rect c{390, 250, 500, 190};
+    art::Look l = ui::card(c, ui::palette::card, 28);
+    for (int i = 0; i < 5; ++i) l = ui::join(l, ui::star(c.x + 90 + i * 80.f, c.y + 48, i % 2 ? 18 : 24, true));
+    l = ui::join(l, ui::text({c.x + 20, c.y + 80, c.w - 40, 50}, "Five in a row!", 36, 700, ui::palette::ink));
+    l = ui::join(l, ui::text({c.x + 20, c.y + 130, c.w - 40, 40}, life_back ? "+1 life" : "Brilliant work",
+                             26, 600, life_back ? ui::palette::correct : ui::palette::ink_soft));
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+}  // namespace
+
+ClipDefPtr congratulations_node() {
+    ClipBuilder b("congratulationsb", last_frame);
+    b.transparent().pivot(640, 345);
+    for (int f = 1; f <= 5; ++f) {
+        b.on(f, [](Clip& run) { run.stop(); });
+        b.look(f, f, run_dots(f - 1));
+    }
+    b.on(6, [](Clip& run) { play_sound(run, "congratulations"); });
+    b.on(31, [](Clip& run) {
+        at(run, "health").prev_frame();
+        request_connectivity_check(run);
+    });
+    b.look(6, 30, celebration(false));
+    b.look(31, last_frame, celebration(true));
+    for (int f = 6; f <= last_frame; ++f) {
+        float t = static_cast<float>(f - 6);
+        art::Pose p;
+        p.scale = f < 10 ? 0.6f + 0.1f * t : 1.0f + 0.02f * std::sin(t * 0.6f);
+        p.alpha = f > last_frame - 6 ? (last_frame - f) / 6.f : 1;
+        b.pose(f, p);
+    }
+    return b.build();
+}
 
 }  // namespace rq
