@@ -71,7 +71,8 @@ ScriptDriver::~ScriptDriver() = default;
 
 void ScriptDriver::relaunch() {
     m_game.reset();
-    m_game = std::make_unique<Game>(m_fakes.services(m_options.store));
+    m_game = m_options.scene ? std::make_unique<Game>(m_fakes.services(m_options.store), m_options.scene())
+                             : std::make_unique<Game>(m_fakes.services(m_options.store));
     m_game->launch();
 }
 

@@ -16,6 +16,8 @@ struct DriverOptions {
     Store* store = nullptr;  // the store every launch uses; the driver keeps a memory store if null
     // Renders the stage to a PNG; returns an empty string or the reason it failed.
     std::function<std::string(Stage&, const std::string& file, int width, int height)> screenshot;
+    // The scene to run; the game's root scene when empty.
+    std::function<ClipDefPtr()> scene;
 };
 
 class ScriptDriver {

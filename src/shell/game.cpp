@@ -5,9 +5,11 @@
 
 namespace rq {
 
-Game::Game(Services services) : m_services(services) {
+Game::Game(Services services) : Game(services, root_scene()) {}
+
+Game::Game(Services services, ClipDefPtr root) : m_services(services) {
     m_services.lifecycle = &m_lifecycle;
-    m_stage = std::make_unique<Stage>(root_scene());
+    m_stage = std::make_unique<Stage>(std::move(root));
     m_stage->set_services(&m_services);
     m_stage->set_sound_sink(m_services.audio);
 }

@@ -13,6 +13,7 @@ enum class Key { Back, Other };
 class Game {
 public:
     explicit Game(Services services);
+    Game(Services services, ClipDefPtr root);  // another scene, for tests of the runtime and driver
     ~Game();
 
     void launch();  // builds the scene and runs start-up; call once
