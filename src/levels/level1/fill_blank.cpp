@@ -1,8 +1,244 @@
+// Level 1 fill-in-the-blank quiz l1filltheblank: fifteen sentences, one per frame, whose blanks
+// are filled in order by choosing one of two words. Each sentence clip elcl1qS has a frame per
+// blank (step k offers the words of blank k) and a completion frame; frame 16 closes the quiz.
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "content/content.h"
 #include "levels/level1/level1.h"
+#include "levels/level1/sentence_layout.h"
 #include "platform/scene.h"
+#include "quiz/pieces.h"
+#include "shell/nav.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr fill_blank_quiz_node() { return ClipBuilder("l1filltheblank", 16).build(); }
+namespace {
+
+constexpr int level = 1;
+constexpr int sentences = 15;
+constexpr int end_frame = sentences + 1;
+constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
+const std::string level_path = "levelsdataelectrochemistry";
+const std::string stage_path = level_path + ".levelstage";
+const std::string star_record_path = stage_path + ".Filltheblank1but.filltheblankstar";
+const std::string correct_units = "answerNum.answerNumCorrect.answerNumCorrect1";
+const std::string wrong_units = "answerNum.answerNumWrong.answerNumWrong1";
+
+constexpr ui::Rect card_box{120, 92, 1040, 432};
+constexpr ui::Rect caption_box{160, 104, 960, 34};
+constexpr ui::Rect text_area{160, 146, 960, 366};
+constexpr ui::Rect choice_boxes[2] = {{220, 544, 400, 92}, {660, 544, 400, 92}};
+
+namespace colour {
+const ui::Color filled_ink = ui::Color::hex(0x0B527D);  // 7.6:1 on its pill
+const ui::Color filled_pill = ui::Color::hex(0xDDEFFA);
+const ui::Color slot_fill = ui::Color::hex(0xFFF3D1);
+const ui::Color later_ink = ui::Color::hex(0x6F818B);  // greyed, still 4.5:1 on white
+const ui::Color later_slot = ui::Color::hex(0xE9EEF1);
+const ui::Color done_ink = ui::Color::hex(0x17683B);  // 6.3:1 on its pill
+const ui::Color done_pill = ui::Color::hex(0xDDF2E5);
+}  // namespace colour
+
+// Which side the right word stands on at the n-th step of the whole quiz: the Thue-Morse sequence
+// never puts it on one side more than twice running and has no period to learn.
+bool right_on_left(int step_index) {
+    return std::popcount(static_cast<unsigned>(step_index)) % 2 == 0;
+}
+
+Ref delay_of(Clip& quiz) {
+    return below(quiz, "elcl1fillblanddlaytime");
+}
+
+// [SECTION] Choices and completion
+
+void choose_right(Clip& choice) {
+    Clip& sentence = *choice.parent();  // the choice goes with its step; the sentence stays
+    const bool last = sentence.current_frame() == sentence.total_frames() - 1;
+    sentence.next_frame();
+    click(sentence);
+    at(sentence, correct_units).next_frame();
+    if (!last) play_sound(sentence, "correctsound");
+}
+
+void choose_wrong(Clip& choice) {
+    play_sound(choice, "wrongsound");
+    click(choice);
+    at(choice, wrong_units).next_frame();
+}
+
+void complete(Clip& sentence) {
+    delay_of(*sentence.parent()).play();  // at rest on frame 1
+    at(sentence, "answerRorW.correctanswer").play();
+}
+
+// [SECTION] Quiz node
+
+void back(Clip& button) {
+    Clip& quiz = *button.parent();
+    delay_of(quiz).go_to_and_stop(1);  // a pending advance must not move the closed quiz on
+    quiz.go_to_and_stop(1);
+    quiz.hide();
+    at(quiz, stage_path).show();
+    clear_question_numbers(quiz);
+    banner(quiz, "level1");
+    request_connectivity_check(quiz);
+}
+
+void enter_sentence(Clip& quiz, int s) {
+    if (s == 1) {
+        at(quiz, "quiznumstar.quizNum15").go_to_and_stop(1);
+        quiz.stop();
+        below(quiz, "backbut5").arm_tap(back);
+        // Going to frame 1 from frame 1 keeps sentence 1 where it was; every opening starts it over.
+        below(quiz, "elcl1q1").go_to_and_stop(1);
+        return;
+    }
+    at(quiz, "quiznumstar.quizNum15").next_frame();
+    if (s == 6 || s == 11 || s == 15) award_star(quiz, star_record_path, s == 6 ? 1 : s == 11 ? 2 : 3);
+    if (s == 8) request_connectivity_check(quiz);
+}
+
+void end_quiz(Clip& quiz) {
+    quiz.hide();
+    at(quiz, stage_path).show();
+    clear_question_numbers(quiz);
+    banner(quiz, "level1");
+    request_connectivity_check(quiz);
+    delay_of(quiz).go_to_and_stop(1);
+}
+
+// [SECTION] Art
+
+art::Item slot_item(const art::Rect& box, float size, ui::Color fill, float stroke = 0) {
+    const float h = std::round(size * 1.3f);
+    art::Item it = ui::rect_item({box.x, box.y + (box.h - h) / 2, box.w, h}, fill, 10);
+    if (stroke > 0) {
+        it.stroke = art::Paint::solid(ui::palette::gold);
+        it.stroke_width = stroke;
+    }
+    return it;
+}
+
+art::Item word_item(const art::Rect& box, std::string text, float size, int weight, ui::Color ink,
+                    art::Align align = art::Align::Left) {
+    art::Item it = ui::text_item(box, std::move(text), size, weight, ink, align);
+    it.style.wrap = false;
+    return it;
+}
+
+// The sentence with `filled` blanks filled; filled == blank count is the completed sentence.
+art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& lay, int filled) {
+    const bool done = filled == static_cast<int>(s.blank_count());
+    art::Look l;
+    if (done) {
+        art::Item ring = ui::rect_item(card_box, ui::palette::card, 24);
+        ring.fill = art::Paint::none();
+        ring.stroke = art::Paint::solid(ui::palette::correct);
+        ring.stroke_width = 6;
+        l.items.push_back(ring);
+        l = ui::join(l, ui::round_button(ui::Icon::Check, caption_box.x + 16, caption_box.cy(), 17,
+                                         ui::palette::correct, ui::palette::card));
+        l = ui::join(l, ui::text({caption_box.x + 44, caption_box.y, caption_box.w - 44, caption_box.h},
+                                 "Sentence complete", 24, 700, colour::done_ink, art::Align::Left));
+    } else {
+        l = ui::join(l, ui::text(caption_box, "Tap the word that fills the highlighted gap", 24, 400,
+                                 ui::palette::ink_soft, art::Align::Left));
+    }
+    // Neighbouring words of one colour on one line are drawn as one run, spaced by the font itself.
+    const level1::SentencePiece* run_start = nullptr;
+    std::string run;
+    float run_end = 0;
+    bool run_later = false;
+    auto flush = [&] {
+        if (!run_start) return;
+        art::Rect box = run_start->box;
+        box.w = run_end - box.x;
+        box.w += 0.02f * box.w + 2;  // room for the estimate's error; the renderer shrinks the rest
+        l.items.push_back(
+            word_item(box, run, lay.size, 400, run_later ? colour::later_ink : ui::palette::ink));
+        run_start = nullptr;
+        run.clear();
+    };
+    for (const level1::SentencePiece& p : lay.pieces) {
+        if (p.kind == level1::SentencePiece::Kind::Blank) {
+            flush();
+            const content::Blank& blank = s.blanks[static_cast<size_t>(p.blank)];
+            if (p.blank < filled) {
+                l.items.push_back(slot_item(p.box, lay.size, done ? colour::done_pill : colour::filled_pill));
+                l.items.push_back(word_item(p.box, std::string(blank.right), lay.size, 700,
+                                            done ? colour::done_ink : colour::filled_ink,
+                                            art::Align::Center));
+            } else if (p.blank == filled) {
+                l.items.push_back(slot_item(p.box, lay.size, colour::slot_fill, 3));
+            } else {
+                l.items.push_back(slot_item(p.box, lay.size, colour::later_slot));
+            }
+            continue;
+        }
+        const bool later = p.segment > filled;
+        if (run_start && (later != run_later || p.line != run_start->line)) flush();
+        if (!run_start) {
+            run_start = &p;
+            run_later = later;
+        } else if (p.space_before) {
+            run += ' ';
+        }
+        run += p.text;
+        run_end = p.box.x + p.box.w;
+    }
+    flush();
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, int& step_index) {
+    const int n = static_cast<int>(s.blank_count());
+    const level1::SentenceLayout lay = level1::layout_sentence(s, text_area);
+    ClipBuilder b(name, n + 1);
+    for (int k = 1; k <= n + 1; ++k) b.look(k, k, step_look(s, lay, k - 1));
+    for (int k = 1; k <= n; ++k) {
+        const content::Blank& blank = s.blanks[static_cast<size_t>(k - 1)];
+        const bool left = right_on_left(step_index++);
+        b.child("right",
+                ui::button_clip("right", choice_boxes[left ? 0 : 1], std::string(blank.right),
+                                ui::ButtonStyle::Answer, level),
+                0, 0, FrameSet(k));
+        b.child("wrong",
+                ui::button_clip("wrong", choice_boxes[left ? 1 : 0], std::string(blank.wrong),
+                                ui::ButtonStyle::Answer, level),
+                0, 0, FrameSet(k));
+        b.on(k, [k](Clip& sentence) {
+            if (k == 1) sentence.stop();
+            below(sentence, "right").arm_tap(choose_right);
+            below(sentence, "wrong").arm_tap(choose_wrong);
+        });
+    }
+    b.on(n + 1, complete);
+    return b.build();
+}
+
+}  // namespace
+
+ClipDefPtr fill_blank_quiz_node() {
+    const auto& bank = content::level1_fill_blank();
+    assert(bank.size() == sentences && "the quiz has fifteen sentences");
+    ClipBuilder b("l1filltheblank", end_frame);
+    b.look(1, sentences, ui::card(card_box));
+    int step_index = 0;
+    for (int s = 1; s <= sentences; ++s) {
+        const std::string name = "elcl1q" + std::to_string(s);
+        b.child(name, sentence_clip(name, bank[static_cast<size_t>(s - 1)], step_index), 0, 0, FrameSet(s));
+        b.on(s, [s](Clip& quiz) { enter_sentence(quiz, s); });
+    }
+    b.child("backbut5", ui::back_button_clip("backbut5"), ui::layout::back.x, ui::layout::back.y);
+    b.child("elcl1fillblanddlaytime",
+            advance_delay("elcl1fillblanddlaytime", acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.on(end_frame, end_quiz);
+    return b.build();
+}
 
 }  // namespace rq
