@@ -1,0 +1,398 @@
+#include "platform/desktop/sqlite_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace rq {
+namespace {
+
+// Long enough to ride out another instance's write, short enough not to freeze a frame for long.
+constexpr int busy_timeout_ms = 1000;
+
+const char* const create_table_sql =
+    "CREATE TABLE IF NOT EXISTS properties ("
+    "record TEXT NOT NULL, property TEXT NOT NULL, value TEXT NOT NULL, "
+    "PRIMARY KEY (record, property)) WITHOUT ROWID";
+const char* const read_sql = "SELECT value FROM properties WHERE record = ?1 AND property = ?2";
+const char* const write_sql =
+    "INSERT INTO properties (record, property, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (record, property) DO UPDATE SET value = excluded.value";
+
+const char* const companions[] = {"-wal", "-shm", "-journal"};
+
+std::string errno_text() { return std::strerror(errno); }
+
+bool lexists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// rename() that never replaces an existing file.
+int rename_noreplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without RENAME_NOREPLACE: check, then rename (the folder is ours alone).
+    if (lexists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+// Makes a rename or a creation in `folder` itself durable.
+void sync_folder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+// Creates `folder` and any missing parents; data folders are private (0700).
+bool make_folders(const std::string& folder, std::string& why) {
+    if (folder.empty()) {
+        why = "no folder for the store is known";
+        return false;
+    }
+    for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        std::string part = folder.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "cannot create " + part + ": " + errno_text();
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) {
+        why = "cannot use " + folder + ": " + errno_text();
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = folder + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::string sqlite_error(sqlite3* db, int rc) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return msg ? msg : sqlite3_errstr(rc);
+}
+
+// Runs one statement and collects the first column of every row.
+int query_column(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!rows) continue;
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string uri_path(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Opens a database file only to read it, also from a read-only folder; null unless it is intact.
+sqlite3* open_intact_readonly(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return nullptr;
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* db = nullptr;
+        std::string uri = "file:" + uri_path(path) + options;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::vector<std::string> rows;
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, busy_timeout_ms);
+            rc = query_column(db, "PRAGMA integrity_check", &rows);
+        }
+        if (rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok") return db;
+        sqlite3_close(db);
+    }
+    return nullptr;
+}
+
+bool bind(sqlite3_stmt* stmt, int index, const std::string& text) {
+    // Static binding: every statement is stepped and its bindings cleared before we return.
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::string folder) : m_folder(std::move(folder)) {
+    while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
+    m_path = m_folder + "/" + file_name;
+
+    std::string why;
+    if (!make_folders(m_folder, why)) {
+        open_memory(why);
+        return;
+    }
+    Failure failure = open_file();
+    if (failure.outcome == Outcome::Unusable) {
+        std::string aside_why;
+        if (move_aside(aside_why)) {
+            note(m_path + " could not be used (" + failure.why + "); it was moved to " + m_moved_aside.front() +
+                 " and a new store was made");
+            failure = open_file();
+            if (failure.outcome == Outcome::Ok) seed_from(m_moved_aside.front());
+        } else {
+            failure.why += "; " + aside_why;
+        }
+    }
+    if (failure.outcome == Outcome::Ok) {
+        m_persistent = true;
+        return;
+    }
+    open_memory(failure.why);
+    seed_from(m_path);
+}
+
+SqliteStore::~SqliteStore() { close(); }
+
+std::string SqliteStore::default_folder() {
+    // Relative values are to be ignored, as the base-directory rules say.
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] == '/') return std::string(data_home) + "/redoxquest";
+    const char* home = std::getenv("HOME");
+    if (!(home && home[0] == '/')) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/redoxquest";
+    return "";
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::open_default() { return std::make_unique<SqliteStore>(default_folder()); }
+
+SqliteStore::Failure SqliteStore::open_file() {
+    struct stat st;
+    if (stat(m_path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return {Outcome::Unavailable, "cannot look at " + m_path + ": " + errno_text()};
+        if (lexists(m_path)) return {Outcome::Unusable, "a broken link"};
+        Failure made = create_fresh();
+        if (made.outcome != Outcome::Ok) return made;
+        if (stat(m_path.c_str(), &st) != 0) return {Outcome::Unavailable, "the new store vanished"};
+    }
+    if (!S_ISREG(st.st_mode)) return {Outcome::Unusable, "not a regular file"};
+    if (st.st_size == 0) return {Outcome::Unusable, "an empty file"};
+
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // Until the file has passed its checks, closing must not fold the log into it or delete the
+    // log: a file that fails them is set aside exactly as it was found.
+    if (rc == SQLITE_OK) rc = sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (rc != SQLITE_OK) {
+        Failure failure{(rc & 0xff) == SQLITE_NOMEM ? Outcome::Unavailable : Outcome::Unusable,
+                        "cannot open: " + sqlite_error(m_db, rc)};
+        close();
+        return failure;
+    }
+    Failure failure = configure(false);
+    if (failure.outcome != Outcome::Ok) close();
+    return failure;
+}
+
+// A new store is made under a scratch name and renamed into place, so that a kill during its
+// creation never leaves a half-made progress.db behind.
+SqliteStore::Failure SqliteStore::create_fresh() {
+    const std::string scratch = m_path + ".new";
+    // Leftovers of a creation that was cut short; they never held progress.
+    unlink(scratch.c_str());
+    for (const char* suffix : companions) unlink((scratch + suffix).c_str());
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, create_table_sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = query_column(db, "PRAGMA journal_mode=WAL");
+    }
+    std::string why = rc == SQLITE_OK ? "" : sqlite_error(db, rc);
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        why = "cannot close the new store";
+    }
+    if (rc != SQLITE_OK) {
+        unlink(scratch.c_str());
+        return {Outcome::Unavailable, "cannot create a store in " + m_folder + ": " + why};
+    }
+    if (rename_noreplace(scratch, m_path) != 0) {
+        int err = errno;
+        unlink(scratch.c_str());
+        // Another instance made one first: use theirs.
+        if (err != EEXIST) return {Outcome::Unavailable, "cannot create " + m_path + ": " + std::strerror(err)};
+    }
+    sync_folder(m_folder);
+    return {};
+}
+
+SqliteStore::Failure SqliteStore::configure(bool in_memory) {
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busy_timeout_ms);
+    auto fail = [this](int rc, const std::string& what) {
+        int primary = rc & 0xff;
+        // A busy, full or failing disk says nothing about the file: keep it where it is.
+        bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+                         primary == SQLITE_FULL || primary == SQLITE_IOERR;
+        return Failure{transient ? Outcome::Unavailable : Outcome::Unusable, what + ": " + sqlite_error(m_db, rc)};
+    };
+    int rc;
+    if (!in_memory) {
+        // Read-only checks first, so a file that fails them is set aside as it was.
+        std::vector<std::string> problems;
+        rc = query_column(m_db, "PRAGMA integrity_check", &problems);
+        if (rc != SQLITE_OK) return fail(rc, "cannot check it");
+        if (problems.size() != 1 || problems[0] != "ok")
+            return {Outcome::Unusable, "damaged: " + (problems.empty() ? std::string("no answer") : problems[0])};
+        if (sqlite3_db_readonly(m_db, "main") == 1) return {Outcome::Unusable, "it cannot be written"};
+        std::vector<std::string> tables;
+        rc = query_column(m_db, "SELECT name FROM sqlite_schema WHERE tbl_name <> 'properties'", &tables);
+        if (rc != SQLITE_OK) return fail(rc, "cannot read its layout");
+        if (!tables.empty()) return {Outcome::Unusable, "it holds other data (" + tables[0] + ")"};
+    }
+    rc = sqlite3_exec(m_db, create_table_sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot make its table");
+    rc = sqlite3_prepare_v3(m_db, read_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_read, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(m_db, write_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_write, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "its table has another layout");
+    if (!in_memory) {
+        // From here on the file is ours and in use.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        std::vector<std::string> mode;
+        rc = query_column(m_db, "PRAGMA journal_mode=WAL", &mode);
+        if (rc == SQLITE_OK && (mode.empty() || mode[0] != "wal")) {
+            // No write-ahead log on this file system: a rollback journal gives the same guarantee.
+            rc = query_column(m_db, "PRAGMA journal_mode=DELETE");
+        }
+        if (rc != SQLITE_OK) return fail(rc, "cannot set its journal");
+        rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "cannot make writes durable");
+    }
+    return {};
+}
+
+bool SqliteStore::move_aside(std::string& why) {
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+
+    for (int n = 0; n < 1000; ++n) {
+        std::string target = m_path + ".corrupt-" + stamp + (n ? "-" + std::to_string(n) : "");
+        bool taken = lexists(target);
+        for (const char* suffix : companions) taken = taken || lexists(target + suffix);
+        if (taken) continue;
+        if (rename_noreplace(m_path, target) != 0) {
+            if (errno == EEXIST) continue;
+            why = "cannot move it aside: " + errno_text();
+            return false;
+        }
+        m_moved_aside.push_back(target);
+        // Its log and journal go with it: left here, they would be applied to the new store.
+        for (const char* suffix : companions) {
+            if (!lexists(m_path + suffix)) continue;
+            if (rename_noreplace(m_path + suffix, target + suffix) != 0) {
+                why = std::string("cannot move its ") + (suffix + 1) + " file aside: " + errno_text();
+                sync_folder(m_folder);
+                return false;
+            }
+            m_moved_aside.push_back(target + suffix);
+        }
+        sync_folder(m_folder);
+        return true;
+    }
+    why = "no free name to move it aside to";
+    return false;
+}
+
+void SqliteStore::open_memory(const std::string& why) {
+    close();
+    m_persistent = false;
+    note("progress is kept in memory for this run only (" + why + ")");
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        configure(true).outcome != Outcome::Ok)
+        close();
+}
+
+// Carries the records of an intact old file over, so progress is not lost to a problem that was
+// only the file's permissions or place.
+void SqliteStore::seed_from(const std::string& path) {
+    if (!m_write || m_folder.empty()) return;
+    sqlite3* old = open_intact_readonly(path);
+    if (!old) return;
+    sqlite3_stmt* rows = nullptr;
+    int copied = 0;
+    if (sqlite3_prepare_v2(old, "SELECT record, property, value FROM properties", -1, &rows, nullptr) == SQLITE_OK) {
+        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            auto column = [rows](int i) {
+                const void* p = sqlite3_column_blob(rows, i);
+                return std::string(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(rows, i)));
+            };
+            if (write(column(0), column(1), column(2))) ++copied;
+        }
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(old);
+    if (copied) note("the " + std::to_string(copied) + " values of " + path + " were carried over");
+}
+
+void SqliteStore::close() {
+    sqlite3_finalize(m_read);
+    sqlite3_finalize(m_write);
+    m_read = m_write = nullptr;
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void SqliteStore::note(const std::string& line) {
+    if (!m_status.empty()) m_status += "; ";
+    m_status += line;
+}
+
+std::optional<std::string> SqliteStore::read(const std::string& record, const std::string& property) {
+    if (!m_read) return std::nullopt;
+    std::optional<std::string> value;
+    if (bind(m_read, 1, record) && bind(m_read, 2, property) && sqlite3_step(m_read) == SQLITE_ROW) {
+        const void* bytes = sqlite3_column_blob(m_read, 0);
+        value.emplace(bytes ? static_cast<const char*>(bytes) : "", static_cast<size_t>(sqlite3_column_bytes(m_read, 0)));
+    }
+    sqlite3_reset(m_read);
+    sqlite3_clear_bindings(m_read);
+    return value;
+}
+
+bool SqliteStore::write(const std::string& record, const std::string& property, const std::string& value) {
+    if (!m_write) return false;
+    // One statement in autocommit mode: one transaction, synced before step() returns.
+    bool done = bind(m_write, 1, record) && bind(m_write, 2, property) && bind(m_write, 3, value) &&
+                sqlite3_step(m_write) == SQLITE_DONE;
+    sqlite3_reset(m_write);
+    sqlite3_clear_bindings(m_write);
+    return done;
+}
+
+}  // namespace rq

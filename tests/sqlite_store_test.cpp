@@ -1,0 +1,427 @@
+// The SQLite progress store: persistence, hostile names, damaged files, unusable folders, failed
+// writes. (Kills at random moments are the store_soak program's job.)
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "adapter_test_util.h"
+#include "platform/desktop/sqlite_store.h"
+
+namespace rq {
+namespace {
+
+using testing::in_child;
+using testing::slurp;
+using testing::spit;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string random_bytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>(gen());
+    return out;
+}
+
+// What a raw connection says about the file, independent of the store's own checks.
+std::string integrity(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string result = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+int row_count(const std::string& file) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM properties", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// A store with the lives record and enough filler to span several pages.
+void make_good_store(const std::string& folder) {
+    SqliteStore store(folder);
+    ASSERT_TRUE(store.persistent()) << store.status();
+    ASSERT_TRUE(store.write("myName", "playerName", "life5"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(store.write("filler" + std::to_string(i), "p", std::string(100, static_cast<char>('a' + i % 26))));
+}
+
+TEST(SqliteStore, KeepsValuesAcrossReopenAndOverwrites) {
+    TempDir dir;
+    const std::string folder = dir / "nested/deeper/redoxquest";
+    {
+        SqliteStore store(folder);
+        EXPECT_TRUE(store.persistent());
+        EXPECT_EQ(store.status(), "");
+        EXPECT_EQ(store.path(), folder + "/progress.db");
+        EXPECT_EQ(store.read("myName", "playerName"), std::nullopt);
+        EXPECT_TRUE(store.write("myName", "playerName", "life1"));
+        EXPECT_TRUE(store.write("myName", "playerName", "life2"));
+        EXPECT_TRUE(store.write("mltuchoisl1star", "playerName1", "mltuchoisl1star3"));
+        EXPECT_TRUE(store.write("mltuchoisl1star", "other", ""));
+        EXPECT_EQ(store.read("myName", "playerName"), "life2");
+        EXPECT_EQ(store.read("myName", "playerName1"), std::nullopt);
+        EXPECT_EQ(store.read("mltuchoisl1star", "other"), "");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    SqliteStore again(folder);
+    EXPECT_EQ(again.status(), "");
+    EXPECT_EQ(again.read("myName", "playerName"), "life2");
+    EXPECT_EQ(again.read("mltuchoisl1star", "playerName1"), "mltuchoisl1star3");
+    EXPECT_EQ(again.read("mltuchoisl1star", "other"), "");
+    EXPECT_EQ(row_count(again.path()), 3);
+    // Nothing but the store itself (and its live log) in the folder.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind("progress.db", 0), 0u) << entry.path();
+    EXPECT_FALSE(fs::exists(folder + "/progress.db.new"));
+}
+
+TEST(SqliteStore, HostileNamesAndValuesRoundTripAsData) {
+    const std::vector<std::string> hostile = {
+        "x'); DROP TABLE properties;--",
+        "x'); DROP TABLE t;--",
+        "' OR '1'='1",
+        "\"; DELETE FROM properties; --",
+        "%",
+        "_",
+        "*",
+        "?1",
+        ":record",
+        "@p",
+        "$v",
+        "",
+        " ",
+        std::string("a\0b", 3),
+        std::string("a\0c", 3),
+        "\xff\xfe not UTF-8 \xc3",
+        "名前 ☃",
+        "line\nbreak\r\ttab",
+        std::string(5000, 'q'),
+    };
+    TempDir dir;
+    {
+        SqliteStore store(dir.path());
+        for (size_t i = 0; i < hostile.size(); ++i) {
+            // Each hostile string is a record, a property and a value, in different pairings.
+            ASSERT_TRUE(store.write(hostile[i], "p", hostile[i]));
+            ASSERT_TRUE(store.write("r", hostile[i], hostile[(i + 1) % hostile.size()]));
+        }
+    }
+    SqliteStore store(dir.path());
+    EXPECT_EQ(store.status(), "");
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        EXPECT_EQ(store.read(hostile[i], "p"), hostile[i]) << "record #" << i;
+        EXPECT_EQ(store.read("r", hostile[i]), hostile[(i + 1) % hostile.size()]) << "property #" << i;
+    }
+    // Wildcards and embedded zero bytes match only themselves.
+    EXPECT_EQ(store.read("%", "%"), std::nullopt);
+    EXPECT_EQ(store.read(std::string("a\0d", 3), "p"), std::nullopt);
+    EXPECT_EQ(store.read("a", "p"), std::nullopt);
+    EXPECT_EQ(row_count(store.path()), static_cast<int>(2 * hostile.size()));
+    EXPECT_EQ(integrity(store.path()), "ok");
+}
+
+TEST(SqliteStore, TwoStoresOnOneFolderSeeEachOthersWrites) {
+    TempDir dir;
+    SqliteStore first(dir.path());
+    SqliteStore second(dir.path());
+    ASSERT_TRUE(first.persistent() && second.persistent()) << first.status() << second.status();
+    EXPECT_TRUE(first.write("myName", "playerName", "life3"));
+    EXPECT_EQ(second.read("myName", "playerName"), "life3");
+    EXPECT_TRUE(second.write("myName", "playerName", "life4"));
+    EXPECT_EQ(first.read("myName", "playerName"), "life4");
+}
+
+struct Damage {
+    const char* name;
+    // Leaves something unusable at `db` (the store file's path); the folder holds a good store first
+    // when `start_good` is set.
+    bool start_good;
+    std::function<void(const std::string& db)> apply;
+};
+
+void truncate_to(const std::string& file, size_t size) { fs::resize_file(file, size); }
+
+const Damage damages[] = {
+    {"zero length", false, [](const std::string& db) { spit(db, ""); }},
+    {"truncated to half", true, [](const std::string& db) { truncate_to(db, fs::file_size(db) / 2); }},
+    {"truncated inside the header", true, [](const std::string& db) { truncate_to(db, 60); }},
+    {"truncated mid-page", true, [](const std::string& db) { truncate_to(db, 4096 * 3 + 100); }},
+    {"random bytes with a random log", false,
+     [](const std::string& db) {
+         spit(db, random_bytes(8192, 1));
+         spit(db + "-wal", random_bytes(3000, 2));
+         spit(db + "-shm", random_bytes(32768, 3));
+     }},
+    {"a directory in its place", false,
+     [](const std::string& db) {
+         fs::create_directory(db);
+         spit(db + "/keep.txt", "mine");
+     }},
+    {"header intact, pages garbage", true,
+     [](const std::string& db) {
+         std::string bytes = slurp(db);
+         std::string garbage = random_bytes(bytes.size() - 4096, 4);
+         spit(db, bytes.substr(0, 4096) + garbage);
+     }},
+    {"header intact, schema page garbage", true,
+     [](const std::string& db) {
+         std::string bytes = slurp(db);
+         spit(db, bytes.substr(0, 100) + random_bytes(4096 - 100, 5) + bytes.substr(4096));
+     }},
+    {"another program's database", false,
+     [](const std::string& db) {
+         sqlite3* raw = nullptr;
+         sqlite3_open(db.c_str(), &raw);
+         sqlite3_exec(raw, "CREATE TABLE properties (a INTEGER, b BLOB); INSERT INTO properties VALUES (1, x'00')",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(raw);
+     }},
+};
+
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+
+class DamagedStore : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedStore, IsMovedAsideKeptByteForByteAndAFreshStoreWorks) {
+    const Damage& damage = GetParam();
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    if (damage.start_good) make_good_store(dir.path());
+    damage.apply(db);
+
+    // The file and its log as they were. (The -shm index is rebuilt by any reader; it only has to
+    // go along.)
+    std::vector<std::pair<std::string, std::string>> before;  // suffix, bytes
+    for (const char* suffix : {"", "-wal"})
+        if (fs::is_regular_file(db + suffix)) before.emplace_back(suffix, slurp(db + suffix));
+    const bool had_shm = fs::exists(db + "-shm");
+
+    {
+        SqliteStore store(dir.path());
+        EXPECT_TRUE(store.persistent()) << store.status();
+        EXPECT_NE(store.status(), "");
+        ASSERT_FALSE(store.moved_aside().empty()) << store.status();
+        const std::string aside = store.moved_aside().front();
+        EXPECT_EQ(aside.rfind(db + ".corrupt-", 0), 0u) << aside;
+        EXPECT_NE(store.status().find(aside), std::string::npos) << store.status();
+
+        for (const auto& [suffix, bytes] : before) {
+            ASSERT_TRUE(fs::is_regular_file(aside + suffix)) << aside + suffix;
+            EXPECT_TRUE(slurp(aside + suffix) == bytes) << suffix << " changed when it was moved aside";
+        }
+        if (had_shm) {
+            EXPECT_TRUE(fs::exists(aside + "-shm"));
+        }
+        if (std::string(damage.name) == "a directory in its place") {
+            EXPECT_TRUE(fs::is_directory(aside));
+            EXPECT_EQ(slurp(aside + "/keep.txt"), "mine");
+        }
+
+        // A first launch: nothing readable survives from a damaged file.
+        EXPECT_EQ(store.read("myName", "playerName"), std::nullopt);
+        EXPECT_TRUE(store.write("myName", "playerName", "life1"));
+        EXPECT_EQ(store.read("myName", "playerName"), "life1");
+    }
+    SqliteStore again(dir.path());
+    EXPECT_EQ(again.status(), "");
+    EXPECT_EQ(again.read("myName", "playerName"), "life1");
+    EXPECT_EQ(integrity(db), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damages), [](const auto& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+});
+
+TEST(SqliteStore, LeftoversThatAreNotDamageDoNotMoveTheStoreAside) {
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    make_good_store(dir.path());
+    // A log that is pure noise (a write cut off before its first frame) and a scratch file of a
+    // creation that was cut short.
+    spit(db + "-wal", random_bytes(5000, 6));
+    spit(db + ".new", "scratch");
+
+    SqliteStore store(dir.path());
+    EXPECT_EQ(store.status(), "");
+    EXPECT_TRUE(store.moved_aside().empty());
+    EXPECT_EQ(store.read("myName", "playerName"), "life5");
+    EXPECT_TRUE(store.write("myName", "playerName", "life6"));
+    EXPECT_EQ(store.read("myName", "playerName"), "life6");
+}
+
+TEST(SqliteStore, TwoDamagedStoresInOneSecondAreBothKept) {
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    std::vector<std::string> asides;
+    for (unsigned i = 0; i < 3; ++i) {
+        spit(db, random_bytes(4096, 10 + i));
+        {
+            SqliteStore store(dir.path());
+            ASSERT_FALSE(store.moved_aside().empty());
+            asides.push_back(store.moved_aside().front());
+        }
+        fs::remove(db);  // the fresh store, so the next round starts from damage again
+    }
+    EXPECT_EQ(std::set<std::string>(asides.begin(), asides.end()).size(), 3u);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_TRUE(slurp(asides[i]) == random_bytes(4096, 10 + i)) << asides[i];
+}
+
+TEST(SqliteStore, FolderThatCannotBeMadeFallsBackToMemory) {
+    TempDir dir;
+    spit(dir / "a-file", "not a folder");
+    for (const std::string& folder : {dir / "a-file/redoxquest", dir / "a-file", std::string()}) {
+        SqliteStore store(folder);
+        EXPECT_FALSE(store.persistent()) << folder;
+        EXPECT_NE(store.status().find("memory"), std::string::npos) << store.status();
+        EXPECT_EQ(store.read("myName", "playerName"), std::nullopt);
+        EXPECT_TRUE(store.write("myName", "playerName", "life2"));
+        EXPECT_EQ(store.read("myName", "playerName"), "life2");
+    }
+    EXPECT_EQ(slurp(dir / "a-file"), "not a folder");
+}
+
+// Permission checks do not apply to root, so the child gives up root first.
+std::string as_unprivileged_user() {
+    if (geteuid() != 0) return "";
+    if (setgid(65534) != 0 || setuid(65534) != 0) return "cannot drop root";
+    return "";
+}
+
+TEST(SqliteStore, ReadOnlyFolderFallsBackToMemorySeededFromTheOldFile) {
+    TempDir dir;
+    const std::string with_store = dir / "with-store";
+    const std::string empty = dir / "empty";
+    make_good_store(with_store);
+    fs::create_directory(empty);
+    chmod((with_store + "/progress.db").c_str(), 0644);
+    chmod(dir.path().c_str(), 0755);
+    chmod(with_store.c_str(), 0555);
+    chmod(empty.c_str(), 0555);
+    const std::string before = slurp(with_store + "/progress.db");
+
+    std::string failure = in_child([&]() -> std::string {
+        if (std::string why = as_unprivileged_user(); !why.empty()) return "skip: " + why;
+        if (access(with_store.c_str(), W_OK) == 0) return "skip: the folder stays writable";
+        std::string out;
+        {
+            SqliteStore store(with_store);
+            if (store.persistent()) out += "store claims to be persistent; ";
+            if (store.status().find("memory") == std::string::npos) out += "status: " + store.status() + "; ";
+            if (store.read("myName", "playerName") != "life5") out += "old value not seeded; ";
+            if (!store.write("myName", "playerName", "life6")) out += "write failed; ";
+            if (store.read("myName", "playerName") != "life6") out += "write not readable; ";
+        }
+        {
+            SqliteStore store(empty);
+            if (store.persistent()) out += "empty: persistent; ";
+            if (store.read("myName", "playerName")) out += "empty: a value from nowhere; ";
+            if (!store.write("myName", "playerName", "life1")) out += "empty: write failed; ";
+        }
+        return out;
+    });
+    if (failure.rfind("skip: ", 0) == 0) GTEST_SKIP() << failure;
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(slurp(with_store + "/progress.db") == before) << "the read-only store was changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(with_store), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(empty));
+}
+
+TEST(SqliteStore, FailedWriteLeavesTheStoredValuesIntact) {
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    // A file-size limit makes the disk refuse the write part-way, as a full disk would.
+    std::string failure = in_child([&]() -> std::string {
+        std::signal(SIGXFSZ, SIG_IGN);
+        SqliteStore store(dir.path());
+        if (!store.write("myName", "playerName", "life4")) return "first write failed";
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        rlimit tight = limit;
+        tight.rlim_cur = std::max(fs::file_size(db), fs::file_size(db + "-wal")) + 16384;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        std::string out;
+        if (store.write("elcl1trueorfalsestar", "playerName11", std::string(1 << 20, 'x')))
+            out += "a write past the limit succeeded; ";
+        if (store.read("myName", "playerName") != "life4") out += "old value lost after the failed write; ";
+        if (store.read("elcl1trueorfalsestar", "playerName11")) out += "failed write is visible; ";
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (!store.write("myName", "playerName", "life5")) out += "no write works after the failure; ";
+        return out;
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(integrity(db), "ok");
+    SqliteStore store(dir.path());
+    EXPECT_EQ(store.status(), "");
+    EXPECT_EQ(store.read("myName", "playerName"), "life5");
+    EXPECT_EQ(store.read("elcl1trueorfalsestar", "playerName11"), std::nullopt);
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvOverride() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(SqliteStore, DefaultFolderFollowsTheDataHomeRules) {
+    TempDir dir;
+    {
+        EnvOverride xdg("XDG_DATA_HOME", (dir / "data").c_str());
+        EnvOverride home("HOME", (dir / "home").c_str());
+        auto store = SqliteStore::open_default();
+        EXPECT_EQ(store->path(), dir / "data/redoxquest/progress.db");
+        EXPECT_TRUE(store->persistent()) << store->status();
+        EXPECT_TRUE(fs::is_regular_file(store->path()));
+    }
+    for (const char* xdg_value : {static_cast<const char*>(nullptr), "", "relative/data"}) {
+        EnvOverride xdg("XDG_DATA_HOME", xdg_value);
+        EnvOverride home("HOME", (dir / "home").c_str());
+        EXPECT_EQ(SqliteStore::default_folder(), dir / "home/.local/share/redoxquest");
+    }
+    EnvOverride xdg("XDG_DATA_HOME", nullptr);
+    EnvOverride home("HOME", (dir / "home").c_str());
+    auto store = SqliteStore::open_default();
+    EXPECT_TRUE(store->write("myName", "playerName", "life7"));
+    EXPECT_EQ(SqliteStore(dir / "home/.local/share/redoxquest").read("myName", "playerName"), "life7");
+}
+
+}  // namespace
+}  // namespace rq
