@@ -1,0 +1,43 @@
+# Content: tools/content_gen checks the question banks and intro texts under content/ and turns
+# them into C++ data for src/content/content.h. Bad content fails the build with a message naming
+# the file and the item; editing a content file regenerates the data.
+
+find_package(nlohmann_json 3.10 REQUIRED)
+
+set(RQ_CONTENT_ARGS
+  --multiple-choice content/level1/multiple_choice.json
+  --true-false content/level1/true_false.json
+  --fill-blank content/level1/fill_blank.json
+  --intro content/intro/physical_chemistry.json
+  --narration content/voice/narration-physical.txt)
+set(RQ_CONTENT_FILES
+  ${CMAKE_SOURCE_DIR}/content/level1/multiple_choice.json
+  ${CMAKE_SOURCE_DIR}/content/level1/true_false.json
+  ${CMAKE_SOURCE_DIR}/content/level1/fill_blank.json
+  ${CMAKE_SOURCE_DIR}/content/intro/physical_chemistry.json
+  ${CMAKE_SOURCE_DIR}/content/voice/narration-physical.txt)
+
+# The generator runs on the build machine. A cross build (the web build) points
+# RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
+set(RQ_CONTENT_GEN_EXECUTABLE "" CACHE FILEPATH "A host-built content_gen to use instead of building one")
+if(RQ_CONTENT_GEN_EXECUTABLE)
+  set(RQ_CONTENT_GEN ${RQ_CONTENT_GEN_EXECUTABLE})
+  set(RQ_CONTENT_GEN_DEPENDS ${RQ_CONTENT_GEN_EXECUTABLE})
+else()
+  add_executable(content_gen ${CMAKE_SOURCE_DIR}/tools/content_gen/content_gen.cpp)
+  target_link_libraries(content_gen PRIVATE nlohmann_json::nlohmann_json)
+  set(RQ_CONTENT_GEN $<TARGET_FILE:content_gen>)
+  set(RQ_CONTENT_GEN_DEPENDS content_gen)
+endif()
+
+set(RQ_CONTENT_OUT ${CMAKE_BINARY_DIR}/generated/content/content_data.cpp)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/content)
+# Paths stay relative to the source folder so that messages read "content/level1/…: …".
+add_custom_command(
+  OUTPUT ${RQ_CONTENT_OUT}
+  COMMAND ${RQ_CONTENT_GEN} ${RQ_CONTENT_ARGS} --output ${RQ_CONTENT_OUT}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${RQ_CONTENT_FILES}
+  COMMENT "Checking content and generating content_data.cpp"
+  VERBATIM)
+list(APPEND RQ_CORE_GENERATED ${RQ_CONTENT_OUT})

@@ -1,0 +1,84 @@
+# Content checks. content_gen must reject each broken fixture with a message naming the fixture,
+# the item and the reason, must accept the real content, and must carry awkward strings into the
+# generated C++ unchanged. The embedded data itself is tested in tests/content_test.cpp.
+
+target_link_libraries(rq_tests PRIVATE nlohmann_json::nlohmann_json)
+
+set(fixtures ${CMAKE_SOURCE_DIR}/tests/content_fixtures)
+set(scratch ${CMAKE_BINARY_DIR}/content_checks)
+file(MAKE_DIRECTORY ${scratch})
+string(REPLACE ";" "|" content_args "${RQ_CONTENT_ARGS}")
+
+function(rq_content_gen_test name)
+  cmake_parse_arguments(arg "" "OPTION;FIXTURE;EXPECT" "" ${ARGN})
+  set(defs -DGEN=${RQ_CONTENT_GEN} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${scratch}/${name}.cpp
+           "-DCONTENT_ARGS=${content_args}")
+  if(arg_OPTION)
+    list(APPEND defs -DOPTION=${arg_OPTION} -DFIXTURE=tests/content_fixtures/${arg_FIXTURE}
+                     "-DEXPECT=${arg_EXPECT}")
+  endif()
+  add_test(NAME content_gen.${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${fixtures}/run_content_gen.cmake)
+endfunction()
+
+rq_content_gen_test(accepts_real_content)
+
+# Option, fixture, expected messages (several are separated by |).
+set(rejects
+  "--fill-blank|fill_blank_wrong_count.json|sentence 7: has 13 blanks, expected 14|has 7 sentences, expected 15"
+  "--fill-blank|fill_blank_missing_choice.json|sentence 2, blank 3: missing field \"wrong\""
+  "--fill-blank|fill_blank_same_words.json|sentence 1, blank 2: right and wrong are the same word \"anode\""
+  "--fill-blank|fill_blank_bad_part.json|sentence 1, part 2: must be a text or a blank"
+  "--fill-blank|fill_blank_too_long.json|sentence 1: is 465 characters long when filled, at most 330"
+  "--multiple-choice|multiple_choice_malformed.json|malformed JSON at line 4, column 3"
+  "--multiple-choice|multiple_choice_correct_out_of_range.json|question 2: correct is 3, expected 0 to 2|question 3: correct is -1, expected 0 to 2"
+  "--multiple-choice|multiple_choice_two_answers.json|question 1: has 2 answers, expected 3"
+  "--multiple-choice|multiple_choice_missing_correct.json|question 4: missing field \"correct\""
+  "--multiple-choice|multiple_choice_wrong_count.json|has 9 questions, expected 10"
+  "--multiple-choice|multiple_choice_bad_fields.json|question 1: unknown field \"corect\"|question 2: field \"correct\" must be a whole number|question 3: answer 2 is empty|question 4: answers 1 and 3 are the same|question 5: field \"text\" must be a string|question 6: field \"answers\" must be an array"
+  "--multiple-choice|multiple_choice_duplicate_key.json|question 1: field \"text\" appears twice"
+  "--true-false|true_false_empty_text.json|statement 5: field \"text\" is empty"
+  "--true-false|true_false_missing_text.json|statement 8: missing field \"text\""
+  "--true-false|true_false_wrong_type.json|statement 3: field \"true\" must be true or false"
+  "--true-false|true_false_unbalanced.json|has 15 true statements, expected 8 to 12"
+  "--true-false|true_false_not_object.json|top level: must be an object"
+  "--true-false|no_such_file.json|cannot be read"
+  "--intro|intro_missing_caption.json|scene 2: missing field \"caption\""
+  "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"
+  "--narration|narration_empty.txt|is empty"
+  "--narration|narration_too_long.txt|has 90 words, expected 30 to 50")
+foreach(case IN LISTS rejects)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} option)
+  math(EXPR rest "${bar} + 1")
+  string(SUBSTRING "${case}" ${rest} -1 case)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} fixture)
+  math(EXPR rest "${bar} + 1")
+  string(SUBSTRING "${case}" ${rest} -1 expect)
+  get_filename_component(stem ${fixture} NAME_WE)
+  rq_content_gen_test(rejects.${stem} OPTION ${option} FIXTURE ${fixture} EXPECT "${expect}")
+endforeach()
+
+# Awkward strings (quotes, backslashes, control bytes, NUL, '??', UTF-8) through the generated C++.
+set(escape_fixture tests/content_fixtures/escape/true_false.json)
+set(escape_args ${RQ_CONTENT_ARGS})
+list(FIND escape_args --true-false at)
+math(EXPR at "${at} + 1")
+list(REMOVE_AT escape_args ${at})
+list(INSERT escape_args ${at} ${escape_fixture})
+set(escape_out ${CMAKE_BINARY_DIR}/generated/content_escape/content_data.cpp)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/content_escape)
+add_custom_command(
+  OUTPUT ${escape_out}
+  COMMAND ${RQ_CONTENT_GEN} ${escape_args} --output ${escape_out}
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${RQ_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/${escape_fixture}
+  COMMENT "Generating content data from the escape fixture"
+  VERBATIM)
+add_executable(content_escape_check ${fixtures}/escape_check.cpp ${escape_out}
+                                    ${CMAKE_SOURCE_DIR}/src/content/content.cpp)
+target_include_directories(content_escape_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(content_escape_check PRIVATE nlohmann_json::nlohmann_json)
+target_compile_definitions(content_escape_check PRIVATE
+  RQ_ESCAPE_FIXTURE="${CMAKE_SOURCE_DIR}/${escape_fixture}")
+add_test(NAME content_gen.escapes_strings COMMAND content_escape_check)

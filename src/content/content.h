@@ -1,0 +1,67 @@
+#pragma once
+// The game's texts: question banks and intro captions from content/, checked and compiled into
+// the program by tools/content_gen at build time. Nothing here reads a file.
+//
+// Every string_view points into static storage and stays valid for the whole run. Texts are
+// UTF-8 and may hold superscripts and symbols such as "Cu²⁺" or "E°".
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rq::content {
+
+struct MultipleChoiceQuestion {
+    std::string_view text;
+    std::array<std::string_view, 3> answers;
+    int correct;  // index into answers
+};
+
+struct TrueFalse {
+    std::string_view text;
+    bool is_true;
+};
+
+// One blank of a fill-in-the-blank sentence: the word that belongs there and a plausible wrong one.
+struct Blank {
+    std::string_view right, wrong;
+};
+
+// A sentence whose blanks are filled in order. texts[i] is the text before blank i and
+// texts.back() the text after the last blank, so texts.size() == blanks.size() + 1.
+struct Sentence {
+    std::vector<std::string_view> texts;
+    std::vector<Blank> blanks;
+
+    std::size_t blank_count() const { return blanks.size(); }
+
+    // The sentence as shown at a step: blanks [0, filled) hold their right words, the others show
+    // `gap`. filled == blank_count() gives the completed sentence; larger values are clamped.
+    std::string shown(std::size_t filled, std::string_view gap = "____") const;
+    std::string completed() const { return shown(blanks.size()); }
+};
+
+// One caption card of an animated intro, in playing order.
+struct IntroScene {
+    std::string_view title;
+    std::string_view caption;
+    double seconds;
+    int frames;  // seconds at 24 frames per second, rounded
+};
+
+// Level 1: ten questions of three answers each.
+const std::vector<MultipleChoiceQuestion>& level1_multiple_choice();
+
+// Level 1: twenty statements, between 8 and 12 of them true.
+const std::vector<TrueFalse>& level1_true_false();
+
+// Level 1: fifteen sentences of 11, 9, 5, 7, 7, 11, 14, 12, 8, 9, 11, 13, 18, 4 and 8 blanks.
+const std::vector<Sentence>& level1_fill_blank();
+
+// The physical-chemistry intro: its caption cards and the text its narration speaks.
+const std::vector<IntroScene>& physical_chemistry_intro();
+std::string_view physical_chemistry_narration();
+
+}  // namespace rq::content

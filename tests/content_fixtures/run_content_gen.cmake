@@ -1,0 +1,43 @@
+# Runs content_gen on the real content with one file swapped for a fixture, and checks the result.
+#   cmake -DGEN=… -DSOURCE_DIR=… -DOUTPUT=… -DCONTENT_ARGS=--multiple-choice|file|…
+#         [-DOPTION=--fill-blank -DFIXTURE=…] [-DEXPECT=message|message] -P run_content_gen.cmake
+# Without EXPECT the run must succeed and write OUTPUT. With EXPECT it must fail, print
+# "FIXTURE: <message>" for every message, and leave no OUTPUT behind.
+
+string(REPLACE "|" ";" files "${CONTENT_ARGS}")
+if(OPTION)
+  list(FIND files ${OPTION} at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "unknown option ${OPTION}")
+  endif()
+  math(EXPR at "${at} + 1")
+  list(REMOVE_AT files ${at})
+  list(INSERT files ${at} ${FIXTURE})
+endif()
+
+file(REMOVE ${OUTPUT})
+execute_process(COMMAND ${GEN} ${files} --output ${OUTPUT}
+  WORKING_DIRECTORY ${SOURCE_DIR}
+  RESULT_VARIABLE status
+  ERROR_VARIABLE errors)
+
+if(NOT EXPECT)
+  if(NOT status EQUAL 0 OR NOT EXISTS ${OUTPUT})
+    message(FATAL_ERROR "content_gen rejected the content (status ${status}):\n${errors}")
+  endif()
+  return()
+endif()
+
+if(status EQUAL 0)
+  message(FATAL_ERROR "content_gen accepted ${FIXTURE}")
+endif()
+if(EXISTS ${OUTPUT})
+  message(FATAL_ERROR "content_gen failed but wrote ${OUTPUT}")
+endif()
+string(REPLACE "|" ";" messages "${EXPECT}")
+foreach(m IN LISTS messages)
+  string(FIND "${errors}" "${FIXTURE}: ${m}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "expected \"${FIXTURE}: ${m}\" from content_gen, got:\n${errors}")
+  endif()
+endforeach()

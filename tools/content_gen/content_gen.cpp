@@ -1,0 +1,611 @@
+// content_gen: checks the game's content files and writes them out as C++ data for
+// src/content/content.h, so the game carries its texts inside the program.
+//
+//   content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE
+//               --intro FILE --narration FILE --output FILE.cpp
+//
+// Every problem is reported as "FILE: ITEM: REASON" on standard error and fails the run
+// (exit 1) without touching the output; a bad command line exits 2.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// What the game expects of each bank.
+constexpr std::size_t kQuestions = 10;
+constexpr std::size_t kAnswers = 3;
+constexpr std::size_t kStatements = 20;
+constexpr std::size_t kMinTrue = 8, kMaxTrue = 12;
+constexpr std::size_t kBlankCounts[] = {11, 9, 5, 7, 7, 11, 14, 12, 8, 9, 11, 13, 18, 4, 8};
+constexpr std::size_t kSentences = std::size(kBlankCounts);
+constexpr double kMinIntroSeconds = 24, kMaxIntroSeconds = 26;  // the intro opens its menu at 26 s
+// Narration is spoken at 145 words a minute; 50 words of its long technical words take about
+// 26 seconds, the whole intro.
+constexpr std::size_t kMinNarrationWords = 30, kMaxNarrationWords = 50;
+constexpr int kFramesPerSecond = 24;
+
+// Longest texts, in characters, that still read well on a phone.
+constexpr std::size_t kMaxQuestion = 90, kMaxAnswer = 40, kMaxStatement = 100;
+constexpr std::size_t kMaxSentence = 330;  // with every blank filled
+constexpr std::size_t kMaxTitle = 40, kMaxCaption = 80;
+
+struct MultipleChoice {
+    std::string text;
+    std::vector<std::string> answers;
+    std::int64_t correct = 0;
+};
+struct Statement {
+    std::string text;
+    bool is_true = false;
+};
+struct Blank {
+    std::string right, wrong;
+};
+struct Sentence {
+    std::vector<std::string> texts;
+    std::vector<Blank> blanks;
+};
+struct Scene {
+    std::string title, caption;
+    double seconds = 0;
+};
+
+std::size_t char_count(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+bool is_blank(std::string_view s) {
+    return s.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool valid_utf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string plural(std::size_t n, std::string_view word) {
+    return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+// Collects problems for one file; `where` names the item ("question 4", "sentence 2, blank 3").
+class Report {
+public:
+    explicit Report(std::string file) : file_(std::move(file)) {}
+
+    void fail(const std::string& where, const std::string& reason) {
+        std::cerr << file_ << ": " << (where.empty() ? "" : where + ": ") << reason << "\n";
+        ++problems_;
+    }
+    int problems() const { return problems_; }
+    const std::string& file() const { return file_; }
+
+    // Fields of an object: each getter reports a missing field or a wrong type and returns nothing.
+    bool is_object(const json& v, const std::string& where) {
+        if (v.is_object()) return true;
+        fail(where, "must be an object");
+        return false;
+    }
+
+    void only_fields(const json& obj, const std::string& where,
+                     std::initializer_list<std::string_view> known) {
+        for (const auto& [key, value] : obj.items()) {
+            bool found = false;
+            for (auto k : known) found = found || k == key;
+            if (!found) fail(where, "unknown field \"" + key + "\"");
+        }
+    }
+
+    const json* field(const json& obj, const std::string& where, const char* name) {
+        auto it = obj.find(name);
+        if (it == obj.end()) {
+            fail(where, std::string("missing field \"") + name + "\"");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    std::optional<std::string> text(const json& obj, const std::string& where, const char* name,
+                                    std::size_t max_chars) {
+        const json* v = field(obj, where, name);
+        if (!v) return std::nullopt;
+        return text_value(*v, where, std::string("field \"") + name + "\"", max_chars);
+    }
+
+    // A non-empty string of at most max_chars characters; `what` names it in messages.
+    std::optional<std::string> text_value(const json& v, const std::string& where, const std::string& what,
+                                          std::size_t max_chars) {
+        if (!v.is_string()) {
+            fail(where, what + " must be a string");
+            return std::nullopt;
+        }
+        auto s = v.get<std::string>();
+        if (is_blank(s)) {
+            fail(where, what + " is empty");
+            return std::nullopt;
+        }
+        if (char_count(s) > max_chars) {
+            fail(where, what + " is " + std::to_string(char_count(s)) + " characters long, at most " +
+                            std::to_string(max_chars));
+            return std::nullopt;
+        }
+        return s;
+    }
+
+    const json* array(const json& obj, const std::string& where, const char* name) {
+        const json* v = field(obj, where, name);
+        if (v && !v->is_array()) {
+            fail(where, std::string("field \"") + name + "\" must be an array");
+            return nullptr;
+        }
+        return v;
+    }
+
+private:
+    std::string file_;
+    int problems_ = 0;
+};
+
+std::optional<std::string> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Parses a whole file; malformed JSON and repeated keys (which the parser would silently merge)
+// are reported. `noun` names the items of the top-level list ("question") in messages.
+std::optional<json> load_json(Report& report, const std::string& noun) {
+    auto text = read_file(report.file());
+    if (!text) {
+        report.fail("", "cannot be read");
+        return std::nullopt;
+    }
+    struct Open {
+        bool is_array;
+        std::size_t elements = 0;    // arrays: elements finished so far
+        std::set<std::string> keys;  // objects: keys seen so far
+    };
+    std::vector<Open> open;
+    bool repeated = false;
+    auto element_done = [&] {
+        if (!open.empty() && open.back().is_array) ++open.back().elements;
+    };
+    json::parser_callback_t watch = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start: open.push_back(Open{false, 0, {}}); break;
+            case json::parse_event_t::array_start: open.push_back(Open{true, 0, {}}); break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                open.pop_back();
+                element_done();
+                break;
+            case json::parse_event_t::value: element_done(); break;
+            case json::parse_event_t::key: {
+                const auto key = parsed.get<std::string>();
+                if (open.back().keys.insert(key).second) break;
+                // open[0] is the top-level object, open[1] its list, open[2] the item being read.
+                const bool in_item = open.size() >= 3 && open[1].is_array;
+                report.fail(in_item ? noun + " " + std::to_string(open[1].elements + 1) : "",
+                            "field \"" + key + "\" appears twice");
+                repeated = true;
+                break;
+            }
+        }
+        return true;
+    };
+    try {
+        json doc = json::parse(*text, watch);
+        if (repeated) return std::nullopt;
+        return doc;
+    } catch (const json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+        std::string detail = e.what();
+        if (auto p = detail.find("] "); p != std::string::npos) detail.erase(0, p + 2);
+        if (detail.rfind("parse error ", 0) == 0) detail.erase(0, 12);
+        report.fail("", "malformed JSON " + detail);
+        return std::nullopt;
+    }
+}
+
+// Reads FILE as {"<list>": [item, …]}, checks how many items it holds when `expected` is set, and
+// calls read(item, where, index) for each item that is an object, `where` naming it ("question 4").
+// Returns the number of items, or nothing when the file holds no usable list.
+template <class Read>
+std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
+                                         std::optional<std::size_t> expected, Read read) {
+    auto doc = load_json(report, noun);
+    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
+    report.only_fields(*doc, "top level", {list});
+    const json* items = report.array(*doc, "top level", list);
+    if (!items) return std::nullopt;
+    if (expected && items->size() != *expected)
+        report.fail("", "has " + plural(items->size(), noun) + ", expected " + std::to_string(*expected));
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const std::string where = noun + " " + std::to_string(i + 1);
+        if (report.is_object((*items)[i], where)) read((*items)[i], where, i);
+    }
+    return items->size();
+}
+
+std::vector<MultipleChoice> read_multiple_choice(Report& report) {
+    std::vector<MultipleChoice> out;
+    for_each_item(
+        report, "questions", "question", kQuestions,
+        [&](const json& q, const std::string& where, std::size_t) {
+            report.only_fields(q, where, {"text", "answers", "correct"});
+            MultipleChoice item;
+            auto text = report.text(q, where, "text", kMaxQuestion);
+            bool ok = text.has_value();
+            if (text) item.text = *text;
+
+            if (const json* answers = report.array(q, where, "answers")) {
+                if (answers->size() != kAnswers) {
+                    report.fail(where, "has " + plural(answers->size(), "answer") + ", expected " +
+                                           std::to_string(kAnswers));
+                    ok = false;
+                }
+                for (std::size_t a = 0; a < answers->size(); ++a) {
+                    auto answer = report.text_value((*answers)[a], where, "answer " + std::to_string(a + 1),
+                                                    kMaxAnswer);
+                    ok = ok && answer.has_value();
+                    for (std::size_t b = 0; answer && b < item.answers.size(); ++b)
+                        if (same_word(item.answers[b], *answer)) {
+                            report.fail(where, "answers " + std::to_string(b + 1) + " and " +
+                                                   std::to_string(a + 1) + " are the same");
+                            ok = false;
+                        }
+                    item.answers.push_back(answer.value_or(""));  // keeps the numbering of later answers
+                }
+            } else {
+                ok = false;
+            }
+
+            if (const json* correct = report.field(q, where, "correct")) {
+                if (!correct->is_number_integer()) {
+                    report.fail(where, "field \"correct\" must be a whole number");
+                    ok = false;
+                } else {
+                    // Non-negative numbers parse as unsigned, so a signed one is below 0.
+                    const bool in_range =
+                        correct->is_number_unsigned() && correct->get<std::uint64_t>() < kAnswers;
+                    if (!in_range) {
+                        report.fail(where, "correct is " + correct->dump() + ", expected 0 to " +
+                                               std::to_string(kAnswers - 1));
+                        ok = false;
+                    } else {
+                        item.correct = correct->get<std::int64_t>();
+                    }
+                }
+            } else {
+                ok = false;
+            }
+            if (ok) out.push_back(std::move(item));
+        });
+    return out;
+}
+
+std::vector<Statement> read_true_false(Report& report) {
+    std::vector<Statement> out;
+    const auto count = for_each_item(report, "statements", "statement", kStatements,
+                                     [&](const json& s, const std::string& where, std::size_t) {
+                                         report.only_fields(s, where, {"text", "true"});
+                                         auto text = report.text(s, where, "text", kMaxStatement);
+                                         const json* truth = report.field(s, where, "true");
+                                         if (truth && !truth->is_boolean()) {
+                                             report.fail(where, "field \"true\" must be true or false");
+                                             truth = nullptr;
+                                         }
+                                         if (text && truth) out.push_back({*text, truth->get<bool>()});
+                                     });
+    // The balance only means something once every statement is sound.
+    if (out.size() == kStatements && count == kStatements) {
+        std::size_t trues = 0;
+        for (const auto& s : out) trues += s.is_true;
+        if (trues < kMinTrue || trues > kMaxTrue)
+            report.fail("", "has " + plural(trues, "true statement") + ", expected " +
+                                std::to_string(kMinTrue) + " to " + std::to_string(kMaxTrue));
+    }
+    return out;
+}
+
+std::vector<Sentence> read_fill_blank(Report& report) {
+    std::vector<Sentence> out;
+    for_each_item(report, "sentences", "sentence", kSentences,
+                  [&](const json& s, const std::string& where, std::size_t index) {
+                      report.only_fields(s, where, {"parts"});
+                      const json* parts = report.array(s, where, "parts");
+                      if (!parts) return;
+
+                      Sentence sentence;
+                      sentence.texts.emplace_back();
+                      bool ok = true;
+                      for (std::size_t p = 0; p < parts->size(); ++p) {
+                          const json& part = (*parts)[p];
+                          if (part.is_string()) {
+                              sentence.texts.back() += part.get<std::string>();
+                              continue;
+                          }
+                          if (!part.is_object()) {
+                              report.fail(where + ", part " + std::to_string(p + 1),
+                                          "must be a text or a blank {\"right\", \"wrong\"}");
+                              ok = false;
+                              continue;
+                          }
+                          const std::string blank_where =
+                              where + ", blank " + std::to_string(sentence.blanks.size() + 1);
+                          report.only_fields(part, blank_where, {"right", "wrong"});
+                          auto right = report.text(part, blank_where, "right", kMaxAnswer);
+                          auto wrong = report.text(part, blank_where, "wrong", kMaxAnswer);
+                          if (right && wrong && same_word(*right, *wrong)) {
+                              report.fail(blank_where,
+                                          "right and wrong are the same word \"" + *right + "\"");
+                              ok = false;
+                          }
+                          ok = ok && right && wrong;
+                          sentence.blanks.push_back({right.value_or(""), wrong.value_or("")});
+                          sentence.texts.emplace_back();
+                      }
+                      if (index < kSentences && sentence.blanks.size() != kBlankCounts[index]) {
+                          report.fail(where, "has " + plural(sentence.blanks.size(), "blank") +
+                                                 ", expected " + std::to_string(kBlankCounts[index]));
+                          ok = false;
+                      }
+                      std::string filled;
+                      for (std::size_t b = 0; b < sentence.blanks.size(); ++b)
+                          filled += sentence.texts[b] + sentence.blanks[b].right;
+                      filled += sentence.texts.back();
+                      if (ok && is_blank(filled)) {
+                          report.fail(where, "is empty");
+                          ok = false;
+                      }
+                      if (ok && char_count(filled) > kMaxSentence) {
+                          report.fail(where, "is " + std::to_string(char_count(filled)) +
+                                                 " characters long when filled, at most " +
+                                                 std::to_string(kMaxSentence));
+                          ok = false;
+                      }
+                      if (ok) out.push_back(std::move(sentence));
+                  });
+    return out;
+}
+
+std::vector<Scene> read_intro(Report& report) {
+    std::vector<Scene> out;
+    double total = 0;
+    const auto count = for_each_item(
+        report, "scenes", "scene", std::nullopt, [&](const json& s, const std::string& where, std::size_t) {
+            report.only_fields(s, where, {"title", "caption", "seconds"});
+            auto title = report.text(s, where, "title", kMaxTitle);
+            auto caption = report.text(s, where, "caption", kMaxCaption);
+            const json* seconds = report.field(s, where, "seconds");
+            if (seconds && !(seconds->is_number() && std::isfinite(seconds->get<double>()) &&
+                             seconds->get<double>() > 0)) {
+                report.fail(where, "field \"seconds\" must be a number above 0");
+                seconds = nullptr;
+            }
+            if (!title || !caption || !seconds) return;
+            out.push_back({*title, *caption, seconds->get<double>()});
+            total += out.back().seconds;
+        });
+    if (count == 0u) report.fail("", "has no scenes");
+    if (!out.empty() && out.size() == count && (total < kMinIntroSeconds || total > kMaxIntroSeconds)) {
+        std::ostringstream msg;
+        msg << "scenes last " << total << " seconds, expected " << kMinIntroSeconds << " to "
+            << kMaxIntroSeconds;
+        report.fail("", msg.str());
+    }
+    return out;
+}
+
+std::optional<std::string> read_narration(Report& report) {
+    auto text = read_file(report.file());
+    if (!text) {
+        report.fail("", "cannot be read");
+        return std::nullopt;
+    }
+    if (!valid_utf8(*text)) {
+        report.fail("", "is not valid UTF-8");
+        return std::nullopt;
+    }
+    const auto first = text->find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        report.fail("", "is empty");
+        return std::nullopt;
+    }
+    std::string body = text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
+    for (char& c : body)
+        if (c == '\r' || c == '\t') c = ' ';
+    if (body.find("\n\n") != std::string::npos || body.find("\n \n") != std::string::npos) {
+        report.fail("", "must be one paragraph");
+        return std::nullopt;
+    }
+    std::size_t words = 0;
+    std::istringstream in(body);
+    for (std::string w; in >> w;) ++words;
+    if (words < kMinNarrationWords || words > kMaxNarrationWords) {
+        report.fail("", "has " + plural(words, "word") + ", expected " + std::to_string(kMinNarrationWords) +
+                            " to " + std::to_string(kMaxNarrationWords));
+        return std::nullopt;
+    }
+    for (char& c : body)
+        if (c == '\n') c = ' ';
+    return body;
+}
+
+// A C++ string_view literal holding exactly `s`. UTF-8 passes through; quotes, backslashes and
+// control bytes are escaped, and so is a '?' after a '?' (no trigraph in older dialects). Octal
+// escapes always take three digits so a following digit cannot join them.
+std::string literal(std::string_view s) {
+    std::string out = "\"";
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '?': out += out.back() == '?' ? "\\?" : "?"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                                          static_cast<char>('0' + ((c >> 3) & 7)),
+                                          static_cast<char>('0' + (c & 7)), 0};
+                    out += octal;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    return out + "\"sv";
+}
+
+std::string number(double v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+}
+
+struct Sources {
+    std::string multiple_choice, true_false, fill_blank, intro, narration;
+};
+
+std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
+                     const std::vector<Statement>& tf, const std::vector<Sentence>& fb,
+                     const std::vector<Scene>& intro, const std::string& narration) {
+    std::ostringstream o;
+    o << "// Generated by content_gen from " << src.multiple_choice << ", " << src.true_false << ", "
+      << src.fill_blank << ", " << src.intro << " and " << src.narration << ".\n"
+      << "// Edit those files, not this one.\n\n"
+      << "#include \"content/content.h\"\n\n"
+      << "namespace rq::content {\n\n"
+      << "using namespace std::string_view_literals;\n\n";
+
+    o << "const std::vector<MultipleChoiceQuestion>& level1_multiple_choice() {\n"
+      << "  static const std::vector<MultipleChoiceQuestion> items{\n";
+    for (const auto& q : mc) {
+        o << "      MultipleChoiceQuestion{" << literal(q.text) << ",\n"
+          << "                             {{";
+        for (std::size_t a = 0; a < q.answers.size(); ++a) o << (a ? ", " : "") << literal(q.answers[a]);
+        o << "}},\n                             " << q.correct << "},\n";
+    }
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "const std::vector<TrueFalse>& level1_true_false() {\n"
+      << "  static const std::vector<TrueFalse> items{\n";
+    for (const auto& s : tf)
+        o << "      TrueFalse{" << literal(s.text) << ", " << (s.is_true ? "true" : "false") << "},\n";
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "const std::vector<Sentence>& level1_fill_blank() {\n"
+      << "  static const std::vector<Sentence> items{\n";
+    for (const auto& s : fb) {
+        o << "      Sentence{\n          {";
+        for (std::size_t t = 0; t < s.texts.size(); ++t)
+            o << (t ? ",\n           " : "") << literal(s.texts[t]);
+        o << "},\n          {";
+        for (std::size_t b = 0; b < s.blanks.size(); ++b)
+            o << (b ? ",\n           " : "") << "Blank{" << literal(s.blanks[b].right) << ", "
+              << literal(s.blanks[b].wrong) << "}";
+        o << "}},\n";
+    }
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "const std::vector<IntroScene>& physical_chemistry_intro() {\n"
+      << "  static const std::vector<IntroScene> items{\n";
+    for (const auto& s : intro)
+        o << "      IntroScene{" << literal(s.title) << ", " << literal(s.caption) << ", "
+          << number(s.seconds) << ", " << static_cast<long>(std::lround(s.seconds * kFramesPerSecond))
+          << "},\n";
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "std::string_view physical_chemistry_narration() { return " << literal(narration) << "; }\n\n"
+      << "}  // namespace rq::content\n";
+    return o.str();
+}
+
+int usage(const std::string& why) {
+    std::cerr << "content_gen: " << why << "\n"
+              << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
+              << "                   --intro FILE --narration FILE --output FILE.cpp\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> opts;
+    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank",
+                                         "--intro",           "--narration",  "--output"};
+    for (int i = 1; i < argc; i += 2) {
+        const std::string key = argv[i];
+        if (!known.count(key)) return usage("unknown option " + key);
+        if (i + 1 >= argc) return usage(key + " needs a file");
+        opts[key] = argv[i + 1];
+    }
+    for (const auto& key : known)
+        if (!opts.count(key)) return usage("missing " + key);
+
+    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"], opts["--intro"],
+                      opts["--narration"]};
+    Report mc_report(src.multiple_choice), tf_report(src.true_false), fb_report(src.fill_blank),
+        intro_report(src.intro), narration_report(src.narration);
+    const auto mc = read_multiple_choice(mc_report);
+    const auto tf = read_true_false(tf_report);
+    const auto fb = read_fill_blank(fb_report);
+    const auto intro = read_intro(intro_report);
+    const auto narration = read_narration(narration_report);
+
+    const int problems = mc_report.problems() + tf_report.problems() + fb_report.problems() +
+                         intro_report.problems() + narration_report.problems();
+    if (problems > 0) {
+        std::cerr << "content_gen: " << plural(static_cast<std::size_t>(problems), "problem")
+                  << " in the content\n";
+        return 1;
+    }
+
+    const std::string code = generate(src, mc, tf, fb, intro, *narration);
+    const std::string& path = opts["--output"];
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << code;
+    out.close();
+    if (!out) {
+        std::cerr << "content_gen: cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
