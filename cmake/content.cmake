@@ -10,12 +10,6 @@ set(RQ_CONTENT_ARGS
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt)
-set(RQ_CONTENT_FILES
-  ${CMAKE_SOURCE_DIR}/content/level1/multiple_choice.json
-  ${CMAKE_SOURCE_DIR}/content/level1/true_false.json
-  ${CMAKE_SOURCE_DIR}/content/level1/fill_blank.json
-  ${CMAKE_SOURCE_DIR}/content/intro/physical_chemistry.json
-  ${CMAKE_SOURCE_DIR}/content/voice/narration-physical.txt)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -30,14 +24,31 @@ else()
   set(RQ_CONTENT_GEN_DEPENDS content_gen)
 endif()
 
+# Generates OUTPUT from the files named in the generator options that follow (paths relative to
+# the source folder, so that messages read "content/level1/…: …").
+function(rq_generate_content output)
+  set(inputs "")
+  set(is_file FALSE)
+  foreach(arg IN LISTS ARGN)  # option, file, option, file, …
+    if(is_file)
+      list(APPEND inputs ${CMAKE_SOURCE_DIR}/${arg})
+      set(is_file FALSE)
+    else()
+      set(is_file TRUE)
+    endif()
+  endforeach()
+  get_filename_component(dir ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(RELATIVE_PATH shown ${CMAKE_BINARY_DIR} ${output})
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${RQ_CONTENT_GEN} ${ARGN} --output ${output}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${inputs}
+    COMMENT "Checking content and generating ${shown}"
+    VERBATIM)
+endfunction()
+
 set(RQ_CONTENT_OUT ${CMAKE_BINARY_DIR}/generated/content/content_data.cpp)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/content)
-# Paths stay relative to the source folder so that messages read "content/level1/…: …".
-add_custom_command(
-  OUTPUT ${RQ_CONTENT_OUT}
-  COMMAND ${RQ_CONTENT_GEN} ${RQ_CONTENT_ARGS} --output ${RQ_CONTENT_OUT}
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${RQ_CONTENT_FILES}
-  COMMENT "Checking content and generating content_data.cpp"
-  VERBATIM)
+rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_ARGS})
 list(APPEND RQ_CORE_GENERATED ${RQ_CONTENT_OUT})

@@ -67,14 +67,7 @@ math(EXPR at "${at} + 1")
 list(REMOVE_AT escape_args ${at})
 list(INSERT escape_args ${at} ${escape_fixture})
 set(escape_out ${CMAKE_BINARY_DIR}/generated/content_escape/content_data.cpp)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated/content_escape)
-add_custom_command(
-  OUTPUT ${escape_out}
-  COMMAND ${RQ_CONTENT_GEN} ${escape_args} --output ${escape_out}
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${RQ_CONTENT_FILES} ${CMAKE_SOURCE_DIR}/${escape_fixture}
-  COMMENT "Generating content data from the escape fixture"
-  VERBATIM)
+rq_generate_content(${escape_out} ${escape_args})
 add_executable(content_escape_check ${fixtures}/escape_check.cpp ${escape_out}
                                     ${CMAKE_SOURCE_DIR}/src/content/content.cpp)
 target_include_directories(content_escape_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
