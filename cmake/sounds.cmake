@@ -1,0 +1,104 @@
+# The game's sounds, made at build time and embedded in rq_core:
+# - effects and the music loop from our synthesiser (tools/synth),
+# - spoken prompts from content/voice/<name>.txt through espeak-ng (one sound per text file),
+# - all encoded to Ogg Vorbis with oggenc, then turned into C++ sources by tools/embed.
+# "music-low" serves the bytes of "music"; the mixer plays it quieter.
+# The tools are built for the build machine; a cross build would have to build them natively.
+
+set(RQ_SOUND_TOOLS_MISSING "")
+foreach(tool espeak-ng:espeak-ng:RQ_ESPEAK oggenc:vorbis-tools:RQ_OGGENC sox:sox:RQ_SOX)
+  string(REPLACE ":" ";" tool "${tool}")
+  list(GET tool 0 program)
+  list(GET tool 1 package)
+  list(GET tool 2 var)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    list(APPEND RQ_SOUND_TOOLS_MISSING "${program} (Debian package ${package})")
+    list(APPEND RQ_SOUND_PACKAGES_MISSING ${package})
+  endif()
+endforeach()
+if(RQ_SOUND_TOOLS_MISSING)
+  list(JOIN RQ_SOUND_TOOLS_MISSING ", " missing)
+  list(JOIN RQ_SOUND_PACKAGES_MISSING " " packages)
+  message(FATAL_ERROR "The sounds are made at build time and need: ${missing}.\n"
+                      "Install with: sudo apt-get install ${packages}")
+endif()
+
+set(RQ_VOICE "en-us+f3" CACHE STRING "espeak-ng voice for the spoken prompts")
+set(RQ_VOICE_SPEED 145 CACHE STRING "espeak-ng speaking rate, words a minute")
+
+add_executable(rq_synth tools/synth/synth.cpp)
+add_executable(rq_embed tools/embed/embed.cpp)
+# The synthesiser renders a minute of music; keep it quick in debug builds too.
+target_compile_options(rq_synth PRIVATE -O2)
+
+set(RQ_SOUND_DIR ${CMAKE_BINARY_DIR}/sounds)
+set(RQ_SOUND_SRC_DIR ${CMAKE_BINARY_DIR}/generated/sounds)
+file(MAKE_DIRECTORY ${RQ_SOUND_DIR} ${RQ_SOUND_SRC_DIR})
+
+set(RQ_SYNTH_SOUNDS click correct wrong congratulations music)
+set(RQ_SOUND_NAMES "")
+
+foreach(name ${RQ_SYNTH_SOUNDS})
+  set(quality 5)
+  if(name STREQUAL "music")
+    set(quality 4)
+  endif()
+  add_custom_command(
+    OUTPUT ${RQ_SOUND_DIR}/${name}.ogg
+    COMMAND rq_synth ${name} ${RQ_SOUND_DIR}/${name}.wav
+    COMMAND ${RQ_OGGENC} -Q -q ${quality} -o ${RQ_SOUND_DIR}/${name}.ogg ${RQ_SOUND_DIR}/${name}.wav
+    DEPENDS rq_synth
+    BYPRODUCTS ${RQ_SOUND_DIR}/${name}.wav
+    COMMENT "Synthesising sound ${name}"
+    VERBATIM)
+  list(APPEND RQ_SOUND_NAMES ${name})
+endforeach()
+
+file(GLOB RQ_VOICE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/voice/*.txt)
+foreach(text ${RQ_VOICE_TEXTS})
+  get_filename_component(name ${text} NAME_WLE)
+  file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${text})
+  if(NOT name MATCHES "^[a-z0-9]+(-[a-z0-9]+)*$")
+    message(FATAL_ERROR "${shown}: a voice text's file name is its sound's name; "
+                        "use lower-case letters, digits and '-' (like voice-choose.txt)")
+  endif()
+  if(name IN_LIST RQ_SOUND_NAMES OR name STREQUAL "music-low")
+    message(FATAL_ERROR "${shown}: the sound name '${name}' is taken by a synthesised sound")
+  endif()
+  add_custom_command(
+    OUTPUT ${RQ_SOUND_DIR}/${name}.ogg
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${text} -DWAV=${RQ_SOUND_DIR}/${name}.wav -DOGG=${RQ_SOUND_DIR}/${name}.ogg
+            -DESPEAK=${RQ_ESPEAK} -DSOX=${RQ_SOX} -DOGGENC=${RQ_OGGENC} -DVOICE=${RQ_VOICE} -DSPEED=${RQ_VOICE_SPEED}
+            -P ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
+    DEPENDS ${text} ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
+    BYPRODUCTS ${RQ_SOUND_DIR}/${name}.wav
+    COMMENT "Speaking ${shown}"
+    VERBATIM)
+  list(APPEND RQ_SOUND_NAMES ${name})
+endforeach()
+
+set(RQ_SOUND_INDEX_ENTRIES "")
+foreach(name ${RQ_SOUND_NAMES})
+  string(REPLACE "-" "_" id ${name})
+  set(src ${RQ_SOUND_SRC_DIR}/sound_${id}.cpp)
+  add_custom_command(
+    OUTPUT ${src}
+    COMMAND rq_embed sound ${name} ${RQ_SOUND_DIR}/${name}.ogg ${src}
+    DEPENDS rq_embed ${RQ_SOUND_DIR}/${name}.ogg
+    COMMENT "Embedding sound ${name}"
+    VERBATIM)
+  list(APPEND RQ_CORE_GENERATED ${src})
+  list(APPEND RQ_SOUND_INDEX_ENTRIES ${name})
+  if(name STREQUAL "music")
+    list(APPEND RQ_SOUND_INDEX_ENTRIES music-low=music)
+  endif()
+endforeach()
+
+add_custom_command(
+  OUTPUT ${RQ_SOUND_SRC_DIR}/sound_index.cpp
+  COMMAND rq_embed index ${RQ_SOUND_SRC_DIR}/sound_index.cpp ${RQ_SOUND_INDEX_ENTRIES}
+  DEPENDS rq_embed
+  COMMENT "Indexing the embedded sounds"
+  VERBATIM)
+list(APPEND RQ_CORE_GENERATED ${RQ_SOUND_SRC_DIR}/sound_index.cpp)

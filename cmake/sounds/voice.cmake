@@ -1,0 +1,46 @@
+# Speaks one voice text into an Ogg Vorbis file (run with cmake -P by cmake/sounds.cmake):
+# espeak-ng speaks it, sox trims the silence around it, fades its ends, sets its peak level and
+# resamples it to 44.1 kHz, oggenc encodes it. Any fault stops the build naming the text file.
+foreach(var TEXT WAV OGG ESPEAK SOX OGGENC VOICE SPEED)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "voice.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE ${OGG} ${WAV})
+if(NOT EXISTS ${TEXT})
+  message(FATAL_ERROR "${TEXT}: no such voice text")
+endif()
+file(READ ${TEXT} words)
+string(STRIP "${words}" words)
+if(words STREQUAL "")
+  message(FATAL_ERROR "${TEXT}: the voice text is empty; write the words to be spoken in it")
+endif()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    file(REMOVE ${OGG} ${WAV})
+    message(FATAL_ERROR "${TEXT}: ${what} failed (${rc}): ${err}${out}")
+  endif()
+endfunction()
+
+# A 16-bit mono wave file of `min_bytes` or less holds no speech.
+function(require_sound file what min_bytes)
+  file(SIZE ${file} size)
+  if(NOT size GREATER min_bytes)
+    file(REMOVE ${OGG} ${WAV})
+    message(FATAL_ERROR "${TEXT}: ${what} produced no sound (is the text only punctuation?)")
+  endif()
+endfunction()
+
+set(spoken ${WAV}.espeak.wav)
+run("espeak-ng" ${ESPEAK} -v ${VOICE} -s ${SPEED} -w ${spoken} -f ${TEXT})
+require_sound(${spoken} "espeak-ng" 4454)  # 0.1 s at 22.05 kHz
+# Trim both ends (the second trim runs on the reversed sound), fade 30 ms out and 10 ms in,
+# peak at -4 dBFS, then a little room before and after.
+run("sox" ${SOX} ${spoken} -r 44100 -b 16 -c 1 ${WAV}
+    silence 1 0.01 -55d reverse silence 1 0.01 -55d fade h 0.03 reverse fade h 0.01 gain -n -4 pad 0.03 0.1)
+file(REMOVE ${spoken})
+require_sound(${WAV} "sox" 20330)  # the padding and 0.1 s at 44.1 kHz
+run("oggenc" ${OGGENC} -Q -q 3 -o ${OGG} ${WAV})

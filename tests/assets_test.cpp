@@ -1,0 +1,75 @@
+// The sounds embedded at build time: names, formats and lengths in ticks of the frame clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/assets.h"
+
+namespace rq {
+namespace {
+
+std::string text(std::span<const unsigned char> bytes, std::size_t from, std::size_t count) {
+    return std::string(bytes.begin() + long(from), bytes.begin() + long(from + count));
+}
+
+TEST(EmbeddedSounds, EveryGameSoundIsOggVorbisOfItsIntendedLength) {
+    struct Case {
+        const char* name;
+        double min_seconds, max_seconds;
+    };
+    const Case cases[] = {
+        {"click", 0.02, 0.15},        {"correct", 0.5, 0.8},         {"wrong", 0.5, 0.8},
+        {"congratulations", 1.5, 2.5}, {"music", 30, 120},            {"music-low", 30, 120},
+        {"voice-choose", 0.6, 4},     {"voice-truefalse", 0.4, 4},   {"voice-write", 0.6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = assets::sound(c.name);
+        ASSERT_GT(bytes.size(), 64u);
+        EXPECT_EQ(text(bytes, 0, 4), "OggS");
+        EXPECT_EQ(text(bytes, 28, 7), "\x01vorbis");
+        int ticks = assets::sound_ticks(c.name);
+        EXPECT_GE(ticks, std::ceil(c.min_seconds * assets::ticks_per_second));
+        EXPECT_LE(ticks, std::ceil(c.max_seconds * assets::ticks_per_second));
+    }
+    EXPECT_GE(assets::sound_ticks("music"), 720);  // at least thirty seconds before it repeats
+}
+
+TEST(EmbeddedSounds, TheLoweredTrackIsTheSameMusic) {
+    auto music = assets::sound("music");
+    auto low = assets::sound("music-low");
+    EXPECT_EQ(low.data(), music.data());
+    EXPECT_EQ(low.size(), music.size());
+    EXPECT_EQ(assets::sound_ticks("music-low"), assets::sound_ticks("music"));
+}
+
+TEST(EmbeddedSounds, UnknownNamesHaveNoSound) {
+    for (const char* name : {"", "Music", "music ", "voice-", "nosuch"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(assets::sound(name).empty());
+        EXPECT_EQ(assets::sound_ticks(name), 0);
+    }
+}
+
+// Adding content/voice/<name>.txt is all it takes to get the spoken sound <name>.
+TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    int texts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        ++texts;
+        std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(assets::sound(name).empty());
+        EXPECT_GT(assets::sound_ticks(name), 0);
+    }
+    EXPECT_GE(texts, 3);
+    auto names = assets::sound_names();
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";
+}
+
+}  // namespace
+}  // namespace rq

@@ -1,0 +1,208 @@
+// The SDL2_mixer audio adapter, on SDL's file-writing and silent drivers: what it decodes, what
+// comes out of the mixer, and how it behaves without a device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/desktop/sdl_audio.h"
+
+namespace rq {
+namespace {
+
+// Sets the SDL audio driver (and its output file) for one test.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* driver, const std::string& file = "") {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        if (!file.empty()) setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~AudioDriver() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+};
+
+struct Level {
+    double rms = 0, peak = 0;  // of full scale
+    int longest_clipped_run = 0;
+};
+
+Level measure(const std::int16_t* samples, std::size_t count, int channels) {
+    Level level;
+    double sum = 0;
+    std::vector<int> runs(static_cast<std::size_t>(channels), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = samples[i] / 32768.0;
+        sum += v * v;
+        level.peak = std::max(level.peak, std::fabs(v));
+        int& run = runs[i % static_cast<std::size_t>(channels)];
+        run = std::abs(samples[i]) >= 32767 ? run + 1 : 0;
+        level.longest_clipped_run = std::max(level.longest_clipped_run, run);
+    }
+    level.rms = count ? std::sqrt(sum / double(count)) : 0;
+    return level;
+}
+
+double db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+
+// Every sound decodes to the length the game was told, sits below full scale, and a one-shot
+// starts and ends at silence, so none of them clicks.
+TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
+    AudioDriver driver("dummy");
+    SdlAudio audio;
+    ASSERT_TRUE(audio.available());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    ASSERT_EQ(format, AUDIO_S16SYS);
+
+    auto names = assets::sound_names();
+    for (const char* required : {"click", "correct", "wrong", "congratulations", "music", "music-low", "voice-choose",
+                                 "voice-truefalse", "voice-write"})
+        EXPECT_NE(std::find(names.begin(), names.end(), required), names.end()) << required;
+
+    for (std::string_view name_view : names) {
+        std::string name(name_view);
+        SCOPED_TRACE(name);
+        int frames = audio.decoded_frames(name);
+        ASSERT_GT(frames, 0);
+        int ticks = static_cast<int>((std::int64_t(frames) * assets::ticks_per_second + rate - 1) / rate);
+        EXPECT_EQ(ticks, assets::sound_ticks(name));
+
+        auto bytes = assets::sound(name);
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const auto* s = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        std::size_t count = chunk->alen / sizeof(std::int16_t);
+        Level level = measure(s, count, channels);
+        EXPECT_LT(level.peak, 0.9) << "peak " << db(level.peak) << " dBFS";
+        EXPECT_GT(level.rms, 0.01) << "rms " << db(level.rms) << " dBFS";
+        if (name.rfind("music", 0) != 0) {
+            EXPECT_LT(std::abs(s[0]), 330) << "starts on a step";
+            EXPECT_LT(std::abs(s[count - 1]), 330) << "ends on a step";
+        } else {
+            // Round the loop the step from the last frame to the first is an ordinary one.
+            std::vector<int> steps;
+            for (std::size_t i = channels; i < count; i += channels) steps.push_back(std::abs(s[i] - s[i - channels]));
+            std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
+            int p99 = steps[steps.size() * 99 / 100];
+            for (int c = 0; c < channels; ++c)
+                EXPECT_LE(std::abs(s[c] - s[count - channels + c]), p99) << "a step at the loop point";
+        }
+        Mix_FreeChunk(chunk);
+    }
+}
+
+TEST(SdlAudio, WithoutADeviceItRunsSilentAndSaysWhyOnce) {
+    AudioDriver driver("no-such-driver");
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio;
+        EXPECT_FALSE(audio.available());
+        audio.sound_start("music", true);
+        audio.sound_start("click", false);
+        audio.sound_stop("music");
+        audio.sound_stop("nosuch");
+        audio.set_volume(0.5f);
+        EXPECT_EQ(audio.decoded_frames("click"), 0);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("redoxquest: no audio device ("), std::string::npos) << err;
+    EXPECT_NE(err.find("running silent"), std::string::npos) << err;
+}
+
+// A stretch of the output above the silence floor, in 10 ms windows.
+struct Stretch {
+    std::size_t from, to;  // windows
+};
+
+// The mixer's real output, written by SDL's disk driver about as fast as a device would play it:
+// a click, the music, the lowered music, then a voice stopped early; silence between them.
+TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
+    const std::string file = std::string(RQ_BINARY_DIR) + "/sdl_audio_test_output.raw";
+    std::remove(file.c_str());
+    int rate = 0, channels = 0;
+    {
+        AudioDriver driver("disk", file);
+        SdlAudio audio;
+        ASSERT_TRUE(audio.available());
+        Uint16 format = 0;
+        ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        SDL_Delay(200);
+        audio.sound_start("click", false);
+        SDL_Delay(350);
+        audio.sound_start("music", true);
+        SDL_Delay(400);
+        audio.sound_start("music", true);  // already sounding: changes nothing
+        SDL_Delay(400);
+        audio.sound_stop("music");
+        audio.sound_start("music-low", true);
+        SDL_Delay(800);
+        audio.sound_stop("music-low");
+        SDL_Delay(300);
+        audio.sound_start("voice-choose", false);  // 1.7 s, stopped after 0.3 s
+        SDL_Delay(300);
+        audio.sound_stop("voice-choose");
+        SDL_Delay(300);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> pcm(raw.size() / 2);
+    std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+    const std::size_t window = static_cast<std::size_t>(rate / 100 * channels);
+    ASSERT_GT(pcm.size(), window * 200) << "less than two seconds written";
+
+    std::vector<double> envelope;  // rms of each window
+    for (std::size_t i = 0; i + window <= pcm.size(); i += window) envelope.push_back(measure(&pcm[i], window, channels).rms);
+    std::ostringstream trace;  // dBFS every 50 ms, for the failure messages
+    for (std::size_t w = 0; w < envelope.size(); w += 5) trace << int(db(envelope[w])) << ' ';
+    SCOPED_TRACE("output envelope (dBFS per 50 ms): " + trace.str());
+
+    const double floor = 0.001;  // -60 dBFS
+    std::vector<Stretch> heard;
+    for (std::size_t w = 0; w < envelope.size(); ++w) {
+        if (envelope[w] < floor) continue;
+        if (!heard.empty() && w - heard.back().to <= 10) heard.back().to = w + 1;  // bridge pauses up to 100 ms
+        else heard.push_back({w, w + 1});
+    }
+    ASSERT_EQ(heard.size(), 3u) << "expected the click, the music and the voice apart";
+
+    auto level = [&](std::size_t from, std::size_t to) { return measure(&pcm[from * window], (to - from) * window, channels); };
+    Stretch click = heard[0], music = heard[1], voice = heard[2];
+    EXPECT_LE(click.to - click.from, 15u) << "the click lasts more than 150 ms";
+    EXPECT_GT(level(click.from, click.to).rms, 0.01);
+
+    std::size_t len = music.to - music.from;
+    EXPECT_GT(len, 100u);
+    Level loud = level(music.from + len / 10, music.from + len * 4 / 10);
+    Level low = level(music.from + len * 6 / 10, music.from + len * 9 / 10);
+    EXPECT_GT(loud.rms, 0.02) << db(loud.rms) << " dBFS";
+    EXPECT_GT(low.rms / loud.rms, 0.2) << "music-low at " << db(low.rms / loud.rms) << " dB";
+    EXPECT_LT(low.rms / loud.rms, 0.5) << "music-low at " << db(low.rms / loud.rms) << " dB";
+
+    EXPECT_GT(voice.to - voice.from, 10u);
+    EXPECT_LT(voice.to - voice.from, 100u) << "the voice went on after its stop";
+    EXPECT_GT(envelope.size() - voice.to, 15u) << "no silence at the end";
+
+    Level all = measure(pcm.data(), pcm.size(), channels);
+    EXPECT_LT(all.peak, 0.97) << "peak " << db(all.peak) << " dBFS";
+    EXPECT_LT(all.longest_clipped_run, 2);
+}
+
+}  // namespace
+}  // namespace rq
