@@ -1,8 +1,22 @@
+// ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro (the copy
+// that plays lives inside the Volta experiment). No logic addresses it; at rest it draws nothing,
+// and its frame 1 is the intro's rest, which leaves the normal music track playing.
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
 
 namespace rq {
 
-ClipDefPtr electrochemistry_intro_copy_node() { return ClipBuilder("ElectroChemistryintro").build(); }
+ClipDefPtr electrochemistry_intro_copy_node() {
+    return ClipBuilder("ElectroChemistryintro", 2)
+        .on(1,
+            [](Clip& intro) {
+                intro.stop();
+                at(intro, "soundbackground.soundup").play();
+                at(intro, "soundbackground.soundown").stop();
+            })
+        .transparent()
+        .build();
+}
 
 }  // namespace rq

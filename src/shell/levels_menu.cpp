@@ -1,8 +1,222 @@
+// LevelsElectrochemistry: the electrochemistry levels menu. Ten level buttons (the first opens level
+// 2, the third the rate panel), the way into level 1, the lock overlay and the back control.
+// The buttons carry the unlocking: star records at 3 stars step them (a button's frame n shows
+// n - 1 mastered activities), and the first button entering frame 3 steps the lock overlay.
+#include <string>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "shell/shell_art.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr levels_menu_node() { return ClipBuilder("LevelsElectrochemistry").build(); }
+namespace {
+
+namespace sa = shell_art;
+namespace palette = ui::palette;
+using art::Color;
+using art::Item;
+using art::Look;
+using art::Rect;
+
+const char* const menu_path = "LevelsElectrochemistry";
+const char* const lock_path = "LevelsElectrochemistry.levellock";
+
+// Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
+constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
+constexpr Rect rate_box{440, 518, 400, 72};
+constexpr float tile_x(int column) { return 120 + static_cast<float>(column) * (tile_w + tile_gap); }
+
+constexpr int lock_frames = 3;  // the overlay moves on at most twice
+
+struct Tile {
+    const char* node;
+    int level;          // the level it opens, as the player reads it
+    const char* topic;
+    int records;        // star records that step it
+    int column;
+};
+
+// ElectrochemistryLeve1e is stepped by the three level 1 and the two level 2 activities.
+constexpr Tile level_tiles[] = {
+    {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
+    {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
+    {"ElectrochemistryLeve4e", 4, "Beat the clock", 2, 3},
+    {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
+};
+
+Look tile_look(int level, const char* topic, int records, int mastered) {
+    Look l = ui::card({0, 0, tile_w, row1_h});
+    l.items.push_back(sa::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
+    l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
+    l.items.push_back(ui::text_item({8, 132, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
+    // One small star per activity; the gold ones are mastered (3 stars).
+    for (int i = 0; i < records; ++i) {
+        float x = tile_w / 2 + (static_cast<float>(i) - static_cast<float>(records - 1) / 2) * 26;
+        Look star = ui::star(x, 178, 11, i < mastered);
+        if (i >= mastered) {  // an empty star that reads on the white card
+            star.items[0].fill = art::Paint::solid(palette::card_shade);
+            star.items[0].stroke = art::Paint::solid(Color::hex(0xA9B8C1));
+        }
+        l = ui::join(l, star);
+    }
+    return l;
+}
+
+// A level button: frame n shows n - 1 mastered activities; it rests until a star record steps it.
+ClipBuilder level_button(const char* node, int frames) {
+    ClipBuilder b(node, frames);
+    b.rests();
+    return b;
+}
+
+ClipDefPtr level_tile(const Tile& t) {
+    ClipBuilder b = level_button(t.node, t.records + 1);
+    for (int f = 1; f <= t.records + 1; ++f) b.look(f, f, tile_look(t.level, t.topic, t.records, f - 1));
+    b.area({0, 0, tile_w, row1_h});
+    if (std::string(t.node) == "ElectrochemistryLeve1e")
+        b.on(3, [](Clip& button) { at(button, lock_path).next_frame(); });
+    return b.build();
+}
+
+Look later_tile(int number) {
+    Look l = ui::card({0, 0, tile_w, row2_h}, palette::card_shade);
+    l.items.push_back(ui::text_item({8, 0, tile_w - 16, row2_h}, "Level " + std::to_string(number), 28, 700, palette::ink_soft));
+    return l;
+}
+
+ClipDefPtr later_button(int number) {
+    const std::string node = "ElectrochemistryLeve" + std::to_string(number) + "e";
+    // The tenth steps the lock overlay on entering frame 4, like the first does at frame 3.
+    ClipBuilder b = level_button(node.c_str(), number == 10 ? 4 : 1);
+    b.look(later_tile(number)).area({0, 0, tile_w, row2_h});
+    if (number == 10) b.on(4, [](Clip& button) { at(button, lock_path).next_frame(); });
+    return b.build();
+}
+
+ClipDefPtr rate_button() {
+    Look l = ui::card({0, 0, rate_box.w, rate_box.h}, palette::card, rate_box.h / 2);
+    l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
+    l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
+    ClipBuilder b = level_button("ElectrochemistryLeve3e", 1);
+    return b.look(l).area({0, 0, rate_box.w, rate_box.h}).build();
+}
+
+ClipDefPtr level1_entry() {
+    return ClipBuilder("level1entry")
+        .look(tile_look(1, "Redox basics", 0, 0))
+        .area({0, 0, tile_w, row1_h})
+        .build();
+}
+
+// [SECTION] Lock overlay
+
+Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
+    Item plate = ui::rect_item({x, 0, w, h}, Color::hex(0x1F4A5A), 24);
+    plate.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.18f));
+    plate.stroke_width = 2;
+    Look l{{plate}};
+    const float icon = h > 150 ? 56 : 40;
+    l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon}, palette::on_dark));
+    if (hint) {
+        l.items.push_back(ui::text_item({x + 8, 84, w - 16, 34}, headline, 26, 700, palette::on_dark));
+        l.items.push_back(ui::text_item({x + 10, 118, w - 20, 70}, hint, 24, 400, Color::hex(0xD7E7EC)));
+    } else {
+        l.items.push_back(ui::text_item({x + 8, 56, w - 16, 54}, headline, 26, 700, palette::on_dark));
+    }
+    return l;
+}
+
+// The covering parts have real areas: a tap on a covered button lands on the overlay.
+ClipDefPtr locked_levels_cover() {
+    Look l;
+    for (int i = 0; i < 3; ++i)
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
+                                   "Master two activities"));
+    return ClipBuilder("locked levels").look(l).area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h}).build();
+}
+
+ClipDefPtr coming_soon_cover() {
+    Look l;
+    for (int i = 0; i < 5; ++i)
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon", nullptr));
+    return ClipBuilder("coming soon").look(l).area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h}).build();
+}
+
+ClipDefPtr lock_overlay() {
+    // Frame 1 covers levels 3 to 5 and the buttons not built yet; from frame 2 only the latter.
+    return ClipBuilder("levellock", lock_frames)
+        .rests()
+        .transparent()
+        .child("locked", locked_levels_cover(), tile_x(2), row1_y, FrameSet(1))
+        .child("soon", coming_soon_cover(), tile_x(0), row2_y)
+        .build();
+}
+
+// [SECTION] Taps
+
+void open_level(Clip& c, const char* level_node, const char* label) {
+    at(c, level_node).show();
+    banner(c, label);
+    click(c);
+    request_connectivity_check(c);
+}
+
+void arm_controls(Clip& menu) {
+    below(menu, "backbut2").arm_tap([](Clip& c) {
+        at(c, menu_path).hide();
+        click(c);
+        at(c, "Chemistrybarnch.Physicalchemistryb").go_to_and_play(2);
+        request_connectivity_check(c);
+        banner(c, "Physicalchemistry");
+    });
+    below(menu, "level1entry").arm_tap([](Clip& c) {
+        at(c, "levelsdataelectrochemistry").show();
+        at(c, menu_path).hide();
+        banner(c, "level1");
+        click(c);
+        request_connectivity_check(c);
+    });
+    below(menu, "ElectrochemistryLeve1e").arm_tap([](Clip& c) {
+        banner(c, "level2");
+        at(c, "level2dataelectrochemistry").show();
+        at(c, menu_path).hide();
+        click(c);
+        request_connectivity_check(c);
+    });
+    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) { open_level(c, "level3dataelectrochemistry", "level3"); });
+    below(menu, "ElectrochemistryLeve3e").arm_tap([](Clip& c) { at(c, "RateUs").show(); });
+    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) { open_level(c, "level4dataelectrochemistry", "level4"); });
+    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) { open_level(c, "level5dataelectrochemistry", "level5"); });
+}
+
+}  // namespace
+
+ClipDefPtr levels_menu_node() {
+    ClipBuilder b("LevelsElectrochemistry");
+    Look screen = ui::background(0);
+    screen.items.push_back(sa::decor(
+        ui::text_item({120, 92, 1040, 44}, "Choose a level. Master activities to open the next ones.", 28, 400, Color::hex(0xD7E7EC))));
+    b.look(screen);
+    b.child("level1entry", level1_entry(), tile_x(0), row1_y);
+    auto add_tile = [&](const Tile& t) { b.child(t.node, level_tile(t), tile_x(t.column), row1_y); };
+    add_tile(level_tiles[0]);
+    add_tile(level_tiles[1]);
+    b.child("ElectrochemistryLeve3e", rate_button(), rate_box.x, rate_box.y);
+    add_tile(level_tiles[2]);
+    add_tile(level_tiles[3]);
+    for (int n = 6; n <= 10; ++n)
+        b.child("ElectrochemistryLeve" + std::to_string(n) + "e", later_button(n), tile_x(n - 6), row2_y);
+    b.child("levellock", lock_overlay());
+    b.child("backbut2", ui::back_button_clip("backbut2"), ui::layout::back.x, ui::layout::back.y);
+    b.on(1, [](Clip& menu) {
+        menu.stop();
+        arm_controls(menu);
+    });
+    return b.build();
+}
 
 }  // namespace rq

@@ -1,8 +1,360 @@
+// Chemistrybarnch: the main menu. Its opening (frames 1 to 34) brings in the hero, the branches
+// header and, from frame 11, the list of branches; it waits on frame 34. The physical-chemistry
+// menu Physicalchemistryb is its child and covers it while open (frames 2 to 28).
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "shell/settings.h"
+#include "shell/shell_art.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr main_menu_node() { return ClipBuilder("Chemistrybarnch").build(); }
+namespace {
+
+namespace sa = shell_art;
+namespace palette = ui::palette;
+using art::Color;
+using art::Item;
+using art::Look;
+using art::Rect;
+
+constexpr int list_frame = 11;   // where the list of branches starts coming in
+constexpr int wait_frame = 34;   // the opening's last frame
+constexpr int menu_frames = 35;  // frame 35 is only reached by a go-to
+constexpr int branches_left_frame = 35;  // where the physical-chemistry entry leaves the header
+
+// The list of branches, right of the hero.
+constexpr float list_x = 680, list_w = 500;
+constexpr float header_y = 92, header_h = 64;
+constexpr float card_y0 = 172, card_h = 72, card_step = 84;
+constexpr int card_stagger = 4;  // frames between one card and the next
+
+// The round icon buttons along the bottom left.
+constexpr float icon_cy = 600, icon_r = 34;
+constexpr float music_cx = 156, social_cx = 246, share_cx = 336, exit_cx = 470;
+
+const char* const intro_path = "PhysicalChemistryintro";
+const char* const menu_path = "Chemistrybarnch";
+const char* const branches_path = "Chemistrybarnch.Chemistrybranchesb";
+const char* const physical_menu_path = "Chemistrybarnch.Physicalchemistryb";
+
+// [SECTION] Pictograms of the branches
+
+Look magnifier(float cx, float cy, float s) {
+    Look l{{sa::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
+    l.items.push_back(sa::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f, palette::ink_soft, s * 0.12f));
+    return l;
+}
+
+Look crystal(float cx, float cy, float s) {
+    Item gem = sa::polygon({{cx, cy - s * 0.4f}, {cx + s * 0.32f, cy - s * 0.1f}, {cx + s * 0.2f, cy + s * 0.38f},
+                            {cx - s * 0.2f, cy + s * 0.38f}, {cx - s * 0.32f, cy - s * 0.1f}},
+                           Color::hex(0x9FB7C6));
+    Look l{{gem}};
+    l.items.push_back(sa::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
+                                   palette::card, 2));
+    l.items.push_back(sa::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
+    return l;
+}
+
+Look helix(float cx, float cy, float s) {
+    std::vector<sa::Point> a, b;
+    for (int k = 0; k <= 16; ++k) {
+        float t = static_cast<float>(k) / 16;
+        float y = cy - s * 0.4f + t * s * 0.8f;
+        float dx = s * 0.22f * std::sin(t * 6.283f * 1.2f);
+        a.push_back({cx + dx, y});
+        b.push_back({cx - dx, y});
+    }
+    Look l{{sa::polyline(a, palette::ink_soft, 3), sa::polyline(b, palette::disabled, 3)}};
+    for (int k = 2; k <= 14; k += 4) l.items.push_back(sa::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
+    return l;
+}
+
+Look hexagon(float cx, float cy, float s) {
+    std::vector<sa::Point> pts;
+    for (int k = 0; k < 6; ++k) {
+        float a = 3.14159f / 6 + k * 3.14159f / 3;
+        pts.push_back({cx + s * 0.38f * std::cos(a), cy + s * 0.38f * std::sin(a)});
+    }
+    Look l{{sa::polyline(pts, palette::ink_soft, 3, true)}};
+    l.items.push_back(sa::ring(cx, cy, s * 0.2f, s * 0.2f, palette::disabled, 2.5f));
+    return l;
+}
+
+// [SECTION] Pieces
+
+Look branch_card(const std::string& title, const Look& pictogram, bool open) {
+    Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent(0) : palette::card, 20);
+    Item disc = sa::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
+    l.items.push_back(disc);
+    l = ui::join(l, pictogram);
+    l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700, open ? palette::on_dark : palette::ink,
+                                    art::Align::Left));
+    if (open) {
+        l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
+    } else {
+        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, "Soon", palette::card_shade, palette::ink_soft, 24));
+    }
+    return l;
+}
+
+ClipBuilder card_clip(const char* kind, Look look, int delay) {
+    ClipBuilder b(kind, sa::entrance_frames(delay, 7));
+    b.look(std::move(look)).area({0, 0, list_w, card_h}).pivot(list_w / 2, card_h / 2);
+    sa::entrance(b, delay, 7, 70, 0, 0.97f);
+    return b;
+}
+
+ClipDefPtr physical_entry() {
+    ClipBuilder b = card_clip("Physicalchemistryentry", branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0);
+    // A tappable label: it answers from the moment it is shown with the list.
+    b.on(1, [](Clip& entry) {
+        entry.arm_tap([](Clip& c) {
+            at(c, intro_path).play();
+            banner(c, "Physicalchemistry");
+            at(c, branches_path).go_to_and_stop(branches_left_frame);
+            click(c);
+        });
+    });
+    return b.build();
+}
+
+Look branches_header(bool left) {
+    Item pill = ui::rect_item({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f), header_h / 2);
+    pill.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.35f));
+    pill.stroke_width = 2;
+    Look l{{pill}};
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700, palette::on_dark,
+                                    art::Align::Left));
+    // A replay mark: tapping the header brings the list in again.
+    std::vector<sa::Point> arc;
+    const float cx = list_w - 44, cy = header_h / 2, r = 15;
+    for (int k = 0; k <= 12; ++k) {
+        float a = -1.2f + k * 0.42f;
+        arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    l.items.push_back(sa::polyline(arc, palette::on_dark, 4));
+    l.items.push_back(sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
+    return l;
+}
+
+ClipDefPtr branches_control() {
+    ClipBuilder b("Chemistrybranchesb", branches_left_frame);
+    b.look(1, wait_frame, branches_header(false))
+        .look(branches_left_frame, branches_left_frame, branches_header(true))
+        .area({0, 0, list_w, header_h})
+        .pivot(list_w / 2, header_h / 2);
+    sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
+    b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
+    return b.build();
+}
+
+ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
+    ClipBuilder b(kind, sa::entrance_frames(delay, 8));
+    b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r)).area({2, 2, 2 * icon_r, 2 * icon_r}).pivot(icon_r + 2, icon_r + 2);
+    sa::entrance(b, delay, 8, 0, 0, 0.5f);
+    return b.build();
+}
+
+ClipDefPtr music_switch() {
+    auto face = [](const char* kind, ui::Icon icon) {
+        return ClipBuilder(kind).look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r)).area({2, 2, 2 * icon_r, 2 * icon_r}).build();
+    };
+    ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
+    b.child("musicon", face("musicon", ui::Icon::MusicOn)).child("musicoff", face("musicoff", ui::Icon::MusicOff));
+    b.pivot(icon_r + 2, icon_r + 2);
+    sa::entrance(b, 12, 8, 0, 0, 0.5f);
+    b.on(1, [](Clip& sw) {
+        below(sw, "musicoff").hide();
+        below(sw, "musicoff").arm_tap([](Clip& off) {
+            at(off, "soundbackground.soundstop").go_to_and_stop(1);
+            off.hide();
+            at(off, "soundbackground.soundup").play();
+            below(*off.parent(), "musicon").show();
+        });
+        below(sw, "musicon").arm_tap([](Clip& on) {
+            at(on, "soundbackground.soundstop").play();
+            on.hide();
+            below(*on.parent(), "musicoff").show();
+        });
+    });
+    return b.build();
+}
+
+ClipDefPtr hero() {
+    const float cx = 340, cy = 236, r = 118;
+    Look l = sa::atom(cx, cy, r);
+    l.items.push_back(ui::text_item({120, 386, 480, 76}, "Redox Quest", 60, 700, palette::on_dark, art::Align::Left));
+    l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
+                                    Color::hex(0xD7E7EC), art::Align::Left));
+    ClipBuilder b("hero", sa::entrance_frames(0, 10));
+    b.look(sa::decor(l)).transparent().pivot(cx, cy);
+    const float tilts[] = {0, 60, 120};
+    for (int i = 0; i < 3; ++i)
+        b.child("electron", sa::orbiting(sa::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i), cx, cy);
+    sa::entrance(b, 0, 10, -40, 0, 0.9f);
+    return b.build();
+}
+
+// [SECTION] The physical-chemistry menu
+
+constexpr int open_frame = 28;
+constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
+
+struct Topic {
+    const char* node;
+    const char* title;
+    Look (*pictogram)(float cx, float cy, float s);
+};
+
+Look atom_pictogram(float cx, float cy, float s) { return sa::atom(cx, cy, s * 0.5f); }
+Look prism_pictogram(float cx, float cy, float s) {
+    Look l{{sa::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6), 4)}};
+    l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
+    const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
+    for (int i = 0; i < 5; ++i)
+        l.items.push_back(sa::segment(cx + s * 0.05f, cy, cx + s * 0.55f, cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
+                                      Color::hex(colours[i]), 3.5f));
+    return l;
+}
+
+const Topic topics[] = {
+    {"Electrochemistry", "Electrochemistry", sa::battery},
+    {"Thermochemistry", "Thermochemistry", sa::flame},
+    {"Chemicalkinetics", "Chemical kinetics", sa::stopwatch},
+    {"Spectroscopy", "Spectroscopy", prism_pictogram},
+    {"Quantummechanics", "Quantum chemistry", atom_pictogram},
+    {"Photochemistry", "Photochemistry", sa::sun},
+    {"Surfacechemistry", "Surface chemistry", sa::surface_molecules},
+    {"Physicalchemistry2", "Chemical equilibrium", sa::equilibrium_arrows},
+};
+
+Look topic_card(const Topic& t, bool open) {
+    Look l = ui::card({0, 0, topic_w, topic_h});
+    if (open) {
+        Item frame = ui::rect_item({0, 0, topic_w, topic_h}, Color::hex(0, 0), 24);
+        frame.fill = art::Paint::none();
+        frame.stroke = art::Paint::solid(ui::accent(0));
+        frame.stroke_width = 5;
+        l.items.push_back(frame);
+    }
+    l.items.push_back(sa::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
+    l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
+    l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
+    if (open)
+        l = ui::join(l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent(0), palette::on_dark, 24));
+    else
+        l.items.push_back(ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
+    return l;
+}
+
+ClipDefPtr topic_control(const Topic& t, int index) {
+    const bool open = index == 0;
+    ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
+    b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
+    sa::entrance(b, 3 + 2 * index, 7, 0, 30, 0.9f);
+    if (open)
+        b.on(1, [](Clip& entry) {
+            entry.arm_tap([](Clip& c) {
+                banner(c, "Electrochemistry");
+                at(c, "LevelsElectrochemistry").show();
+                click(c);
+                at(c, physical_menu_path).go_to_and_stop(1);
+            });
+        });
+    return b.build();
+}
+
+ClipDefPtr physical_chemistry_menu() {
+    ClipBuilder b("Physicalchemistryb", open_frame);
+    const FrameSet shown(2, open_frame);
+    Look screen = ui::background(0);
+    screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400,
+                                         Color::hex(0xD7E7EC)));
+    screen.items.back().hit = false;
+    b.look(2, open_frame, screen);
+    // The screen fades in over its first frames; the cards follow one by one.
+    for (int f = 2; f <= 8; ++f) {
+        art::Pose p;
+        p.alpha = sa::ease_out(static_cast<float>(f - 1) / 7);
+        b.pose(f, p);
+    }
+    for (int i = 0; i < 8; ++i) {
+        float x = 120 + static_cast<float>(i % 4) * (topic_w + topic_gap_x);
+        float y = topic_y0 + static_cast<float>(i / 4) * (topic_h + topic_gap_y);
+        b.child(topics[i].node, topic_control(topics[i], i), x, y, shown);
+    }
+    b.child("Backbu1", ui::back_button_clip("Backbu1"), ui::layout::back.x, ui::layout::back.y, shown);
+    b.on(1, [](Clip& m) { m.stop(); });
+    b.on(open_frame, [](Clip& m) {
+        m.stop();
+        below(m, "Backbu1").arm_tap([](Clip& c) {
+            at(c, branches_path).go_to_and_play(1);
+            at(c, physical_menu_path).go_to_and_stop(1);
+            banner(c, "Chemistrybranches");
+            click(c);
+        });
+    });
+    return b.build();
+}
+
+}  // namespace
+
+ClipDefPtr main_menu_node() {
+    ClipBuilder b("Chemistrybarnch", menu_frames);
+    b.look(ui::background(0));
+    b.child("hero", hero());
+    b.child("Chemistrybranchesb", branches_control(), list_x, header_y);
+
+    struct Branch {
+        const char* node;
+        const char* title;
+        Look (*pictogram)(float cx, float cy, float s);
+    };
+    const Branch silent[] = {
+        {"Analyticalchemistryb", "Analytical chemistry", magnifier},
+        {"Inorganicchemistryb", "Inorganic chemistry", crystal},
+        {"biochemistryb", "Biochemistry", helix},
+        {"organicchemistryb", "Organic chemistry", hexagon},
+    };
+    // Each card stands from its own frame of the opening on, so a replay from frame 11 brings the
+    // list in again card by card.
+    auto from = [](int i) { return FrameSet(list_frame + card_stagger * i, menu_frames); };
+    b.child("Physicalchemistryentry", physical_entry(), list_x, card_y0, from(0));
+    for (int i = 0; i < 4; ++i)
+        b.child(silent[i].node,
+                card_clip(silent[i].node, branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0).build(),
+                list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
+
+    const float top = icon_cy - icon_r - 2;
+    b.child("musiconoff", music_switch(), music_cx - icon_r - 2, top);
+    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14), social_cx - icon_r - 2, top);
+    b.child("share", icon_button("share", ui::Icon::Share, 16), share_cx - icon_r - 2, top);
+    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18), exit_cx - icon_r - 2, top);
+    b.child("Physicalchemistryb", physical_chemistry_menu());
+
+    b.on(1, [](Clip& menu) {
+        below(menu, "Chemistrybranchesb").arm_tap([](Clip& c) {
+            at(c, menu_path).go_to_and_play(list_frame);
+            banner(c, "Chemistrybranches");
+            click(c);
+        });
+    });
+    b.on(wait_frame, [](Clip& menu) {
+        menu.stop();
+        below(menu, "exitbut").arm_tap([](Clip& c) { services(c).device->exit(0); });
+        below(menu, "facebook").arm_tap(
+            [](Clip& c) { services(c).links->open_deep_link(std::string(settings::social_page_link)); });
+        below(menu, "share").arm_tap([](Clip& c) { services(c).links->open_deep_link(std::string(settings::share_link)); });
+    });
+    b.on(menu_frames, [](Clip& menu) { menu.stop(); });
+    return b.build();
+}
 
 }  // namespace rq

@@ -1,8 +1,56 @@
+// RateUs: the rate-the-app panel, a card over the levels menu's free space below the rate button.
+// It does not block the menu: the level buttons stay reachable while it is shown.
+#include <string>
+
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "shell/settings.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr rate_us_node() { return ClipBuilder("RateUs").build(); }
+namespace {
+
+namespace palette = ui::palette;
+using art::Look;
+using art::Rect;
+
+constexpr Rect card_box{280, 504, 720, 148};
+constexpr Rect rate_box{740, 542, 170, 72};
+constexpr float close_cx = 952, close_cy = 578, close_r = 32;
+
+Look panel_look() {
+    Look l = ui::card(card_box);
+    for (int i = 0; i < 3; ++i) l = ui::join(l, ui::star(330 + 40 * static_cast<float>(i), 578, 18, true));
+    l.items.push_back(ui::text_item({462, 524, 270, 52}, "Enjoying Redox Quest?", 28, 700, palette::ink, art::Align::Left));
+    l.items.push_back(ui::text_item({462, 574, 270, 56}, "Rate it in the store", 24, 400, palette::ink_soft, art::Align::Left));
+    return l;
+}
+
+}  // namespace
+
+ClipDefPtr rate_us_node() {
+    auto rate = ui::button_clip("ratebutton", rate_box, "Rate");
+    auto close = ClipBuilder("closebutton")
+                     .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade, palette::ink))
+                     .area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r})
+                     .build();
+    return ClipBuilder("RateUs")
+        .look(panel_look())
+        .area(card_box)
+        .child("ratebutton", rate)
+        .child("closebutton", close)
+        .on(1,
+            [](Clip& panel) {
+                panel.hide();
+                below(panel, "ratebutton").arm_tap([](Clip& c) {
+                    services(c).links->open_browser(std::string(settings::store_listing));
+                    at(c, "RateUs").hide();
+                });
+                below(panel, "closebutton").arm_tap([](Clip& c) { at(c, "RateUs").hide(); });
+            })
+        .build();
+}
 
 }  // namespace rq

@@ -1,9 +1,101 @@
+// soundbackground: the two music tracks and the music muter. soundquiz: the sound nodes. A sound
+// belongs to its clip (the stage starts it when the clip plays and stops it when the clip stops),
+// so a sound node is a clip that rests at frame 1 and, told to play, runs once through frames long
+// enough for its sound and wraps back to its rest.
+#include <algorithm>
+#include <string_view>
+
+#include "platform/assets.h"
 #include "platform/scene.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
 
 namespace rq {
 
-ClipDefPtr sound_background_node() { return ClipBuilder("soundbackground").build(); }
-ClipDefPtr sound_quiz_node() { return ClipBuilder("soundquiz").build(); }
+namespace {
+
+const char* const normal_track = "soundbackground.soundup";
+const char* const lowered_track = "soundbackground.soundown";
+
+// Length of a sound in ticks, as its asset reports it; a fair guess when there is no such asset.
+int sound_length(const char* name) {
+    if (int ticks = assets::sound_ticks(name); ticks > 0) return ticks;
+    struct Known {
+        const char* name;
+        int ticks;
+    };
+    constexpr Known known[] = {
+        {"click", 6},           {"correct", 14},         {"wrong", 18},          {"congratulations", 40},
+        {"voice-choose", 60},   {"voice-truefalse", 60}, {"voice-write", 72},    {"music", 720},
+        {"music-low", 720},
+    };
+    for (const Known& k : known)
+        if (std::string_view(k.name) == name) return k.ticks;
+    return 24;
+}
+
+// A few ticks more than the sound, so the mixer's start latency never clips its tail.
+constexpr int tail_ticks = 3;
+
+// A sound node whose sound starts on entering `from_frame`; at least `min_frames` long.
+ClipBuilder sound_node(const char* kind, const char* sound, int from_frame = 1, int min_frames = 1) {
+    int frames = std::max(min_frames, from_frame - 1 + sound_length(sound) + tail_ticks);
+    ClipBuilder b(kind, frames);
+    return std::move(b.rests().sound(sound, from_frame).transparent());
+}
+
+ClipDefPtr music_track(const char* kind, const char* sound) {
+    // No logic: play starts or resumes it, stop silences it; its sound loops by itself.
+    return ClipBuilder(kind, sound_length(sound)).sound(sound, 1, true).transparent().build();
+}
+
+constexpr int wrong_run_end_frame = 21;  // where a wrong choice ends the run of correct answers
+
+}  // namespace
+
+ClipDefPtr sound_background_node() {
+    // The muter loops over frames 2 to 11, stopping the normal track every second tick.
+    ClipBuilder muter("soundstop", 11);
+    muter.rests().transparent();
+    for (int f : {3, 5, 7, 9}) muter.on(f, [](Clip& m) { at(m, normal_track).stop(); });
+    muter.on(11, [](Clip& m) {
+        m.go_to_and_play(2);
+        at(m, normal_track).stop();
+    });
+    return ClipBuilder("soundbackground")
+        .child("soundup", music_track("soundup", "music"))
+        .child("soundown", music_track("soundown", "music-low"))
+        .child("soundstop", muter.build())
+        .transparent()
+        .build();
+}
+
+ClipDefPtr sound_quiz_node() {
+    ClipBuilder wrong = sound_node("wrongsound", "wrong", 1, wrong_run_end_frame + 3);
+    wrong.on(wrong_run_end_frame, [](Clip& s) { at(s, "congratulationsb").go_to_and_stop(1); });
+
+    // The music is lowered exactly while the prompt speaks: from frame 2 to the wrap.
+    ClipBuilder choose = sound_node("Choosethecorrectanswersound", "voice-choose", 2);
+    choose.on(1, [](Clip& s) {
+        s.stop();
+        at(s, normal_track).play();
+        at(s, lowered_track).stop();
+    });
+    choose.on(2, [](Clip& s) {
+        at(s, normal_track).stop();
+        at(s, lowered_track).play();
+    });
+
+    return ClipBuilder("soundquiz")
+        .child("clickbuttonsoundd", sound_node("clickbuttonsoundd", "click").build())
+        .child("correctsound", sound_node("correctsound", "correct").build())
+        .child("wrongsound", wrong.build())
+        .child("congratulations", sound_node("congratulations", "congratulations").build())
+        .child("Choosethecorrectanswersound", choose.build())
+        .child("Trueorfalsesound", sound_node("Trueorfalsesound", "voice-truefalse").build())
+        .child("writethesuitablesound", sound_node("writethesuitablesound", "voice-write").build())
+        .transparent()
+        .build();
+}
 
 }  // namespace rq

@@ -1,0 +1,323 @@
+#include "shell/shell_art.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace rq::shell_art {
+
+using art::Paint;
+using art::PathOp;
+using art::Pose;
+namespace palette = ui::palette;
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+
+void add(Look& l, Item it) { l.items.push_back(std::move(it)); }
+
+}  // namespace
+
+// [SECTION] Items
+
+Item circle(float cx, float cy, float r, Color fill) {
+    Item it;
+    it.kind = Item::Kind::Ellipse;
+    it.box = {cx - r, cy - r, 2 * r, 2 * r};
+    it.fill = Paint::solid(fill);
+    return it;
+}
+
+Item ring(float cx, float cy, float rx, float ry, Color stroke, float width, float rotation) {
+    Item it;
+    it.kind = Item::Kind::Ellipse;
+    it.box = {cx - rx, cy - ry, 2 * rx, 2 * ry};
+    it.stroke = Paint::solid(stroke);
+    it.stroke_width = width;
+    it.rotation = rotation;
+    return it;
+}
+
+Item segment(float x1, float y1, float x2, float y2, Color color, float width) {
+    return polyline({{x1, y1}, {x2, y2}}, color, width);
+}
+
+Item polyline(const std::vector<Point>& points, Color stroke, float width, bool closed) {
+    Item it;
+    it.kind = Item::Kind::Path;
+    for (size_t i = 0; i < points.size(); ++i)
+        it.path.push_back({i ? PathOp::Kind::Line : PathOp::Kind::Move, points[i].first, points[i].second});
+    if (closed) it.path.push_back({PathOp::Kind::Close});
+    it.stroke = Paint::solid(stroke);
+    it.stroke_width = width;
+    return it;
+}
+
+Item polygon(const std::vector<Point>& points, Color fill) {
+    Item it = polyline(points, fill, 0, true);
+    it.stroke = Paint::none();
+    it.fill = Paint::solid(fill);
+    return it;
+}
+
+Item decor(Item it) {
+    it.hit = false;
+    return it;
+}
+
+Look decor(Look look) {
+    for (Item& it : look.items) it.hit = false;
+    return look;
+}
+
+Look chip(Rect r, const std::string& label, Color fill, Color ink, float size) {
+    Look l{{ui::rect_item(r, fill, r.h / 2)}};
+    add(l, ui::text_item({r.x + 10, r.y, r.w - 20, r.h}, label, size, 700, ink));
+    return l;
+}
+
+// [SECTION] Pictograms
+
+Look atom(float cx, float cy, float r) {
+    Look l;
+    const Color orbit = Color::hex(0x2F7FD1, 0.55f);
+    for (float tilt : {0.f, 60.f, 120.f}) add(l, ring(cx, cy, r, r * 0.36f, orbit, std::max(2.f, r * 0.03f), tilt));
+    Item glow = circle(cx, cy, r * 0.32f, Color::hex(0xF5B82E, 0.25f));
+    glow.fill = Paint::radial(cx, cy, r * 0.12f, r * 0.32f, {{0, Color::hex(0xFFD28A, 0.5f)}, {1, Color::hex(0xFFD28A, 0)}});
+    add(l, glow);
+    Item nucleus = circle(cx, cy, r * 0.17f, Color::hex(0xE07A3F));
+    nucleus.fill = Paint::radial(cx - r * 0.05f, cy - r * 0.05f, 0, r * 0.17f,
+                                 {{0, Color::hex(0xFFC48A)}, {1, Color::hex(0xD0542A)}});
+    add(l, nucleus);
+    return l;
+}
+
+Look electron(float cx, float cy, float r) {
+    Item ball = circle(cx, cy, r, palette::sulphate);
+    ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r, {{0, Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
+    Look l{{ball}};
+    add(l, segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
+    return l;
+}
+
+Look flame(float cx, float cy, float s) {
+    auto tongue = [&](float w, float h, Color c) {
+        Item it;
+        it.kind = Item::Kind::Path;
+        float base = cy + s * 0.45f;
+        it.path = {{PathOp::Kind::Move, cx, base},
+                   {PathOp::Kind::Curve, cx - w, base, cx - w * 0.9f, base - h * 0.55f, cx - w * 0.1f, base - h},
+                   {PathOp::Kind::Curve, cx + w * 0.2f, base - h * 0.6f, cx + w, base - h * 0.5f, cx + w * 0.55f, base - h * 0.25f},
+                   {PathOp::Kind::Curve, cx + w * 0.9f, base - h * 0.05f, cx + w * 0.4f, base, cx, base},
+                   {PathOp::Kind::Close}};
+        it.fill = Paint::solid(c);
+        return it;
+    };
+    Look l;
+    add(l, tongue(s * 0.38f, s * 0.9f, Color::hex(0xE8553A)));
+    add(l, tongue(s * 0.25f, s * 0.62f, Color::hex(0xF59A2E)));
+    add(l, tongue(s * 0.13f, s * 0.36f, Color::hex(0xFFE27A)));
+    return l;
+}
+
+Look stopwatch(float cx, float cy, float s) {
+    float r = s * 0.42f;
+    Look l;
+    add(l, ui::rect_item({cx - s * 0.08f, cy - r - s * 0.14f, s * 0.16f, s * 0.1f}, palette::ink, 3));
+    Item face = circle(cx, cy, r, palette::card);
+    face.stroke = Paint::solid(palette::ink);
+    face.stroke_width = std::max(3.f, s * 0.05f);
+    add(l, face);
+    for (int k = 0; k < 12; ++k) {
+        float a = k * pi / 6;
+        float r0 = r * (k % 3 ? 0.82f : 0.72f);
+        add(l, segment(cx + r0 * std::cos(a), cy + r0 * std::sin(a), cx + r * 0.9f * std::cos(a),
+                       cy + r * 0.9f * std::sin(a), palette::ink_soft, 2.5f));
+    }
+    add(l, circle(cx, cy, s * 0.04f, palette::ink));
+    return l;
+}
+
+Look prism(float cx, float cy, float s) {
+    float h = s * 0.8f;
+    Item tri = polygon({{cx, cy - h / 2}, {cx + s * 0.45f, cy + h / 2}, {cx - s * 0.45f, cy + h / 2}},
+                       Color::hex(0xBFE3F2, 0.9f));
+    tri.stroke = Paint::solid(Color::hex(0x5E9DB8));
+    tri.stroke_width = 3;
+    return {{tri}};
+}
+
+Look spectrum_bars(float cx, float cy, float s) {
+    const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
+    Look l;
+    float w = s / 6;
+    for (int i = 0; i < 6; ++i)
+        add(l, ui::rect_item({cx - s / 2 + i * w, cy - s * 0.12f, w - 2, s * 0.24f}, Color::hex(colours[i]), 3));
+    return l;
+}
+
+Look battery(float cx, float cy, float s) {
+    float w = s * 0.9f, h = s * 0.46f;
+    Look l;
+    Item body = ui::rect_item({cx - w / 2, cy - h / 2, w, h}, Color::hex(0x2E3B44), h * 0.18f);
+    add(l, body);
+    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, palette::copper, h * 0.18f));
+    add(l, ui::rect_item({cx + w / 2, cy - h * 0.2f, s * 0.07f, h * 0.4f}, Color::hex(0x2E3B44), 3));
+    // The bolt: electricity from chemistry.
+    add(l, polygon({{cx + w * 0.06f, cy - h * 0.36f},
+                    {cx - w * 0.1f, cy + h * 0.05f},
+                    {cx + w * 0.02f, cy + h * 0.05f},
+                    {cx - w * 0.04f, cy + h * 0.38f},
+                    {cx + w * 0.14f, cy - h * 0.06f},
+                    {cx + w * 0.02f, cy - h * 0.06f}},
+                   palette::gold));
+    add(l, ui::text_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, "−", s * 0.3f, 700, palette::on_dark));
+    add(l, ui::text_item({cx + w * 0.2f, cy - h / 2, w * 0.3f, h}, "+", s * 0.3f, 700, palette::on_dark));
+    return l;
+}
+
+Look bulb(float cx, float cy, float s, bool lit) {
+    float r = s * 0.32f;
+    Look l;
+    if (lit) {
+        Item halo = circle(cx, cy - s * 0.1f, r * 1.9f, Color::hex(0xFFE27A, 0.35f));
+        halo.fill = Paint::radial(cx, cy - s * 0.1f, r * 0.5f, r * 1.9f,
+                                  {{0, Color::hex(0xFFE27A, 0.6f)}, {1, Color::hex(0xFFE27A, 0)}});
+        add(l, halo);
+    }
+    Item glass = circle(cx, cy - s * 0.1f, r, lit ? Color::hex(0xFFE27A) : Color::hex(0xE6EEF2));
+    glass.stroke = Paint::solid(palette::ink_soft);
+    glass.stroke_width = 2.5f;
+    add(l, glass);
+    add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
+    add(l, polyline({{cx - r * 0.35f, cy + r * 0.7f}, {cx - r * 0.2f, cy - s * 0.12f}, {cx, cy}, {cx + r * 0.2f, cy - s * 0.12f},
+                     {cx + r * 0.35f, cy + r * 0.7f}},
+                    Color::hex(0xB5651D), 2.5f));
+    return l;
+}
+
+Look equilibrium_arrows(float cx, float cy, float s) {
+    float w = s * 0.8f, g = s * 0.1f, lw = std::max(3.f, s * 0.06f);
+    const Color c = palette::ink;
+    Look l;
+    add(l, segment(cx - w / 2, cy - g, cx + w / 2, cy - g, c, lw));
+    add(l, segment(cx + w / 2, cy - g, cx + w / 2 - s * 0.16f, cy - g - s * 0.14f, c, lw));
+    add(l, segment(cx - w / 2, cy + g, cx + w / 2, cy + g, palette::sulphate, lw));
+    add(l, segment(cx - w / 2, cy + g, cx - w / 2 + s * 0.16f, cy + g + s * 0.14f, palette::sulphate, lw));
+    return l;
+}
+
+Look surface_molecules(float cx, float cy, float s) {
+    Look l;
+    add(l, ui::rect_item({cx - s * 0.5f, cy + s * 0.12f, s, s * 0.14f}, palette::zinc, 4));
+    for (int i = 0; i < 4; ++i) {
+        float x = cx - s * 0.36f + i * s * 0.24f;
+        add(l, circle(x, cy + s * 0.02f, s * 0.09f, i % 2 ? palette::wrong : palette::sulphate));
+        add(l, circle(x + s * 0.06f, cy - s * 0.1f, s * 0.06f, palette::card_shade));
+    }
+    add(l, circle(cx + s * 0.1f, cy - s * 0.34f, s * 0.08f, palette::sulphate));
+    return l;
+}
+
+Look sun(float cx, float cy, float s) {
+    Look l;
+    for (int k = 0; k < 8; ++k) {
+        float a = k * pi / 4;
+        add(l, segment(cx + s * 0.3f * std::cos(a), cy + s * 0.3f * std::sin(a), cx + s * 0.46f * std::cos(a),
+                       cy + s * 0.46f * std::sin(a), palette::gold, std::max(3.f, s * 0.06f)));
+    }
+    Item core = circle(cx, cy, s * 0.22f, palette::gold);
+    core.fill = Paint::radial(cx, cy, 0, s * 0.22f, {{0, Color::hex(0xFFE27A)}, {1, palette::gold}});
+    add(l, core);
+    return l;
+}
+
+// [SECTION] Animated clips
+
+float ease_out(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return 1 - (1 - t) * (1 - t) * (1 - t);
+}
+
+void entrance(ClipBuilder& b, int delay, int length, float dx, float dy, float from_scale, bool stop_at_end) {
+    const int frames = b.frame_count();
+    assert(frames >= entrance_frames(delay, length) && "a clip too short for its entrance");
+    for (int f = 1; f <= frames; ++f) {
+        Pose p;
+        if (f <= delay) {
+            p.alpha = 0;
+        } else if (f <= delay + length) {
+            float t = ease_out(static_cast<float>(f - delay) / static_cast<float>(length + 1));
+            p.alpha = std::min(1.f, t * 1.4f);
+            p.dx = dx * (1 - t), p.dy = dy * (1 - t);
+            p.scale = from_scale + (1 - from_scale) * t;
+        }
+        b.pose(f, p);
+    }
+    if (stop_at_end) b.on(frames, [](Clip& c) { c.stop(); });
+}
+
+ClipDefPtr appearing(std::string kind, Look look, int delay, int length, float dx, float dy, float from_scale) {
+    art::Rect r = look.bounds();
+    ClipBuilder b(std::move(kind), entrance_frames(delay, length));
+    b.look(decor(std::move(look))).pivot(r.cx(), r.cy()).transparent();
+    entrance(b, delay, length, dx, dy, from_scale);
+    return b.build();
+}
+
+ClipDefPtr orbiting(Look look, float rx, float ry, float tilt, int period, int phase) {
+    ClipBuilder b("orbit", period);
+    const float ct = std::cos(tilt * pi / 180), st = std::sin(tilt * pi / 180);
+    for (int f = 1; f <= period; ++f) {
+        float a = 2 * pi * static_cast<float>((f - 1 + phase) % period) / static_cast<float>(period);
+        float x = rx * std::cos(a), y = ry * std::sin(a);
+        Pose p;
+        p.dx = x * ct - y * st, p.dy = x * st + y * ct;
+        b.pose(f, p);
+    }
+    return b.look(decor(std::move(look))).transparent().build();
+}
+
+ClipDefPtr flowing(Look look, const std::vector<Point>& path, int period, int phase) {
+    std::vector<float> length_at{0};
+    for (size_t i = 1; i < path.size(); ++i)
+        length_at.push_back(length_at.back() + std::hypot(path[i].first - path[i - 1].first,
+                                                          path[i].second - path[i - 1].second));
+    const float total = length_at.back();
+    ClipBuilder b("flow", period);
+    for (int f = 1; f <= period; ++f) {
+        float d = total * static_cast<float>((f - 1 + phase) % period) / static_cast<float>(period);
+        size_t i = 1;
+        while (i + 1 < path.size() && length_at[i] < d) ++i;
+        float seg = length_at[i] - length_at[i - 1];
+        float t = seg > 0 ? (d - length_at[i - 1]) / seg : 0;
+        Pose p;
+        p.dx = path[i - 1].first + (path[i].first - path[i - 1].first) * t;
+        p.dy = path[i - 1].second + (path[i].second - path[i - 1].second) * t;
+        b.pose(f, p);
+    }
+    return b.look(decor(std::move(look))).transparent().build();
+}
+
+ClipDefPtr pulsing(Look look, float px, float py, float amount, int period) {
+    ClipBuilder b("pulse", period);
+    for (int f = 1; f <= period; ++f) {
+        Pose p;
+        p.scale = 1 + amount * std::sin(2 * pi * static_cast<float>(f - 1) / static_cast<float>(period));
+        b.pose(f, p);
+    }
+    return b.look(decor(std::move(look))).pivot(px, py).transparent().build();
+}
+
+ClipDefPtr turning(Look look, float px, float py, int period) {
+    ClipBuilder b("turn", period);
+    for (int f = 1; f <= period; ++f) {
+        Pose p;
+        p.rotation = 360.f * static_cast<float>(f - 1) / static_cast<float>(period);
+        b.pose(f, p);
+    }
+    return b.look(decor(std::move(look))).pivot(px, py).transparent().build();
+}
+
+}  // namespace rq::shell_art
