@@ -28,7 +28,7 @@ const std::map<std::string, StarRecordSpec, std::less<>>& specs() {
         {"elcl3timstar", spec("elcl1filltheblankstar1g", "playerName1111g", "elcl1filltheblankstar", "1g", "ElectrochemistryLeve2e")},
         {"elcl3wordcross", spec("elcl1filltheblankstar1gm", "playerName1111gm", "elcl1filltheblankstar", "1gm", "ElectrochemistryLeve2e")},
         {"elcl4timemodestar", spec("elcl1filltheblankstar15fg", "playerName11115fg", "elcl1filltheblankstar", "15fg", "ElectrochemistryLeve4e")},
-        {"elcl4unusedstar", spec("elcl1filltheblankstar15f", "playerName11115f", "elcl1filltheblankstar", "15f", "ElectrochemistryLeve4e")},
+        {"elcl4hydrogenstar", spec("elcl1filltheblankstar15f", "playerName11115f", "elcl1filltheblankstar", "15f", "ElectrochemistryLeve4e")},
     };
     return all;
 }
@@ -56,10 +56,18 @@ ClipDefPtr star_record_clip(const StarRecordSpec& s, float cx, float cy, float r
             services(rec).store->write(s.record, s.property, s.values[static_cast<size_t>(k - 1)]);
             if (k == 4) at(rec, s.level_button).next_frame();
         });
+    // Three stars on a dark badge, so that empty stars read on light cards too; a full record
+    // gets a gold rim.
+    const float pitch = r * 2.3f;
+    const ui::Rect badge{cx - pitch - r * 1.45f, cy - r * 1.35f, 2 * pitch + r * 2.9f, r * 2.7f};
     for (int k = 1; k <= 4; ++k) {
-        art::Look look;
-        for (int i = 0; i < 3; ++i)
-            look = ui::join(look, ui::star(cx + (i - 1) * r * 2.3f, cy, r, i < k - 1));
+        art::Item pill = ui::rect_item(badge, ui::palette::deep.with_alpha(0.88f), badge.h / 2);
+        if (k == 4) {
+            pill.stroke = art::Paint::solid(ui::palette::gold);
+            pill.stroke_width = 2.5f;
+        }
+        art::Look look{{pill}};
+        for (int i = 0; i < 3; ++i) look = ui::join(look, ui::star(cx + static_cast<float>(i - 1) * pitch, cy, r, i < k - 1));
         b.look(k, k, look);
     }
     return b.transparent().build();

@@ -1,8 +1,147 @@
+// videoads: the out-of-lives panel. Frame 1 is its rest, frame 2 the shown panel with the
+// watch-video control. Its two timers refill the lives meter to frame 6: `skipvideotime` 407 ticks
+// after a video was shown, `waittime` 3119 ticks after the lives ran out. Both timers stand on
+// every frame of the panel, so a refill by one leaves the other running.
+#include <algorithm>
+#include <string>
+
 #include "platform/scene.h"
+#include "progress/lives.h"
+#include "shell/nav.h"
 #include "shell/root_nodes.h"
+#include "shell/settings.h"
+#include "ui/ui.h"
 
 namespace rq {
 
-ClipDefPtr video_ads_node() { return ClipBuilder("videoads").build(); }
+namespace {
+
+constexpr int video_timer_frames = lives::video_timer_frame + 1;
+constexpr int countdown_frames = lives::countdown_frame + 1;
+constexpr int tps = settings::ticks_per_second;
+// The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
+constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
+constexpr int clock_frames = clock_top + 1;
+
+// A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
+// goes on beneath the panel, so answers still reach their controls.
+const ui::Rect card_box{812, 60, 452, 238};
+const ui::Rect clock_box{910, 114, 340, 40};
+const ui::Rect watch_box{832, 220, 412, 64};
+
+void cache_adverts(Clip& from) {
+    Services& s = services(from);
+    s.ads->cache_video(std::string(settings::video_ad_unit));
+    s.ads->cache_interstitial(std::string(settings::interstitial_ad_unit));
+}
+
+// The clock's frame for the countdown standing on frame f.
+int clock_frame(int f) {
+    int seconds = std::max(0, (lives::countdown_frame - f + tps - 1) / tps);
+    return clock_frames - std::min(seconds, clock_top);
+}
+
+void set_clock(Clip& from, int countdown_at) { at(from, "videoads.waitclock").go_to_and_stop(clock_frame(countdown_at)); }
+
+void watch_video(Clip& control) {
+    Ads& ads = *services(control).ads;
+    if (ads.video_ready()) {
+        ads.show_video();
+        at(control, "videoads.skipvideotime").play();
+    }
+    cache_adverts(control);
+}
+
+void panel_shown(Clip& panel) {
+    cache_adverts(panel);
+    below(panel, "adsvideob").arm_tap(watch_video);
+    set_clock(panel, below(panel, "waittime").frame());
+}
+
+ClipDefPtr video_timer() {
+    return ClipBuilder("skipvideotime", video_timer_frames)
+        .rests()
+        .on(lives::video_timer_frame,
+            [](Clip& t) {
+                at(t, "health").go_to_and_stop(lives::refill_frame);
+                at(t, "videoads").go_to_and_stop(1);
+            })
+        .transparent()
+        .build();
+}
+
+// The long countdown moves the panel's clock once a second, and acts at its frame 3120.
+ClipDefPtr countdown() {
+    ClipBuilder b("waittime", countdown_frames);
+    for (int f = 1; f <= countdown_frames; f += tps) b.on(f, [f](Clip& t) { set_clock(t, f); });
+    b.on(1, [](Clip& t) {
+        t.stop();
+        set_clock(t, 1);
+    });
+    b.on(lives::countdown_frame, [](Clip& t) {
+        at(t, "health").go_to_and_stop(lives::refill_frame);
+        at(t, "videoads").go_to_and_stop(1);
+        request_connectivity_check(t);
+    });
+    return b.transparent().build();
+}
+
+ClipDefPtr clock_clip() {
+    ClipBuilder b("wait clock", clock_frames);
+    b.rests().transparent();
+    for (int n = 1; n <= clock_frames; ++n) {
+        int seconds = clock_frames - n;
+        std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+        b.look(n, n, ui::text(clock_box, "3 lives back in " + mm_ss, 26, 700, ui::palette::ink, art::Align::Left));
+    }
+    return b.build();
+}
+
+ClipDefPtr watch_button() {
+    art::Look l = ui::button(watch_box, "Watch video", ui::ButtonStyle::Primary, 0);
+    l = ui::join(l, ui::icon(ui::Icon::Play, {watch_box.cx() - 128, watch_box.y + 12, 40, 40}, ui::palette::on_dark));
+    return ClipBuilder("adsvideob").look(l).area(watch_box).build();
+}
+
+art::Look cracked_heart(float cx, float cy, float size) {
+    art::Look l = ui::heart(cx, cy, size, true);
+    const float s = size / 2;
+    art::Item crack;
+    crack.kind = art::Item::Kind::Path;
+    crack.path = {{art::PathOp::Kind::Move, cx + s * 0.02f, cy - s * 0.42f},
+                  {art::PathOp::Kind::Line, cx - s * 0.16f, cy - s * 0.08f},
+                  {art::PathOp::Kind::Line, cx + s * 0.12f, cy + s * 0.18f},
+                  {art::PathOp::Kind::Line, cx - s * 0.04f, cy + s * 0.55f}};
+    crack.stroke = art::Paint::solid(ui::palette::card);
+    crack.stroke_width = 6;
+    crack.hit = false;
+    l.items.push_back(crack);
+    return l;
+}
+
+art::Look panel_look() {
+    art::Look l = ui::card(card_box);
+    l = ui::join(l, cracked_heart(card_box.x + 50, card_box.y + 54, 64));
+    l = ui::join(l, ui::text({clock_box.x, card_box.y + 12, clock_box.w, 44}, "Out of lives", 32, 700, ui::palette::ink,
+                             art::Align::Left));
+    l = ui::join(l, ui::text({watch_box.x, card_box.y + 100, watch_box.w, 58}, "Or watch a short video to get them now.", 24,
+                             400, ui::palette::ink_soft, art::Align::Left));
+    return l;
+}
+
+}  // namespace
+
+ClipDefPtr video_ads_node() {
+    return ClipBuilder("videoads", 2)
+        .rests()
+        .on(2, panel_shown)
+        .look(2, 2, panel_look())
+        .transparent()
+        .child("skipvideotime", video_timer())
+        .child("waittime", countdown())
+        .child("waitclock", clock_clip(), 0, 0, FrameSet(2))
+        .child("adsvideob", watch_button(), 0, 0, FrameSet(2))
+        .build();
+}
 
 }  // namespace rq
