@@ -47,7 +47,7 @@ foreach(name ${RQ_SYNTH_SOUNDS})
   add_custom_command(
     OUTPUT ${RQ_SOUND_DIR}/${name}.ogg
     COMMAND rq_synth ${name} ${RQ_SOUND_DIR}/${name}.wav
-    COMMAND ${RQ_OGGENC} -Q -q ${quality} -o ${RQ_SOUND_DIR}/${name}.ogg ${RQ_SOUND_DIR}/${name}.wav
+    COMMAND ${RQ_OGGENC} -Q -q ${quality} -s 1 -o ${RQ_SOUND_DIR}/${name}.ogg ${RQ_SOUND_DIR}/${name}.wav
     DEPENDS rq_synth
     BYPRODUCTS ${RQ_SOUND_DIR}/${name}.wav
     COMMENT "Synthesising sound ${name}"

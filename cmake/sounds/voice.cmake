@@ -38,9 +38,9 @@ set(spoken ${WAV}.espeak.wav)
 run("espeak-ng" ${ESPEAK} -v ${VOICE} -s ${SPEED} -w ${spoken} -f ${TEXT})
 require_sound(${spoken} "espeak-ng" 4454)  # 0.1 s at 22.05 kHz
 # Trim both ends (the second trim runs on the reversed sound), fade 30 ms out and 10 ms in,
-# peak at -4 dBFS, then a little room before and after.
-run("sox" ${SOX} ${spoken} -r 44100 -b 16 -c 1 ${WAV}
+# peak at -4 dBFS, then a little room before and after. -R: the same dither every build.
+run("sox" ${SOX} -R ${spoken} -r 44100 -b 16 -c 1 ${WAV}
     silence 1 0.01 -55d reverse silence 1 0.01 -55d fade h 0.03 reverse fade h 0.01 gain -n -4 pad 0.03 0.1)
 file(REMOVE ${spoken})
 require_sound(${WAV} "sox" 20330)  # the padding and 0.1 s at 44.1 kHz
-run("oggenc" ${OGGENC} -Q -q 3 -o ${OGG} ${WAV})
+run("oggenc" ${OGGENC} -Q -q 3 -s 1 -o ${OGG} ${WAV})  # a fixed serial: the same bytes every build

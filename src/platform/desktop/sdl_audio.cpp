@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,31 @@ int track_channel(const std::string& name) {
     if (name == "music-low") return SdlAudio::music_low_channel;
     return -1;
 }
+
+// Without a sound card alsa-lib writes a screenful of its own complaints to standard error while
+// SDL probes it; the one line we print says the same. REDOXQUEST_AUDIO_DEBUG=1 lets them through.
+class QuietStderr {
+public:
+    QuietStderr() {
+        if (SDL_getenv("REDOXQUEST_AUDIO_DEBUG")) return;
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
 
 // Mixer effect on one channel's 16-bit samples, before they are mixed.
 void ease(int, void* stream, int len, void* udata) {
@@ -42,19 +69,25 @@ void ease(int, void* stream, int len, void* udata) {
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "redoxquest: no audio device (%s); running silent\n", SDL_GetError());
+    std::string why;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+            // The format must stay 16-bit (the fades work on it); rate and channel count may
+            // follow the device, and the sounds are converted to them once, as they are decoded.
+            why = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        } else {
+            m_open = true;
+        }
+    }
+    if (!m_open) {
+        std::fprintf(stderr, "redoxquest: no audio device (%s); running silent\n", why.empty() ? "no reason given" : why.c_str());
         return;
     }
-    // The format must stay 16-bit (the fades work on it); rate and channel count may follow the
-    // device, and the sounds are converted to them once, as they are decoded.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        std::fprintf(stderr, "redoxquest: no audio device (%s); running silent\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    m_open = true;
     Uint16 format = 0;
     int device_channels = 2;
     Mix_QuerySpec(&m_rate, &format, &device_channels);
