@@ -1,0 +1,9 @@
+#include "platform/desktop/desktop_device.h"
+
+#include <SDL.h>
+
+namespace rq {
+
+void DesktopDevice::keep_awake() { SDL_DisableScreenSaver(); }
+
+}  // namespace rq

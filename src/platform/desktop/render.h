@@ -1,0 +1,43 @@
+// The desktop renderer: draws what is on the stage with cairo, pango and librsvg.
+//
+// The stage's design size is stretched over the output with separate x and y scales, anchored at
+// the top-left corner, so the picture fills any output size. Everything is drawn as vectors at the
+// output resolution: text is laid out in design units and rasterised through the output
+// transform, never scaled as a bitmap.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/stage.h"
+
+typedef struct _cairo cairo_t;
+
+namespace rq {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws the on-screen tree of `stage` into `cr`, whose target is `width` x `height` device
+    // units, over what is there. Runs no frame action. The context's state is restored.
+    void draw(Stage& stage, cairo_t* cr, int width, int height);
+
+    // The map from design coordinates to an output of that size.
+    static Transform view(int width, int height);
+
+    // Items laid out so far that are kept for reuse (text layouts and pictures).
+    size_t cached_items() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Renders the stage at `width` x `height` into a PNG file. Empty on success, else the reason.
+std::string render_png(Stage& stage, const std::string& file, int width, int height);
+
+}  // namespace rq

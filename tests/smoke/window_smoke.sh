@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The real program in a real window: starts redoxquest under Xvfb, taps a control with X pointer
+# events, and compares window captures with the driver's screenshots of the same state, at the
+# window's first size and after a resize to another aspect. Exits 77 (skipped) only when Xvfb is
+# not installed.
+#
+# usage: window_smoke.sh REDOXQUEST REDOXQUEST_SCRIPT WORK_DIR
+set -uo pipefail
+
+game=${1:?usage: window_smoke.sh REDOXQUEST REDOXQUEST_SCRIPT WORK_DIR}
+driver=${2:?}
+work=${3:?}
+
+# The run: the main menu once its opening has played, a press on its music switch (design
+# coordinates of the switch's centre), the release, and a resize to another aspect. The window is
+# captured at each step while the program is stopped, and the driver replays the program's own
+# trace of ticks and input (RQ_TRACE_FRAMES) to draw the same frames.
+settle_s=4
+tap_x=156 tap_y=600
+resized_w=960 resized_h=640
+
+# Share of pixels in which a capture may differ from the driver's picture of the same frame.
+max_diff_share=0.001  # the same renderer draws both: they should agree to the pixel
+
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed (scripts/test installs it: apt-get install xvfb)"
+  exit 77
+fi
+for tool in xdotool import compare; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (apt-get install xdotool imagemagick)"; exit 1; }
+done
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/data"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -s "$work/game.log" ]; then echo "--- redoxquest said:"; cat "$work/game.log"; fi
+  exit 1
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A fresh progress store, as the driver's.
+HOME="$work/home" XDG_DATA_HOME="$work/data" RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 \
+  "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wid=""
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || fail "redoxquest ended at start"
+  wid=$(xdotool search --onlyvisible --name '^Redox Quest$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && grep -q "first frame on screen" "$work/game.log" && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled 'Redox Quest' within 10 s"
+grep -q "first frame on screen" "$work/game.log" || fail "the window showed no frame within 10 s"
+
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+}
+
+# Captures the window with the program stopped, so the picture is of the last frame it traced.
+: >"$work/captures"
+snapshot() {
+  kill -STOP "$game_pid"
+  sleep 0.2  # let the X server finish what the program sent
+  local lines
+  lines=$(wc -l <"$work/game.log")
+  import -window "$wid" "png24:$work/window-$1.png" || { kill -CONT "$game_pid"; fail "cannot capture the window"; }
+  kill -CONT "$game_pid"
+  echo "$1 $lines" >>"$work/captures"
+}
+
+# Pixels that differ by more than 3 % of full scale, as a share of all pixels.
+diff_share() {
+  local n total
+  n=$(compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1) || true
+  n=${n%% *}
+  total=$(identify -format '%[fx:w*h]' "$1")
+  awk -v n="$n" -v t="$total" 'BEGIN { if (n !~ /^[0-9.e+]+$/) exit 1; printf "%.5f\n", n / t }'
+}
+at_most() { awk -v d="$1" -v m="$2" 'BEGIN { exit !(d <= m) }'; }
+
+sleep "$settle_s"
+geometry
+[ "$win_w" = 1280 ] && [ "$win_h" = 720 ] || fail "the window is ${win_w}x${win_h}, not 1280x720"
+snapshot rest
+
+# A real press and release at the control's place in the window.
+px=$((win_x + tap_x * win_w / 1280)) py=$((win_y + tap_y * win_h / 720))
+xdotool mousemove --sync "$px" "$py" mousedown 1
+sleep 0.5
+snapshot pressed
+xdotool mouseup 1
+sleep 1
+snapshot tapped
+
+# Another size and aspect: the stage stretches over the whole window.
+xdotool windowsize "$wid" "$resized_w" "$resized_h"
+for _ in $(seq 50); do
+  geometry
+  [ "$win_w" = "$resized_w" ] && [ "$win_h" = "$resized_h" ] && break
+  sleep 0.1
+done
+[ "$win_w" = "$resized_w" ] && [ "$win_h" = "$resized_h" ] || fail "the window did not take ${resized_w}x${resized_h}"
+sleep 0.5
+snapshot resized
+
+# The close request ends the program with status 0.
+kill -TERM "$game_pid"
+status=""
+for _ in $(seq 50); do
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait "$game_pid"
+    status=$?
+    break
+  fi
+  sleep 0.1
+done
+pid=$game_pid
+game_pid=""
+[ -n "$status" ] || { kill -KILL "$pid"; fail "redoxquest did not end within 5 s of the close request"; }
+[ "$status" = 0 ] || fail "redoxquest ended with status $status"
+
+# The driver's replay: the program's interfaces, its ticks and input in order, and a screenshot
+# of each captured frame at the window's size then.
+awk -v work="$work" '
+  FNR == NR { want[$2] = $1; next }             # captures: log lines read before each capture
+  { line[FNR] = $0 }
+  END {
+    # The frame each capture shows: the last one traced before it.
+    last = 0
+    for (n = 1; n <= FNR; ++n) {
+      if (line[n] ~ /^redoxquest: trace [0-9]+ frame /) last = n
+      if (n in want) shot[last] = shot[last] " " want[n]
+    }
+    print "ads video ready"
+    ticked = 0
+    for (n = 1; n <= FNR; ++n) {
+      if (line[n] !~ /^redoxquest: trace [0-9]+ /) continue
+      split(line[n], w, " ")
+      t = w[3]
+      if (t > ticked) { print "tick " (t - ticked); ticked = t }
+      what = w[4]
+      rest = ""
+      for (k = 5; k in w; ++k) rest = rest " " w[k]
+      if (what == "frame") {
+        if (n in shot) {
+          split(shot[n], names, " ")
+          for (i in names) print "screenshot " work "/driver-" names[i] ".png" rest
+        }
+      } else {
+        print what rest
+      }
+    }
+  }' "$work/captures" "$work/game.log" >"$work/replay.rqs"
+"$driver" "$work/replay.rqs" >"$work/driver.log" 2>&1 || { cat "$work/driver.log"; fail "the driver could not replay the run"; }
+
+status=0
+for name in rest pressed tapped resized; do
+  [ -f "$work/driver-$name.png" ] || fail "no traced frame for the capture '$name'"
+  d=$(diff_share "$work/window-$name.png" "$work/driver-$name.png") || fail "cannot compare the '$name' pictures"
+  echo "$name: window vs driver differ in a share $d of the pixels"
+  at_most "$d" "$max_diff_share" || { echo "FAIL: the window's '$name' frame is not the driver's"; status=1; }
+done
+for step in "rest pressed" "pressed tapped"; do
+  set -- $step
+  d=$(diff_share "$work/window-$1.png" "$work/window-$2.png") || fail "cannot compare captures"
+  at_most "$d" 0.0005 && { echo "FAIL: nothing changed on screen from '$1' to '$2'"; status=1; }
+done
+[ $status = 0 ] || fail "see above; pictures in $work"
+echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press and the tap reached the game"
