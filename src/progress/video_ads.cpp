@@ -25,9 +25,9 @@ constexpr int clock_frames = clock_top + 1;
 
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
 // goes on beneath the panel, so answers still reach their controls.
-const ui::Rect card_box{812, 60, 452, 238};
-const ui::Rect clock_box{910, 114, 340, 40};
-const ui::Rect watch_box{832, 220, 412, 64};
+const ui::Rect card_box{840, 60, 424, 170};
+const ui::Rect clock_box{930, 104, 320, 36};
+const ui::Rect watch_box{858, 150, 388, 64};
 
 void cache_adverts(Clip& from) {
     Services& s = services(from);
@@ -92,14 +92,14 @@ ClipDefPtr clock_clip() {
     for (int n = 1; n <= clock_frames; ++n) {
         int seconds = clock_frames - n;
         std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
-        b.look(n, n, ui::text(clock_box, "3 lives back in " + mm_ss, 26, 700, ui::palette::ink, art::Align::Left));
+        b.look(n, n, ui::text(clock_box, "3 lives back in " + mm_ss, 24, 700, ui::palette::ink, art::Align::Left));
     }
     return b.build();
 }
 
 ClipDefPtr watch_button() {
-    art::Look l = ui::button(watch_box, "Watch video", ui::ButtonStyle::Primary, 0);
-    l = ui::join(l, ui::icon(ui::Icon::Play, {watch_box.cx() - 128, watch_box.y + 12, 40, 40}, ui::palette::on_dark));
+    art::Look l = ui::button(watch_box, "Watch video now", ui::ButtonStyle::Primary, 0);
+    l = ui::join(l, ui::icon(ui::Icon::Play, {watch_box.cx() - 170, watch_box.y + 13, 38, 38}, ui::palette::on_dark));
     return ClipBuilder("adsvideob").look(l).area(watch_box).build();
 }
 
@@ -120,12 +120,10 @@ art::Look cracked_heart(float cx, float cy, float size) {
 }
 
 art::Look panel_look() {
-    art::Look l = ui::card(card_box);
-    l = ui::join(l, cracked_heart(card_box.x + 50, card_box.y + 54, 64));
-    l = ui::join(l, ui::text({clock_box.x, card_box.y + 12, clock_box.w, 44}, "Out of lives", 32, 700, ui::palette::ink,
+    art::Look l = ui::card(card_box, ui::palette::card, 22);
+    l = ui::join(l, cracked_heart(card_box.x + 46, clock_box.y - 4, 58));
+    l = ui::join(l, ui::text({clock_box.x, card_box.y + 6, clock_box.w, 42}, "Out of lives", 30, 700, ui::palette::ink,
                              art::Align::Left));
-    l = ui::join(l, ui::text({watch_box.x, card_box.y + 100, watch_box.w, 58}, "Or watch a short video to get them now.", 24,
-                             400, ui::palette::ink_soft, art::Align::Left));
     return l;
 }
 
