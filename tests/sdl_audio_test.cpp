@@ -1,5 +1,6 @@
 // The SDL2_mixer audio adapter, on SDL's file-writing and silent drivers: what it decodes, what
-// comes out of the mixer, and how it behaves without a device.
+// comes out of the mixer, and how it behaves without a device. Built with the desktop adapters.
+#if __has_include(<SDL_mixer.h>)
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -206,3 +207,5 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
 
 }  // namespace
 }  // namespace rq
+
+#endif
