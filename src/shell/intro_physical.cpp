@@ -60,22 +60,30 @@ Picture physical_chemistry() {
     p.still = sa::atom(cx, cy, r);
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
-        p.moving.push_back({sa::orbiting(sa::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i), {cx, cy}});
+        p.moving.push_back(
+            {sa::orbiting(sa::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i), {cx, cy}});
     const char* words[] = {"Energy", "Speed", "Light"};
     const Rect places[] = {{290, 130, 170, 48}, {820, 130, 170, 48}, {820, 372, 170, 48}};
     for (int i = 0; i < 3; ++i)
-        p.moving.push_back({sa::appearing("word", sa::chip(places[i], words[i], ui::accent(i + 3), palette::on_dark, 26),
-                                          24 + 22 * i, 8),
-                            {0, 0}});
+        p.moving.push_back(
+            {sa::appearing("word", sa::chip(places[i], words[i], ui::accent(i + 3), palette::on_dark, 26),
+                           24 + 22 * i, 8),
+             {0, 0}});
     return p;
 }
 
 Look flask(float cx, float top, float w, float h, Color liquid) {
     const float neck = w * 0.22f;
-    Item glass = sa::polyline({{cx - neck / 2, top}, {cx - neck / 2, top + h * 0.35f}, {cx - w / 2, top + h},
-                               {cx + w / 2, top + h}, {cx + neck / 2, top + h * 0.35f}, {cx + neck / 2, top}},
+    Item glass = sa::polyline({{cx - neck / 2, top},
+                               {cx - neck / 2, top + h * 0.35f},
+                               {cx - w / 2, top + h},
+                               {cx + w / 2, top + h},
+                               {cx + neck / 2, top + h * 0.35f},
+                               {cx + neck / 2, top}},
                               palette::ink_soft, 4);
-    Item fill = sa::polygon({{cx - w * 0.36f, top + h * 0.62f}, {cx - w / 2 + 4, top + h - 3}, {cx + w / 2 - 4, top + h - 3},
+    Item fill = sa::polygon({{cx - w * 0.36f, top + h * 0.62f},
+                             {cx - w / 2 + 4, top + h - 3},
+                             {cx + w / 2 - 4, top + h - 3},
                              {cx + w * 0.36f, top + h * 0.62f}},
                             liquid);
     return {{fill, glass}};
@@ -89,11 +97,14 @@ Picture thermochemistry() {
     p.moving.push_back({sa::pulsing(sa::flame(cx, 392, 90), cx, 430, 0.08f, 12), {0, 0}});
     for (int i = 0; i < 4; ++i) {
         float x = cx - 48 + 32 * static_cast<float>(i);
-        p.moving.push_back({sa::flowing(Look{{sa::ring(0, 0, 7, 7, palette::card, 2.5f)}}, {{x, 322}, {x + 6, 260}}, 30, 8 * i),
+        p.moving.push_back({sa::flowing(Look{{sa::ring(0, 0, 7, 7, palette::card, 2.5f)}},
+                                        {{x, 322}, {x + 6, 260}}, 30, 8 * i),
                             {0, 0}});
     }
-    p.still = ui::join(p.still, sa::chip({262, 150, 250, 48}, "ΔH < 0: heat out", palette::wrong, palette::on_dark, 24));
-    p.still = ui::join(p.still, sa::chip({768, 150, 250, 48}, "ΔH > 0: heat in", palette::sulphate, palette::on_dark, 24));
+    p.still = ui::join(
+        p.still, sa::chip({262, 150, 250, 48}, "ΔH < 0: heat out", palette::wrong, palette::on_dark, 24));
+    p.still = ui::join(
+        p.still, sa::chip({768, 150, 250, 48}, "ΔH > 0: heat in", palette::sulphate, palette::on_dark, 24));
     return p;
 }
 
@@ -108,10 +119,14 @@ Picture kinetics() {
     Look hand{{sa::segment(wx, wy, wx, wy - ws * 0.34f, palette::wrong, 5)}};
     p.moving.push_back({sa::turning(hand, wx, wy, 48), {0, 0}});
     // Two molecules meet, bounce and meet again: reactions go as fast as their collisions.
-    p.moving.push_back({sa::flowing(molecule(palette::sulphate, palette::card_shade), {{680, 250}, {790, 250}, {680, 250}}, 32, 0),
+    p.moving.push_back({sa::flowing(molecule(palette::sulphate, palette::card_shade),
+                                    {{680, 250}, {790, 250}, {680, 250}}, 32, 0),
                         {0, 0}});
-    p.moving.push_back({sa::flowing(molecule(palette::copper, palette::gold), {{960, 250}, {850, 250}, {960, 250}}, 32, 0), {0, 0}});
-    p.still = ui::join(p.still, sa::chip({660, 360, 330, 48}, "Faster when hotter", ui::accent(4), palette::on_dark, 24));
+    p.moving.push_back(
+        {sa::flowing(molecule(palette::copper, palette::gold), {{960, 250}, {850, 250}, {960, 250}}, 32, 0),
+         {0, 0}});
+    p.still = ui::join(
+        p.still, sa::chip({660, 360, 330, 48}, "Faster when hotter", ui::accent(4), palette::on_dark, 24));
     return p;
 }
 
@@ -122,10 +137,12 @@ Picture spectroscopy() {
     p.still = ui::join(p.still, sa::prism(px, py, 190));
     const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
-        Look ray{{sa::segment(px + 40, 262, 1000, 150 + 44 * static_cast<float>(i), Color::hex(colours[i]), 9)}};
+        Look ray{
+            {sa::segment(px + 40, 262, 1000, 150 + 44 * static_cast<float>(i), Color::hex(colours[i]), 9)}};
         p.moving.push_back({sa::appearing("ray", ray, 6 + 5 * i, 6, -30, 0, 1), {0, 0}});
     }
-    p.still = ui::join(p.still, sa::chip({286, 372, 290, 48}, "Light in, colours out", ui::accent(3), palette::on_dark, 24));
+    p.still = ui::join(
+        p.still, sa::chip({286, 372, 290, 48}, "Light in, colours out", ui::accent(3), palette::on_dark, 24));
     return p;
 }
 
@@ -137,20 +154,26 @@ Picture energy_speed_light() {
     p.still.items.push_back(ui::rect_item({ex - 60, 276, 120, 10}, palette::zinc, 4));
     p.moving.push_back({sa::pulsing(sa::flame(ex, 318, 64), ex, 346, 0.1f, 12), {0, 0}});
     p.still = ui::join(p.still, sa::stopwatch(sx, 222, 180));
-    p.moving.push_back({sa::turning(Look{{sa::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
-                        {0, 0}});
+    p.moving.push_back(
+        {sa::turning(Look{{sa::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
+         {0, 0}});
     p.still.items.push_back(sa::segment(lx - 130, 250, lx - 30, 230, Color::hex(0xCFD8DC), 9));
     p.still = ui::join(p.still, sa::prism(lx - 10, 222, 130));
     const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
-        Look ray{{sa::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i), Color::hex(colours[i]), 6)}};
+        Look ray{{sa::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i),
+                              Color::hex(colours[i]), 6)}};
         p.moving.push_back({sa::appearing("ray", ray, 10 + 4 * i, 5, -20, 0, 1), {0, 0}});
     }
     const char* words[] = {"Energy", "Speed", "Light"};
     const float xs[] = {ex, sx, lx};
     for (int i = 0; i < 3; ++i)
-        p.moving.push_back({sa::appearing("word", sa::chip({xs[i] - 75, 378, 150, 46}, words[i], ui::accent(i == 0 ? 4 : i == 1 ? 1 : 3),
-                                                           palette::on_dark, 26),
+        p.moving.push_back({sa::appearing("word",
+                                          sa::chip({xs[i] - 75, 378, 150, 46}, words[i],
+                                                   ui::accent(i == 0   ? 4
+                                                              : i == 1 ? 1
+                                                                       : 3),
+                                                   palette::on_dark, 26),
                                           8 + 14 * i, 8),
                             {0, 0}});
     return p;
@@ -158,8 +181,8 @@ Picture energy_speed_light() {
 
 // The wire of a circuit as a closed run of points, used for the drawn wire and the electrons.
 std::vector<sa::Point> battery_loop() {
-    return {{368, 276}, {300, 276}, {300, 140}, {820, 140}, {820, 160}, {820, 270},
-            {820, 404}, {600, 404}, {600, 276}, {566, 276}};
+    return {{368, 276}, {300, 276}, {300, 140}, {820, 140}, {820, 160},
+            {820, 270}, {820, 404}, {600, 404}, {600, 276}, {566, 276}};
 }
 
 void add_electrons(Picture& p, const std::vector<sa::Point>& path, int count, int period) {
@@ -174,7 +197,8 @@ Picture electrochemistry() {
     p.still = ui::join(p.still, sa::battery(466, 276, 200));
     p.moving.push_back({sa::pulsing(sa::bulb(820, 210, 150, true), 820, 200, 0.06f, 24), {0, 0}});
     add_electrons(p, loop, 6, 96);
-    p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, "electrons: − to +", Color::hex(0, 0), palette::ink, 24));
+    p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, "electrons: − to +", Color::hex(0, 0),
+                                         palette::ink, 24));
     return p;
 }
 
@@ -187,30 +211,36 @@ Picture redox() {
     p.still.items.push_back(text_on_card({zx - 74, y - 30, 148, 60}, "Zn", 40));
     p.still.items.push_back(text_on_card({cx - 60, y - 30, 120, 60}, "Cu²⁺", 36));
     for (int i = 0; i < 2; ++i)
-        p.moving.push_back({sa::flowing(sa::electron(0, 0, 13), {{zx + 70, y - 10}, {640, y - 84}, {cx - 58, y - 10}}, 40, 20 * i),
+        p.moving.push_back({sa::flowing(sa::electron(0, 0, 13),
+                                        {{zx + 70, y - 10}, {640, y - 84}, {cx - 58, y - 10}}, 40, 20 * i),
                             {0, 0}});
     p.still.items.push_back(text_on_card({250, 318, 360, 44}, "Zn → Zn²⁺ + 2e⁻", 30));
-    p.still.items.push_back(text_on_card({250, 360, 360, 40}, "oxidation: loses electrons", 24, 400, palette::ink_soft));
+    p.still.items.push_back(
+        text_on_card({250, 360, 360, 40}, "oxidation: loses electrons", 24, 400, palette::ink_soft));
     p.still.items.push_back(text_on_card({670, 318, 360, 44}, "Cu²⁺ + 2e⁻ → Cu", 30));
-    p.still.items.push_back(text_on_card({670, 360, 360, 40}, "reduction: gains electrons", 24, 400, palette::ink_soft));
+    p.still.items.push_back(
+        text_on_card({670, 360, 360, 40}, "reduction: gains electrons", 24, 400, palette::ink_soft));
     return p;
 }
 
 Look beaker(float cx, float top, float w, float h, Color liquid) {
     Look l{{ui::rect_item({cx - w / 2 + 4, top + h * 0.3f, w - 8, h * 0.7f - 4}, liquid, 10)}};
-    l.items.push_back(sa::polyline({{cx - w / 2, top}, {cx - w / 2, top + h}, {cx + w / 2, top + h}, {cx + w / 2, top}},
-                                   palette::ink_soft, 4));
+    l.items.push_back(
+        sa::polyline({{cx - w / 2, top}, {cx - w / 2, top + h}, {cx + w / 2, top + h}, {cx + w / 2, top}},
+                     palette::ink_soft, 4));
     return l;
 }
 
 Picture daniell_cell() {
     Picture p;
     const float zx = 450, cx = 830, top = 250, bw = 190, bh = 150;
-    p.still = beaker(zx, top, bw, bh, Color::hex(0xDCEFF5));             // zinc sulphate: colourless
-    p.still = ui::join(p.still, beaker(cx, top, bw, bh, palette::sulphate.with_alpha(0.75f)));  // copper sulphate
+    p.still = beaker(zx, top, bw, bh, Color::hex(0xDCEFF5));  // zinc sulphate: colourless
+    p.still =
+        ui::join(p.still, beaker(cx, top, bw, bh, palette::sulphate.with_alpha(0.75f)));  // copper sulphate
     // The salt bridge joins the two solutions and closes the circuit.
-    p.still.items.push_back(sa::polyline({{zx + 50, top + 80}, {zx + 50, top - 20}, {cx - 50, top - 20}, {cx - 50, top + 80}},
-                                         Color::hex(0xE8D9A8), 18));
+    p.still.items.push_back(
+        sa::polyline({{zx + 50, top + 80}, {zx + 50, top - 20}, {cx - 50, top - 20}, {cx - 50, top + 80}},
+                     Color::hex(0xE8D9A8), 18));
     p.still.items.push_back(ui::rect_item({zx - 40, top - 60, 26, 190}, palette::zinc, 4));
     p.still.items.push_back(ui::rect_item({cx + 14, top - 60, 26, 190}, palette::copper, 4));
     std::vector<sa::Point> wire{{zx - 27, top - 60}, {zx - 27, 124}, {cx + 27, 124}, {cx + 27, top - 60}};
@@ -218,10 +248,14 @@ Picture daniell_cell() {
     p.still = ui::join(p.still, ui::card({590, 100, 100, 48}, palette::ink, 12));
     p.still.items.push_back(ui::text_item({590, 100, 100, 48}, "1.10 V", 24, 700, palette::gold));
     add_electrons(p, wire, 4, 72);
-    p.still.items.push_back(ui::text_item({zx + 4, top + 92, bw / 2 - 8, 40}, "ZnSO₄", 24, 700, palette::ink_soft));
-    p.still.items.push_back(ui::text_item({cx - bw / 2 + 8, top + 92, bw / 2 - 8, 40}, "CuSO₄", 24, 700, palette::on_dark));
-    p.still = ui::join(p.still, sa::chip({270, 410, 170, 38}, "Zn (−) anode", palette::zinc, palette::ink, 24));
-    p.still = ui::join(p.still, sa::chip({850, 410, 170, 38}, "Cu (+) cathode", palette::copper, palette::on_dark, 24));
+    p.still.items.push_back(
+        ui::text_item({zx + 4, top + 92, bw / 2 - 8, 40}, "ZnSO₄", 24, 700, palette::ink_soft));
+    p.still.items.push_back(
+        ui::text_item({cx - bw / 2 + 8, top + 92, bw / 2 - 8, 40}, "CuSO₄", 24, 700, palette::on_dark));
+    p.still =
+        ui::join(p.still, sa::chip({270, 410, 170, 38}, "Zn (−) anode", palette::zinc, palette::ink, 24));
+    p.still = ui::join(
+        p.still, sa::chip({850, 410, 170, 38}, "Cu (+) cathode", palette::copper, palette::on_dark, 24));
     return p;
 }
 
@@ -231,7 +265,8 @@ Picture explore() {
     for (int i = 0; i < 5; ++i) {
         float x = 390 + 125 * static_cast<float>(i);
         Look badge{{sa::circle(x, 290, 48, ui::accent(i + 1))}};
-        badge.items.push_back(ui::text_item({x - 48, 242, 96, 96}, std::to_string(i + 1), 44, 700, palette::on_dark));
+        badge.items.push_back(
+            ui::text_item({x - 48, 242, 96, 96}, std::to_string(i + 1), 44, 700, palette::on_dark));
         badge = ui::join(badge, ui::star(x, 372, 16, true));
         p.moving.push_back({sa::appearing("badge", badge, 8 + 8 * i, 8, 0, 30, 0.5f), {0, 0}});
     }
@@ -243,9 +278,14 @@ Picture picture_for(std::string_view title) {
         std::string_view word;
         Picture (*make)();
     };
-    const Entry entries[] = {{"Energy", energy_speed_light}, {"Thermo", thermochemistry}, {"kinetics", kinetics},
-                             {"Spectro", spectroscopy},         {"Redox", redox},            {"Batter", daniell_cell},
-                             {"explore", explore},              {"Electro", electrochemistry}};
+    const Entry entries[] = {{"Energy", energy_speed_light},
+                             {"Thermo", thermochemistry},
+                             {"kinetics", kinetics},
+                             {"Spectro", spectroscopy},
+                             {"Redox", redox},
+                             {"Batter", daniell_cell},
+                             {"explore", explore},
+                             {"Electro", electrochemistry}};
     for (const Entry& e : entries)
         if (title.find(e.word) != std::string_view::npos) return e.make();
     return physical_chemistry();
@@ -261,7 +301,8 @@ ClipDefPtr scene(const content::IntroScene& s, int index, int count, int frames)
     l.items.push_back(ui::text_item(caption_box, std::string(s.caption), 30, 400, Color::hex(0xD7E7EC)));
     for (int i = 0; i < count; ++i) {
         float x = 640 + (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 26;
-        l.items.push_back(sa::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        l.items.push_back(
+            sa::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", std::max(frames, sa::entrance_frames(0, 8)));
     b.look(sa::decor(l)).transparent().pivot(640, 300);
@@ -286,7 +327,8 @@ ClipDefPtr physical_chemistry_intro_node() {
     b.look(menu_frame + 1, intro_frames, sa::decor(ui::background(0)));
     for (int f = menu_frame + 1; f <= intro_frames; ++f) {
         art::Pose fade;
-        fade.alpha = 1 - static_cast<float>(f - menu_frame) / static_cast<float>(intro_frames - menu_frame + 1);
+        fade.alpha =
+            1 - static_cast<float>(f - menu_frame) / static_cast<float>(intro_frames - menu_frame + 1);
         b.pose(f, fade);
     }
 
@@ -297,12 +339,15 @@ ClipDefPtr physical_chemistry_intro_node() {
     const int span = menu_frame - first_scene_frame + 1;
     int elapsed = 0;
     for (size_t i = 0; i < scenes.size(); ++i) {
-        int from = first_scene_frame + static_cast<int>(std::lround(static_cast<double>(elapsed) * span / total));
+        int from =
+            first_scene_frame + static_cast<int>(std::lround(static_cast<double>(elapsed) * span / total));
         elapsed += scenes[i].frames;
         int to = i + 1 == scenes.size()
                      ? intro_frames
-                     : first_scene_frame + static_cast<int>(std::lround(static_cast<double>(elapsed) * span / total)) - 1;
-        b.child("scene", scene(scenes[i], static_cast<int>(i), static_cast<int>(scenes.size()), to - from + 1), 0, 0,
+                     : first_scene_frame +
+                           static_cast<int>(std::lround(static_cast<double>(elapsed) * span / total)) - 1;
+        b.child("scene",
+                scene(scenes[i], static_cast<int>(i), static_cast<int>(scenes.size()), to - from + 1), 0, 0,
                 FrameSet(from, to));
     }
 

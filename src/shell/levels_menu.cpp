@@ -27,15 +27,17 @@ const char* const lock_path = "LevelsElectrochemistry.levellock";
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
 constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
 constexpr Rect rate_box{440, 518, 400, 72};
-constexpr float tile_x(int column) { return 120 + static_cast<float>(column) * (tile_w + tile_gap); }
+constexpr float tile_x(int column) {
+    return 120 + static_cast<float>(column) * (tile_w + tile_gap);
+}
 
 constexpr int lock_frames = 3;  // the overlay moves on at most twice
 
 struct Tile {
     const char* node;
-    int level;          // the level it opens, as the player reads it
+    int level;  // the level it opens, as the player reads it
     const char* topic;
-    int records;        // star records that step it
+    int records;  // star records that step it
     int column;
 };
 
@@ -50,7 +52,8 @@ constexpr Tile level_tiles[] = {
 Look tile_look(int level, const char* topic, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
     l.items.push_back(sa::circle(tile_w / 2, 56, 38, ui::accent(level)));
-    l.items.push_back(ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
+    l.items.push_back(
+        ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
     l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
     l.items.push_back(ui::text_item({8, 132, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
     // One small star per activity; the gold ones are mastered (3 stars).
@@ -84,7 +87,8 @@ ClipDefPtr level_tile(const Tile& t) {
 
 Look later_tile(int number) {
     Look l = ui::card({0, 0, tile_w, row2_h}, palette::card_shade);
-    l.items.push_back(ui::text_item({8, 0, tile_w - 16, row2_h}, "Level " + std::to_string(number), 28, 700, palette::ink_soft));
+    l.items.push_back(ui::text_item({8, 0, tile_w - 16, row2_h}, "Level " + std::to_string(number), 28, 700,
+                                    palette::ink_soft));
     return l;
 }
 
@@ -120,7 +124,8 @@ Look lock_plate(float x, float w, float h, const char* headline, const char* hin
     plate.stroke_width = 2;
     Look l{{plate}};
     const float icon = h > 150 ? 56 : 40;
-    l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon}, palette::on_dark));
+    l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
+                             palette::on_dark));
     if (hint) {
         l.items.push_back(ui::text_item({x + 8, 84, w - 16, 34}, headline, 26, 700, palette::on_dark));
         l.items.push_back(ui::text_item({x + 10, 118, w - 20, 70}, hint, 24, 400, Color::hex(0xD7E7EC)));
@@ -142,7 +147,8 @@ ClipDefPtr locked_levels_cover() {
 ClipDefPtr coming_soon_cover() {
     Look l;
     for (int i = 0; i < 5; ++i)
-        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon", nullptr));
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
+                                   nullptr));
     return ClipBuilder("coming soon").look(l).area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h}).build();
 }
 
@@ -187,10 +193,16 @@ void arm_controls(Clip& menu) {
         click(c);
         request_connectivity_check(c);
     });
-    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) { open_level(c, "level3dataelectrochemistry", "level3"); });
+    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) {
+        open_level(c, "level3dataelectrochemistry", "level3");
+    });
     below(menu, "ElectrochemistryLeve3e").arm_tap([](Clip& c) { at(c, "RateUs").show(); });
-    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) { open_level(c, "level4dataelectrochemistry", "level4"); });
-    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) { open_level(c, "level5dataelectrochemistry", "level5"); });
+    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) {
+        open_level(c, "level4dataelectrochemistry", "level4");
+    });
+    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) {
+        open_level(c, "level5dataelectrochemistry", "level5");
+    });
 }
 
 }  // namespace
@@ -198,8 +210,9 @@ void arm_controls(Clip& menu) {
 ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     Look screen = ui::background(0);
-    screen.items.push_back(sa::decor(
-        ui::text_item({120, 92, 1040, 44}, "Choose a level. Master activities to open the next ones.", 28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
+                                                   "Choose a level. Master activities to open the next ones.",
+                                                   28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
     b.child("level1entry", level1_entry(), tile_x(0), row1_y);
     auto add_tile = [&](const Tile& t) { b.child(t.node, level_tile(t), tile_x(t.column), row1_y); };

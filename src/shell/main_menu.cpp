@@ -23,9 +23,9 @@ using art::Item;
 using art::Look;
 using art::Rect;
 
-constexpr int list_frame = 11;   // where the list of branches starts coming in
-constexpr int wait_frame = 34;   // the opening's last frame
-constexpr int menu_frames = 35;  // frame 35 is only reached by a go-to
+constexpr int list_frame = 11;           // where the list of branches starts coming in
+constexpr int wait_frame = 34;           // the opening's last frame
+constexpr int menu_frames = 35;          // frame 35 is only reached by a go-to
 constexpr int branches_left_frame = 35;  // where the physical-chemistry entry leaves the header
 
 // The list of branches, right of the hero.
@@ -47,17 +47,22 @@ const char* const physical_menu_path = "Chemistrybarnch.Physicalchemistryb";
 
 Look magnifier(float cx, float cy, float s) {
     Look l{{sa::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
-    l.items.push_back(sa::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f, palette::ink_soft, s * 0.12f));
+    l.items.push_back(sa::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f,
+                                  palette::ink_soft, s * 0.12f));
     return l;
 }
 
 Look crystal(float cx, float cy, float s) {
-    Item gem = sa::polygon({{cx, cy - s * 0.4f}, {cx + s * 0.32f, cy - s * 0.1f}, {cx + s * 0.2f, cy + s * 0.38f},
-                            {cx - s * 0.2f, cy + s * 0.38f}, {cx - s * 0.32f, cy - s * 0.1f}},
+    Item gem = sa::polygon({{cx, cy - s * 0.4f},
+                            {cx + s * 0.32f, cy - s * 0.1f},
+                            {cx + s * 0.2f, cy + s * 0.38f},
+                            {cx - s * 0.2f, cy + s * 0.38f},
+                            {cx - s * 0.32f, cy - s * 0.1f}},
                            Color::hex(0x9FB7C6));
     Look l{{gem}};
-    l.items.push_back(sa::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
-                                   palette::card, 2));
+    l.items.push_back(
+        sa::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
+                     palette::card, 2));
     l.items.push_back(sa::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
     return l;
 }
@@ -72,7 +77,9 @@ Look helix(float cx, float cy, float s) {
         b.push_back({cx - dx, y});
     }
     Look l{{sa::polyline(a, palette::ink_soft, 3), sa::polyline(b, palette::disabled, 3)}};
-    for (int k = 2; k <= 14; k += 4) l.items.push_back(sa::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
+    for (int k = 2; k <= 14; k += 4)
+        l.items.push_back(
+            sa::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
     return l;
 }
 
@@ -94,12 +101,14 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Item disc = sa::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
     l.items.push_back(disc);
     l = ui::join(l, pictogram);
-    l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700, open ? palette::on_dark : palette::ink,
-                                    art::Align::Left));
+    l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700,
+                                    open ? palette::on_dark : palette::ink, art::Align::Left));
     if (open) {
-        l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
+        l = ui::join(
+            l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
     } else {
-        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, "Soon", palette::card_shade, palette::ink_soft, 24));
+        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, "Soon", palette::card_shade,
+                                 palette::ink_soft, 24));
     }
     return l;
 }
@@ -112,7 +121,8 @@ ClipBuilder card_clip(const char* kind, Look look, int delay) {
 }
 
 ClipDefPtr physical_entry() {
-    ClipBuilder b = card_clip("Physicalchemistryentry", branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0);
+    ClipBuilder b = card_clip("Physicalchemistryentry",
+                              branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0);
     // A tappable label: it answers from the moment it is shown with the list.
     b.on(1, [](Clip& entry) {
         entry.arm_tap([](Clip& c) {
@@ -126,12 +136,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Item pill = ui::rect_item({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f), header_h / 2);
+    Item pill =
+        ui::rect_item({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f), header_h / 2);
     pill.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.35f));
     pill.stroke_width = 2;
     Look l{{pill}};
-    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700, palette::on_dark,
-                                    art::Align::Left));
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700,
+                                    palette::on_dark, art::Align::Left));
     // A replay mark: tapping the header brings the list in again.
     std::vector<sa::Point> arc;
     const float cx = list_w - 44, cy = header_h / 2, r = 15;
@@ -140,7 +151,8 @@ Look branches_header(bool left) {
         arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     l.items.push_back(sa::polyline(arc, palette::on_dark, 4));
-    l.items.push_back(sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
+    l.items.push_back(
+        sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
     return l;
 }
 
@@ -157,17 +169,23 @@ ClipDefPtr branches_control() {
 
 ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
-    b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r)).area({2, 2, 2 * icon_r, 2 * icon_r}).pivot(icon_r + 2, icon_r + 2);
+    b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
+        .area({2, 2, 2 * icon_r, 2 * icon_r})
+        .pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
 }
 
 ClipDefPtr music_switch() {
     auto face = [](const char* kind, ui::Icon icon) {
-        return ClipBuilder(kind).look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r)).area({2, 2, 2 * icon_r, 2 * icon_r}).build();
+        return ClipBuilder(kind)
+            .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
+            .area({2, 2, 2 * icon_r, 2 * icon_r})
+            .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
-    b.child("musicon", face("musicon", ui::Icon::MusicOn)).child("musicoff", face("musicoff", ui::Icon::MusicOff));
+    b.child("musicon", face("musicon", ui::Icon::MusicOn))
+        .child("musicoff", face("musicoff", ui::Icon::MusicOff));
     b.pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, 12, 8, 0, 0, 0.5f);
     b.on(1, [](Clip& sw) {
@@ -190,14 +208,16 @@ ClipDefPtr music_switch() {
 ClipDefPtr hero() {
     const float cx = 340, cy = 236, r = 118;
     Look l = sa::atom(cx, cy, r);
-    l.items.push_back(ui::text_item({120, 386, 480, 76}, "Redox Quest", 60, 700, palette::on_dark, art::Align::Left));
+    l.items.push_back(
+        ui::text_item({120, 386, 480, 76}, "Redox Quest", 60, 700, palette::on_dark, art::Align::Left));
     l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
                                     Color::hex(0xD7E7EC), art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
     b.look(sa::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
-        b.child("electron", sa::orbiting(sa::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i), cx, cy);
+        b.child("electron", sa::orbiting(sa::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i),
+                cx, cy);
     sa::entrance(b, 0, 10, -40, 0, 0.9f);
     return b.build();
 }
@@ -213,13 +233,17 @@ struct Topic {
     Look (*pictogram)(float cx, float cy, float s);
 };
 
-Look atom_pictogram(float cx, float cy, float s) { return sa::atom(cx, cy, s * 0.5f); }
+Look atom_pictogram(float cx, float cy, float s) {
+    return sa::atom(cx, cy, s * 0.5f);
+}
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{sa::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6), 4)}};
+    Look l{{sa::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
+                        4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
     const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 5; ++i)
-        l.items.push_back(sa::segment(cx + s * 0.05f, cy, cx + s * 0.55f, cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
+        l.items.push_back(sa::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
+                                      cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
                                       Color::hex(colours[i]), 3.5f));
     return l;
 }
@@ -248,9 +272,11 @@ Look topic_card(const Topic& t, bool open) {
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
-        l = ui::join(l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent(0), palette::on_dark, 24));
+        l = ui::join(l,
+                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent(0), palette::on_dark, 24));
     else
-        l.items.push_back(ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
+        l.items.push_back(
+            ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
     return l;
 }
 
@@ -275,8 +301,8 @@ ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400,
-                                         Color::hex(0xD7E7EC)));
+    screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28,
+                                         400, Color::hex(0xD7E7EC)));
     screen.items.back().hit = false;
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
@@ -329,7 +355,9 @@ ClipDefPtr main_menu_node() {
     b.child("Physicalchemistryentry", physical_entry(), list_x, card_y0, from(0));
     for (int i = 0; i < 4; ++i)
         b.child(silent[i].node,
-                card_clip(silent[i].node, branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0).build(),
+                card_clip(silent[i].node,
+                          branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0)
+                    .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
 
     const float top = icon_cy - icon_r - 2;
@@ -349,9 +377,12 @@ ClipDefPtr main_menu_node() {
     b.on(wait_frame, [](Clip& menu) {
         menu.stop();
         below(menu, "exitbut").arm_tap([](Clip& c) { services(c).device->exit(0); });
-        below(menu, "facebook").arm_tap(
-            [](Clip& c) { services(c).links->open_deep_link(std::string(settings::social_page_link)); });
-        below(menu, "share").arm_tap([](Clip& c) { services(c).links->open_deep_link(std::string(settings::share_link)); });
+        below(menu, "facebook").arm_tap([](Clip& c) {
+            services(c).links->open_deep_link(std::string(settings::social_page_link));
+        });
+        below(menu, "share").arm_tap([](Clip& c) {
+            services(c).links->open_deep_link(std::string(settings::share_link));
+        });
     });
     b.on(menu_frames, [](Clip& menu) { menu.stop(); });
     return b.build();

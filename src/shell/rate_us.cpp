@@ -23,8 +23,10 @@ constexpr float close_cx = 952, close_cy = 578, close_r = 32;
 Look panel_look() {
     Look l = ui::card(card_box);
     for (int i = 0; i < 3; ++i) l = ui::join(l, ui::star(330 + 40 * static_cast<float>(i), 578, 18, true));
-    l.items.push_back(ui::text_item({462, 524, 270, 52}, "Enjoying Redox Quest?", 28, 700, palette::ink, art::Align::Left));
-    l.items.push_back(ui::text_item({462, 574, 270, 56}, "Rate it in the store", 24, 400, palette::ink_soft, art::Align::Left));
+    l.items.push_back(
+        ui::text_item({462, 524, 270, 52}, "Enjoying Redox Quest?", 28, 700, palette::ink, art::Align::Left));
+    l.items.push_back(ui::text_item({462, 574, 270, 56}, "Rate it in the store", 24, 400, palette::ink_soft,
+                                    art::Align::Left));
     return l;
 }
 
@@ -33,7 +35,8 @@ Look panel_look() {
 ClipDefPtr rate_us_node() {
     auto rate = ui::button_clip("ratebutton", rate_box, "Rate");
     auto close = ClipBuilder("closebutton")
-                     .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade, palette::ink))
+                     .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade,
+                                            palette::ink))
                      .area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r})
                      .build();
     return ClipBuilder("RateUs")

@@ -15,7 +15,9 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-void add(Look& l, Item it) { l.items.push_back(std::move(it)); }
+void add(Look& l, Item it) {
+    l.items.push_back(std::move(it));
+}
 
 }  // namespace
 
@@ -82,9 +84,11 @@ Look chip(Rect r, const std::string& label, Color fill, Color ink, float size) {
 Look atom(float cx, float cy, float r) {
     Look l;
     const Color orbit = Color::hex(0x2F7FD1, 0.55f);
-    for (float tilt : {0.f, 60.f, 120.f}) add(l, ring(cx, cy, r, r * 0.36f, orbit, std::max(2.f, r * 0.03f), tilt));
+    for (float tilt : {0.f, 60.f, 120.f})
+        add(l, ring(cx, cy, r, r * 0.36f, orbit, std::max(2.f, r * 0.03f), tilt));
     Item glow = circle(cx, cy, r * 0.32f, Color::hex(0xF5B82E, 0.25f));
-    glow.fill = Paint::radial(cx, cy, r * 0.12f, r * 0.32f, {{0, Color::hex(0xFFD28A, 0.5f)}, {1, Color::hex(0xFFD28A, 0)}});
+    glow.fill = Paint::radial(cx, cy, r * 0.12f, r * 0.32f,
+                              {{0, Color::hex(0xFFD28A, 0.5f)}, {1, Color::hex(0xFFD28A, 0)}});
     add(l, glow);
     Item nucleus = circle(cx, cy, r * 0.17f, Color::hex(0xE07A3F));
     nucleus.fill = Paint::radial(cx - r * 0.05f, cy - r * 0.05f, 0, r * 0.17f,
@@ -95,7 +99,8 @@ Look atom(float cx, float cy, float r) {
 
 Look electron(float cx, float cy, float r) {
     Item ball = circle(cx, cy, r, palette::sulphate);
-    ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r, {{0, Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
+    ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r,
+                              {{0, Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
     Look l{{ball}};
     add(l, segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
     return l;
@@ -106,11 +111,13 @@ Look flame(float cx, float cy, float s) {
         Item it;
         it.kind = Item::Kind::Path;
         float base = cy + s * 0.45f;
-        it.path = {{PathOp::Kind::Move, cx, base},
-                   {PathOp::Kind::Curve, cx - w, base, cx - w * 0.9f, base - h * 0.55f, cx - w * 0.1f, base - h},
-                   {PathOp::Kind::Curve, cx + w * 0.2f, base - h * 0.6f, cx + w, base - h * 0.5f, cx + w * 0.55f, base - h * 0.25f},
-                   {PathOp::Kind::Curve, cx + w * 0.9f, base - h * 0.05f, cx + w * 0.4f, base, cx, base},
-                   {PathOp::Kind::Close}};
+        it.path = {
+            {PathOp::Kind::Move, cx, base},
+            {PathOp::Kind::Curve, cx - w, base, cx - w * 0.9f, base - h * 0.55f, cx - w * 0.1f, base - h},
+            {PathOp::Kind::Curve, cx + w * 0.2f, base - h * 0.6f, cx + w, base - h * 0.5f, cx + w * 0.55f,
+             base - h * 0.25f},
+            {PathOp::Kind::Curve, cx + w * 0.9f, base - h * 0.05f, cx + w * 0.4f, base, cx, base},
+            {PathOp::Kind::Close}};
         it.fill = Paint::solid(c);
         return it;
     };
@@ -153,7 +160,8 @@ Look spectrum_bars(float cx, float cy, float s) {
     Look l;
     float w = s / 6;
     for (int i = 0; i < 6; ++i)
-        add(l, ui::rect_item({cx - s / 2 + i * w, cy - s * 0.12f, w - 2, s * 0.24f}, Color::hex(colours[i]), 3));
+        add(l,
+            ui::rect_item({cx - s / 2 + i * w, cy - s * 0.12f, w - 2, s * 0.24f}, Color::hex(colours[i]), 3));
     return l;
 }
 
@@ -191,7 +199,10 @@ Look bulb(float cx, float cy, float s, bool lit) {
     glass.stroke_width = 2.5f;
     add(l, glass);
     add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
-    add(l, polyline({{cx - r * 0.35f, cy + r * 0.7f}, {cx - r * 0.2f, cy - s * 0.12f}, {cx, cy}, {cx + r * 0.2f, cy - s * 0.12f},
+    add(l, polyline({{cx - r * 0.35f, cy + r * 0.7f},
+                     {cx - r * 0.2f, cy - s * 0.12f},
+                     {cx, cy},
+                     {cx + r * 0.2f, cy - s * 0.12f},
                      {cx + r * 0.35f, cy + r * 0.7f}},
                     Color::hex(0xB5651D), 2.5f));
     return l;
@@ -258,7 +269,8 @@ void entrance(ClipBuilder& b, int delay, int length, float dx, float dy, float f
     if (stop_at_end) b.on(frames, [](Clip& c) { c.stop(); });
 }
 
-ClipDefPtr appearing(std::string kind, Look look, int delay, int length, float dx, float dy, float from_scale) {
+ClipDefPtr appearing(std::string kind, Look look, int delay, int length, float dx, float dy,
+                     float from_scale) {
     art::Rect r = look.bounds();
     ClipBuilder b(std::move(kind), entrance_frames(delay, length));
     b.look(decor(std::move(look))).pivot(r.cx(), r.cy()).transparent();

@@ -49,7 +49,9 @@ Look electron(float cx, float cy, float r);  // a small blue ball marked with a 
 float ease_out(float t);  // 0..1 -> 0..1, fast start, gentle end
 
 // Frames a clip needs for an entrance of `length` frames after `delay`.
-constexpr int entrance_frames(int delay, int length) { return delay + length + 1; }
+constexpr int entrance_frames(int delay, int length) {
+    return delay + length + 1;
+}
 
 // Adds an entrance to a clip of at least entrance_frames(delay, length) frames: invisible for
 // `delay` frames, then `length` frames sliding in from (dx, dy) and growing from `from_scale`,

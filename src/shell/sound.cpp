@@ -25,8 +25,8 @@ int sound_length(const char* name) {
         int ticks;
     };
     constexpr Known known[] = {
-        {"click", 6},           {"correct", 14},         {"wrong", 18},          {"congratulations", 40},
-        {"voice-choose", 60},   {"voice-truefalse", 60}, {"voice-write", 72},    {"music", 720},
+        {"click", 6},         {"correct", 14},         {"wrong", 18},       {"congratulations", 40},
+        {"voice-choose", 60}, {"voice-truefalse", 60}, {"voice-write", 72}, {"music", 720},
         {"music-low", 720},
     };
     for (const Known& k : known)
