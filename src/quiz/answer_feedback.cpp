@@ -12,10 +12,10 @@ namespace rq {
 namespace {
 
 constexpr int acting_frame = 24;
-constexpr float cx = 640, cy = 330;  // the feedback pops in the middle of the screen
+constexpr float cx = 1172, cy = 132;  // over the question card's corner, clear of its text and answers
 
 art::Look badge(bool correct, float scale) {
-    float r = 70 * scale;
+    float r = 58 * scale;
     art::Item ring;
     ring.kind = art::Item::Kind::Ellipse;
     ring.box = {cx - r, cy - r, 2 * r, 2 * r};

@@ -43,7 +43,7 @@ ClipDefPtr tens_digit(const std::string& name) {
 
 ClipDefPtr counter(const std::string& name, const std::string& stem, bool correct) {
     const std::string path = "answerNum." + name + "." + stem;
-    art::Look pill = ui::card({0, 0, 150, 50}, ui::palette::card, 25);
+    art::Look pill = ui::card({0, 0, 164, 50}, ui::palette::card, 25);
     pill = ui::join(pill, ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
                                            correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
     pill = ui::join(pill, ui::text({50, 5, 50, 40}, correct ? "right" : "wrong", 16, 600, ui::palette::ink_soft,
@@ -52,8 +52,8 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
     return ClipBuilder(name)
         .look(pill)
         .transparent()
-        .child(stem + "2", tens_digit(stem + "2"), 96, 5)
-        .child(stem + "1", units_digit(stem + "1", path + "2"), 118, 5)
+        .child(stem + "2", tens_digit(stem + "2"), 108, 5)
+        .child(stem + "1", units_digit(stem + "1", path + "2"), 130, 5)
         .build();
 }
 
@@ -64,7 +64,7 @@ ClipDefPtr answer_num_node() {
     return ClipBuilder("answerNum")
         .transparent()
         .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
-        .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + 170, r.y)
+        .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + 180, r.y)
         .build();
 }
 

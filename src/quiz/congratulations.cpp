@@ -20,7 +20,7 @@ art::Look run_dots(int filled) {
     for (int i = 0; i < 5; ++i) {
         art::Item d;
         d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 340 + i * 18.f, r.y + 19, 12, 12};
+        d.box = {r.x + 360 + i * 18.f, r.y + 19, 12, 12};
         d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
         d.hit = false;
         l.items.push_back(d);
