@@ -17,8 +17,8 @@ namespace rq {
 namespace {
 
 constexpr int level = 1;
-const std::string node_path = "levelsdataelectrochemistry";
-const std::string stage_path = node_path + ".levelstage";
+const std::string node_path = level1_path;
+const std::string stage_path = level1_stage_path;
 const std::string quiz_path = node_path + ".elctrol1Choosethecorrectanswer";
 const std::string delay_path = quiz_path + ".ell1delaytimett";
 const std::string lock_path = quiz_path + ".answerlock";
@@ -59,10 +59,9 @@ ClipDefPtr activity_button(const Activity& a, int index) {
         .build();
 }
 
-void open_quiz(Clip& c, const std::string& quiz, const char* banner_label) {
+void open_quiz(Clip& c, const std::string& quiz) {
     at(c, quiz).show();
     at(c, quiz).go_to_and_stop(1);
-    (void)banner_label;
 }
 
 ClipDefPtr stage_menu() {
@@ -82,7 +81,7 @@ ClipDefPtr stage_menu() {
         below(menu, "Multiplechoiceelcl1but").arm_tap([](Clip& c) {
             request_connectivity_check(c);
             at(c, stage_path).hide();
-            open_quiz(c, quiz_path, "elcl1Multiplechoice");
+            open_quiz(c, quiz_path);
             banner(c, "elcl1Multiplechoice");
             play_sound(c, "Choosethecorrectanswersound");
             click(c);
@@ -99,7 +98,7 @@ ClipDefPtr stage_menu() {
         });
         below(menu, "Filltheblank1but").arm_tap([](Clip& c) {
             request_connectivity_check(c);
-            open_quiz(c, node_path + ".l1filltheblank", "elcl1filltheblank");
+            open_quiz(c, node_path + ".l1filltheblank");
             click(c);
             play_sound(c, "writethesuitablesound");
             at(c, stage_path).hide();
@@ -110,7 +109,7 @@ ClipDefPtr stage_menu() {
         });
         below(menu, "Trueorfalse1but").arm_tap([](Clip& c) {
             request_connectivity_check(c);
-            open_quiz(c, node_path + ".l1trueorfalse", "elcl1trueorfalse");
+            open_quiz(c, node_path + ".l1trueorfalse");
             click(c);
             play_sound(c, "Trueorfalsesound");
             at(c, stage_path).hide();

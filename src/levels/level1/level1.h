@@ -5,6 +5,9 @@
 
 namespace rq {
 
+inline constexpr const char* level1_path = "levelsdataelectrochemistry";
+inline constexpr const char* level1_stage_path = "levelsdataelectrochemistry.levelstage";
+
 ClipDefPtr multiple_choice_quiz_node();  // elctrol1Choosethecorrectanswer
 ClipDefPtr fill_blank_quiz_node();       // l1filltheblank
 ClipDefPtr true_false_quiz_node();       // l1trueorfalse

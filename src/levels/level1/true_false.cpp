@@ -18,8 +18,8 @@ constexpr int level = 1;
 constexpr int questions = 20;
 constexpr int end_frame = questions + 1;
 constexpr int acting_frame = 25;  // the delay steps the quiz 24 ticks after the answer
-const std::string level_path = "levelsdataelectrochemistry";
-const std::string stage_path = level_path + ".levelstage";
+const std::string level_path = level1_path;
+const std::string stage_path = level1_stage_path;
 const std::string star_record_path = stage_path + ".Trueorfalse1but.truefalsestar";
 
 constexpr ui::Rect card_box{160, 104, 960, 330};
