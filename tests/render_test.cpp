@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -443,6 +444,124 @@ TEST(RenderShapes, FillsStrokesGradientsAndItemTransforms) {
     // Filled and stroked at half alpha: one layer, so the overlap is no brighter.
     EXPECT_TRUE(near(f.at(750, 450), Rgb{128, 128, 128}, 2)) << f.at(750, 450);
     EXPECT_TRUE(near(f.at(702, 450), Rgb{128, 128, 128}, 2)) << f.at(702, 450);
+}
+
+// [SECTION] Drawing only what changed
+
+// Largest difference of any channel between two targets of the same size.
+int max_difference(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a), worst = 0;
+    for (int y = 0; y < h; ++y) {
+        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < w; ++x)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(int(ra[x] >> shift & 0xff) - int(rb[x] >> shift & 0xff)));
+    }
+    return worst;
+}
+
+struct Target {
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    Target(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
+    ~Target() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
+
+// A scene with a node for each kind of change.
+ClipDefPtr changing_scene() {
+    auto square = [](Color c) { return ClipBuilder("sq").look(look_of(box({0, 0, 80, 80}, c))).build(); };
+    auto card = ClipBuilder("card").look(ui::card({0, 0, 300, 200})).look(ui::text({20, 20, 260, 160}, "Daniell cell", 36)).build();
+    auto paged = ClipBuilder("paged", 2)
+                     .rests()
+                     .look(1, 1, look_of(box({0, 0, 80, 80}, red)))
+                     .look(2, 2, ui::star(40, 40, 40, true))
+                     .child("only1", square(white), 0, 100, FrameSet(1))
+                     .build();
+    auto fader = ClipBuilder("fader", 2).rests().look(look_of(box({0, 0, 80, 80}, white))).pose(2, {.alpha = 0.4f}).build();
+    Rect face{0, 0, 200, 80};
+    auto button = ClipBuilder("button").look(ui::button(face, "Start")).area(face).build();
+    return ClipBuilder("root")
+        .look(ui::background(2))
+        .child("card", card, 100, 100)
+        .child("mover", square(green), 500, 100)
+        .child("toggler", square(blue), 700, 100)
+        .child("paged", paged, 900, 100)
+        .child("fader", fader, 100, 400)
+        .child("button", button, 500, 500)
+        .build();
+}
+
+TEST(RenderChanges, RedrawsOnlyWhatChangedAndEndsAsAFullFrame) {
+    auto stage = launched(changing_scene());
+    stage->find("button")->arm_tap([](Clip&) {});
+    const int w = 1280, h = 720;
+    Target incremental(w, h);
+    Renderer renderer;
+    auto first = renderer.draw_changes(*stage, incremental.cr, w, h);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].w * first[0].h, w * h);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redraws;
+    } steps[] = {
+        {"nothing", [] {}, false},
+        {"move", [&] { stage->find("mover")->set_position(560, 140); }, true},
+        {"hide", [&] { stage->find("toggler")->hide(); }, true},
+        {"show", [&] { stage->find("toggler")->show(); }, true},
+        {"other look, child gone", [&] { stage->find("paged")->go_to_and_stop(2); }, true},
+        {"fade", [&] { stage->find("fader")->go_to_and_stop(2); }, true},
+        {"press", [&] { stage->pointer_down(600, 540); }, true},
+        {"release", [&] { stage->pointer_up(600, 540); }, true},
+        {"child back", [&] { stage->find("paged")->go_to_and_stop(1); }, true},
+        {"nothing again", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::vector<PixelRect> rects = renderer.draw_changes(*stage, incremental.cr, w, h);
+        long area = 0;
+        for (const PixelRect& r : rects) area += long(r.w) * r.h;
+        if (step.redraws) {
+            EXPECT_FALSE(rects.empty());
+            EXPECT_LT(area, long(w) * h / 8) << "a small change redraws a small area";
+        } else {
+            EXPECT_TRUE(rects.empty());
+        }
+        Target full(w, h);
+        Renderer fresh;
+        fresh.draw(*stage, full.cr, w, h);
+        EXPECT_LE(max_difference(incremental.surface, full.surface), 2);
+    }
+
+    // A new size starts again from a full frame.
+    Target bigger(1920, 1080);
+    auto resized = renderer.draw_changes(*stage, bigger.cr, 1920, 1080);
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0].w, 1920);
+}
+
+TEST(RenderChanges, RepeatedFramesDrawTheSamePixels) {
+    // Nodes drawn again in the same place come from kept pixels; they must match a fresh drawing.
+    auto stage = launched(changing_scene());
+    Target first(1920, 1080);
+    Renderer renderer;
+    renderer.draw(*stage, first.cr, 1920, 1080);
+    for (int i = 0; i < 3; ++i) {
+        Target again(1920, 1080);
+        renderer.draw(*stage, again.cr, 1920, 1080);
+        EXPECT_LE(max_difference(first.surface, again.surface), 2) << "frame " << i + 2;
+    }
 }
 
 // [SECTION] Files

@@ -1,6 +1,6 @@
 // A full frame of the main menu as the desktop program draws it, at 1280x720 and 1920x1080, on
-// one thread. The budget is 4 ms and 8 ms: the program draws only when the stage changed, and a
-// tap must reach the screen within the same tick.
+// one thread (budget 4 ms and 8 ms, so that a change reaches the screen within its tick), and the
+// redraw of one tick of the idle menu (what keeps the idle program under 2 % of a core).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -50,5 +50,26 @@ BENCHMARK(BM_MainMenuFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchma
 // The first frame after start-up, when no text has been laid out yet.
 void BM_MainMenuFirstFrame(benchmark::State& state) { draw_frames(state, true); }
 BENCHMARK(BM_MainMenuFirstFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond);
+
+// The idle menu as the window sees it: one tick of the clock, then only what the tick changed
+// is redrawn (the hero's animation).
+void BM_MainMenuTick(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Menu menu;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    rq::Renderer renderer;
+    for (int i = 0; i < 3; ++i) menu.game.tick(), renderer.draw_changes(menu.game.stage(), cr, w, h);
+    long pixels = 0;
+    for (auto _ : state) {
+        menu.game.tick();
+        for (const rq::PixelRect& r : renderer.draw_changes(menu.game.stage(), cr, w, h)) pixels += long(r.w) * r.h;
+        cairo_surface_flush(surface);
+    }
+    state.counters["redrawn_px"] = benchmark::Counter(double(pixels) / double(state.iterations()));
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_MainMenuTick)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

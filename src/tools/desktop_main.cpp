@@ -109,71 +109,106 @@ int usage(FILE* to) {
     return to == stderr ? 2 : 0;
 }
 
-// What the window shows: a cairo drawing of the stage in a streaming texture of the output's
-// pixel size.
+// What the window shows: the stage drawn by cairo at the window's pixel size, kept between
+// presents so that only what changed is redrawn and sent to the display.
+//
+// Cairo's ARGB32 in memory is SDL's ARGB8888, and XRGB8888 (RGB888) with the top byte unused. When
+// the window's own framebuffer has one of those formats, cairo draws straight into it and only
+// the changed areas are sent; otherwise frames go through a streaming texture of an SDL renderer.
 class Screen {
 public:
-    Screen(SDL_Renderer* renderer) : m_sdl(renderer) {}
-    ~Screen() { release(); }
+    explicit Screen(SDL_Window* window) : m_window(window) {
+        Uint32 format = SDL_GetWindowPixelFormat(window);
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return;
+        m_sdl = SDL_CreateRenderer(window, -1, 0);
+        if (!m_sdl) m_error = SDL_GetError();
+    }
+    ~Screen() {
+        release();
+        if (m_sdl) SDL_DestroyRenderer(m_sdl);
+    }
 
-    // Draws the stage and puts it on screen. False when SDL could not take the frame.
-    bool present(rq::Stage& stage) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-        if (w != m_w || h != m_h) {
-            release();
-            m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (!m_texture) return false;
-            m_w = w, m_h = h;
-        }
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(m_texture, nullptr, &pixels, &pitch) != 0) return false;
-        // ARGB8888 is cairo's ARGB32: draw straight into the texture when the row layouts agree.
-        cairo_surface_t* target = nullptr;
-        if (pitch == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w)) {
-            target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
-                                                         w, h, pitch);
-        } else {
-            if (!m_spare) m_spare = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            target = cairo_surface_reference(m_spare);
-        }
-        cairo_t* cr = cairo_create(target);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-        m_renderer.draw(stage, cr, w, h);
-        cairo_destroy(cr);
-        cairo_surface_flush(target);
-        if (target == m_spare) {
-            const unsigned char* src = cairo_image_surface_get_data(m_spare);
-            int stride = cairo_image_surface_get_stride(m_spare);
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<unsigned char*>(pixels) + size_t(y) * pitch, src + size_t(y) * stride,
-                            size_t(w) * 4);
-        }
-        cairo_surface_destroy(target);
-        SDL_UnlockTexture(m_texture);
-        SDL_RenderClear(m_sdl);
-        SDL_RenderCopy(m_sdl, m_texture, nullptr, nullptr);
-        SDL_RenderPresent(m_sdl);
-        return true;
+    // Why nothing can be shown; empty when the screen works.
+    const std::string& error() const { return m_error; }
+
+    // Draws what changed and puts it on screen; with `again`, shows the frame even when nothing
+    // changed (the window was exposed). False when SDL could not take the frame.
+    bool present(rq::Stage& stage, bool again) {
+        return m_sdl ? present_texture(stage, again) : present_framebuffer(stage, again);
     }
 
     int width() const { return m_w; }
     int height() const { return m_h; }
 
 private:
+    bool present_framebuffer(rq::Stage& stage, bool again) {
+        SDL_Surface* s = SDL_GetWindowSurface(m_window);  // a new one after a resize
+        if (!s || s->w <= 0 || s->h <= 0) return false;
+        if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        if (s != m_surface || s->w != m_w || s->h != m_h) {
+            release();
+            bool xrgb = s->format->format == SDL_PIXELFORMAT_RGB888;
+            m_frame = cairo_image_surface_create_for_data(static_cast<unsigned char*>(s->pixels),
+                                                          xrgb ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, s->w,
+                                                          s->h, s->pitch);
+            if (cairo_surface_status(m_frame) != CAIRO_STATUS_SUCCESS) return release(), false;
+            m_cr = cairo_create(m_frame);
+            m_surface = s, m_w = s->w, m_h = s->h;
+            m_renderer.forget();
+        }
+        std::vector<rq::PixelRect> changed = m_renderer.draw_changes(stage, m_cr, m_w, m_h);
+        cairo_surface_flush(m_frame);
+        if (again) return SDL_UpdateWindowSurface(m_window) == 0;
+        if (changed.empty()) return true;
+        std::vector<SDL_Rect> rects;
+        for (const rq::PixelRect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
+        return SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size())) == 0;
+    }
+
+    bool present_texture(rq::Stage& stage, bool again) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+        if (w != m_w || h != m_h) {
+            release();
+            m_texture = SDL_CreateTexture(m_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            // Opaque frames: copied, never blended over what the window held.
+            if (m_texture) SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+            m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            if (!m_texture || cairo_surface_status(m_frame) != CAIRO_STATUS_SUCCESS) return release(), false;
+            m_cr = cairo_create(m_frame);
+            m_w = w, m_h = h;
+            m_renderer.forget();
+        }
+        std::vector<rq::PixelRect> changed = m_renderer.draw_changes(stage, m_cr, w, h);
+        if (changed.empty() && !again) return true;
+        cairo_surface_flush(m_frame);
+        const unsigned char* pixels = cairo_image_surface_get_data(m_frame);
+        int stride = cairo_image_surface_get_stride(m_frame);
+        for (const rq::PixelRect& r : changed) {
+            SDL_Rect area{r.x, r.y, r.w, r.h};
+            SDL_UpdateTexture(m_texture, &area, pixels + size_t(r.y) * stride + size_t(r.x) * 4, stride);
+        }
+        SDL_RenderCopy(m_sdl, m_texture, nullptr, nullptr);
+        SDL_RenderPresent(m_sdl);
+        return true;
+    }
+
     void release() {
+        if (m_cr) cairo_destroy(m_cr);
+        if (m_frame) cairo_surface_destroy(m_frame);
         if (m_texture) SDL_DestroyTexture(m_texture);
-        if (m_spare) cairo_surface_destroy(m_spare);
-        m_texture = nullptr, m_spare = nullptr;
+        m_cr = nullptr, m_frame = nullptr, m_texture = nullptr, m_surface = nullptr;
         m_w = m_h = 0;
     }
 
-    SDL_Renderer* m_sdl;
+    SDL_Window* m_window;
+    SDL_Renderer* m_sdl = nullptr;  // only when the framebuffer cannot be drawn into
+    std::string m_error;
     rq::Renderer m_renderer;
+    SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_texture = nullptr;
-    cairo_surface_t* m_spare = nullptr;
+    cairo_surface_t* m_frame = nullptr;
+    cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
 };
 
@@ -244,9 +279,11 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* sdl_renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (!sdl_renderer) {
-        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n", SDL_GetError());
+    std::optional<Screen> screen;
+    if (window) screen.emplace(window);
+    if (!window || !screen->error().empty()) {
+        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n", window ? screen->error().c_str() : SDL_GetError());
+        screen.reset();
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
@@ -273,7 +310,6 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         rq::Game game(services);
-        Screen screen(sdl_renderer);
         game.launch();
         if (trace.on()) {
             std::string list;
@@ -392,8 +428,8 @@ int main(int argc, char** argv) {
             rq::Stage& stage = game.stage();
             if (redraw || stage.revision() != drawn) {
                 drawn = stage.revision();
-                redraw = !screen.present(stage);
-                if (!redraw) trace(tick_now(), "frame %d %d", screen.width(), screen.height());
+                redraw = !screen->present(stage, redraw);
+                if (!redraw) trace(tick_now(), "frame %d %d", screen->width(), screen->height());
                 if (first_frame && !redraw) {
                     first_frame = false;
                     if (trace_startup) trace_first_frame(started);
@@ -416,7 +452,7 @@ int main(int argc, char** argv) {
         if (device.exit_status()) status = *device.exit_status();
     }
 
-    SDL_DestroyRenderer(sdl_renderer);
+    screen.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

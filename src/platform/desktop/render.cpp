@@ -34,6 +34,10 @@ constexpr float min_text_size = 4;
 constexpr size_t text_cache_limit = 2048;
 constexpr uint64_t stale_frames = 120;
 
+// A node's own looks drawn twice in the same place are kept as a picture of the output's pixels
+// (antialiased curves cost cairo far more than copying their pixels), up to this many bytes.
+constexpr size_t sprite_budget = 24u << 20;
+
 void set_source(cairo_t* cr, const art::Color& c, float alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
@@ -99,17 +103,21 @@ bool has_paint(const Paint& p) {
     return !p.stops.empty();
 }
 
-// Grows `box` (device space) by the rectangle `r` of user space under the current matrix.
-void add_user_rect(cairo_t* cr, const art::Rect& r, double box[4]) {
-    const double xs[2] = {r.x, double(r.x) + r.w}, ys[2] = {r.y, double(r.y) + r.h};
-    for (double x : xs)
-        for (double y : ys) {
-            double dx = x, dy = y;
-            cairo_user_to_device(cr, &dx, &dy);
-            box[0] = std::min(box[0], dx), box[1] = std::min(box[1], dy);
-            box[2] = std::max(box[2], dx), box[3] = std::max(box[3], dy);
-        }
-}
+// An extent in device space.
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+
+    static Box everything() { return {-INFINITY, -INFINITY, INFINITY, INFINITY}; }
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    void add(double x, double y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+    void add(const Box& b) {
+        if (!b.empty()) x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
+    bool overlaps(const Box& b) const { return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    Box intersection(const Box& b) const {
+        return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+};
 
 struct TextKey {
     std::string text, family;
@@ -142,6 +150,29 @@ struct Picture {
     cairo_surface_t* png = nullptr;
 };
 
+// The looks of a node at one placement on the output.
+struct SpriteKey {
+    uint64_t looks;
+    double m[6];
+    bool operator==(const SpriteKey& o) const { return looks == o.looks && std::equal(m, m + 6, o.m); }
+};
+
+struct SpriteKeyHash {
+    size_t operator()(const SpriteKey& k) const {
+        size_t h = std::hash<uint64_t>{}(k.looks);
+        for (double v : k.m) h ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+struct Sprite {
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;  // device position of its top-left pixel
+    size_t bytes = 0;
+    int requests = 0;
+    uint64_t used = 0;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -150,8 +181,12 @@ struct Renderer::Impl {
     std::unordered_map<std::string, Picture> pictures;
     uint64_t frame = 0;
 
+    std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
+    size_t sprite_bytes = 0;
+
     Stage* stage = nullptr;
     cairo_t* cr = nullptr;
+    int target_w = 0, target_h = 0;
 
     Impl() {
         pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
@@ -167,6 +202,8 @@ struct Renderer::Impl {
     }
 
     ~Impl() {
+        for (auto& [k, sp] : sprites)
+            if (sp.surface) cairo_surface_destroy(sp.surface);
         for (auto& [k, e] : texts) g_object_unref(e.layout);
         for (auto& [k, p] : pictures) {
             if (p.svg) g_object_unref(p.svg);
@@ -305,8 +342,13 @@ struct Renderer::Impl {
         bool group = alpha < 1;
         if (group) cairo_push_group(cr);
         if (p.svg) {
+            // Nothing outside its box, where the renderer expects it.
+            cairo_save(cr);
+            cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h);
+            cairo_clip(cr);
             RsvgRectangle viewport{it.box.x, it.box.y, it.box.w, it.box.h};
             rsvg_handle_render_document(p.svg, cr, &viewport, nullptr);
+            cairo_restore(cr);
         } else {
             int w = cairo_image_surface_get_width(p.png), h = cairo_image_surface_get_height(p.png);
             cairo_save(cr);
@@ -373,100 +415,272 @@ struct Renderer::Impl {
 
     // [SECTION] The tree
 
-    // The node's own space relative to its parent's: position, then the frame's pose about the
-    // pivot (the same map the stage uses for hit tests, plus rotation).
-    static void enter_node(cairo_t* c, Clip& clip) {
+    // A node as drawn on one frame: where, how faded, with which looks. Two frames draw a node
+    // the same when its records agree, so only the areas of records that differ are redrawn.
+    struct Record {
+        Clip* clip = nullptr;
+        cairo_matrix_t m;       // own space to device space
+        float alpha = 1;        // the pose's own alpha: the subtree is faded as one group
+        float shown_alpha = 1;  // the product down the tree
+        bool pressed = false;   // the pressed control itself
+        bool shaded = false;    // in the pressed control's subtree
+        uint64_t looks = 0;     // identity of the looks it draws
+        Box own, subtree;       // device extents of its own items, and with its descendants
+        size_t end = 0;         // index past its subtree's records
+    };
+
+    std::vector<Record> records, previous;
+    int previous_w = 0, previous_h = 0;
+    bool have_previous = false;
+    Box damage;  // device area being redrawn
+
+    static cairo_matrix_t local_matrix(const Clip& clip, const art::Pose& p) {
         const ClipDef& def = clip.def();
-        art::Pose p = def.pose_at(clip.frame_now());
-        cairo_translate(c, clip.x() + p.dx, clip.y() + p.dy);
+        cairo_matrix_t l;
+        cairo_matrix_init_translate(&l, clip.x() + p.dx, clip.y() + p.dy);
         if (p.scale != 1 || p.rotation != 0) {
-            cairo_translate(c, def.pivot_x, def.pivot_y);
-            if (p.rotation != 0) cairo_rotate(c, p.rotation * pi / 180);
-            cairo_scale(c, p.scale, p.scale);
-            cairo_translate(c, -def.pivot_x, -def.pivot_y);
+            cairo_matrix_translate(&l, def.pivot_x, def.pivot_y);
+            if (p.rotation != 0) cairo_matrix_rotate(&l, p.rotation * pi / 180);
+            cairo_matrix_scale(&l, p.scale, p.scale);
+            cairo_matrix_translate(&l, -def.pivot_x, -def.pivot_y);
         }
+        return l;
     }
 
-    void enter_pressed(Clip& clip) {
+    // The control's subtree shifted down and shrunk about the centre of its area.
+    cairo_matrix_t pressed_matrix(Clip& clip) const {
         art::Rect a = stage->own_area(clip);
-        cairo_translate(cr, a.cx(), a.cy() + pressed_shift);
-        cairo_scale(cr, pressed_scale, pressed_scale);
-        cairo_translate(cr, -a.cx(), -a.cy());
+        cairo_matrix_t l;
+        cairo_matrix_init_translate(&l, a.cx(), a.cy() + pressed_shift);
+        cairo_matrix_scale(&l, pressed_scale, pressed_scale);
+        cairo_matrix_translate(&l, -a.cx(), -a.cy());
+        return l;
+    }
+
+    // What an item may cover in its own space: its box, its stroke, and for text a margin for
+    // glyphs that reach past their line (accents, italics).
+    static art::Rect reach(const Item& it) {
+        art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
+        float pad = 0;
+        if (it.kind != Item::Kind::Path && has_paint(it.stroke)) pad = it.stroke_width / 2;
+        if (it.kind == Item::Kind::Text) pad = std::max(pad, it.style.size * 0.15f + 2);
+        return {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
+    }
+
+    static void add_extent(const cairo_matrix_t& m, const art::Rect& r, Box& box) {
+        const double xs[2] = {r.x, double(r.x) + r.w}, ys[2] = {r.y, double(r.y) + r.h};
+        for (double x : xs)
+            for (double y : ys) {
+                double dx = x, dy = y;
+                cairo_matrix_transform_point(&m, &dx, &dy);
+                box.add(dx, dy);
+            }
     }
 
     template <typename F>
-    static void each_look(Clip& clip, F&& f) {
+    static void each_look(const Clip& clip, F&& f) {
         int frame = clip.frame_now();
         for (const LookSpan& s : clip.def().looks)
             if (frame >= s.from && frame <= s.to && s.look) f(*s.look);
     }
 
-    // Device-space extent of everything the subtree draws (strokes and decorations included),
-    // so that a group is no larger than what goes into it.
-    void ink_extent(Clip& clip, double box[4]) {
-        if (!clip.visible_now() || clip.def().pose_at(clip.frame_now()).alpha <= 0) return;
-        cairo_save(cr);
-        enter_node(cr, clip);
-        if (&clip == stage->pressed_control()) enter_pressed(clip);
+    // Records the subtree in drawing order; returns its device extent.
+    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded) {
+        if (!clip.visible_now()) return {};
+        art::Pose pose = clip.def().pose_at(clip.frame_now());
+        if (pose.alpha <= 0) return {};
+        Record r;
+        r.clip = &clip;
+        cairo_matrix_t local = local_matrix(clip, pose);
+        cairo_matrix_multiply(&r.m, &local, &parent);
+        r.pressed = &clip == stage->pressed_control();
+        if (r.pressed) {
+            cairo_matrix_t press = pressed_matrix(clip), moved;
+            cairo_matrix_multiply(&moved, &press, &r.m);
+            r.m = moved;
+        }
+        r.alpha = pose.alpha;
+        r.shown_alpha = parent_alpha * pose.alpha;
+        r.shaded = shaded || r.pressed;
         each_look(clip, [&](const art::Look& look) {
+            r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(&look);
             for (const Item& it : look.items) {
-                art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
-                if (it.kind != Item::Kind::Path && it.stroke.kind != Paint::Kind::None) {
-                    float s = it.stroke_width / 2;
-                    b = {b.x - s, b.y - s, b.w + 2 * s, b.h + 2 * s};
-                }
-                if (it.rotation != 0) {
-                    cairo_save(cr);
-                    rotate_about(cr, it.rotation, b.cx(), b.cy());
-                    add_user_rect(cr, b, box);
-                    cairo_restore(cr);
+                art::Rect b = reach(it);
+                if (it.rotation == 0) {
+                    add_extent(r.m, b, r.own);
                 } else {
-                    add_user_rect(cr, b, box);
+                    cairo_matrix_t rot, m;
+                    cairo_matrix_init_translate(&rot, b.cx(), b.cy());
+                    cairo_matrix_rotate(&rot, it.rotation * pi / 180);
+                    cairo_matrix_translate(&rot, -b.cx(), -b.cy());
+                    cairo_matrix_multiply(&m, &rot, &r.m);
+                    add_extent(m, b, r.own);
                 }
             }
         });
+        size_t at = records.size();
+        records.push_back(r);
+        Box subtree = r.own;
+        const cairo_matrix_t m = r.m;
         for (const auto& child : clip.slots())
-            if (child) ink_extent(*child, box);
-        cairo_restore(cr);
+            if (child) subtree.add(record(*child, m, r.shown_alpha, r.shaded));
+        records[at].subtree = subtree;
+        records[at].end = records.size();
+        return subtree;
     }
 
-    void draw_node(Clip& clip) {
-        if (!clip.visible_now()) return;
-        float alpha = clip.def().pose_at(clip.frame_now()).alpha;
-        if (alpha <= 0) return;
-        bool pressed = &clip == stage->pressed_control();
-        bool group = alpha < 1 || pressed;
-        cairo_save(cr);
-        if (group) {
-            double box[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
-            ink_extent(clip, box);
-            if (!(box[0] < box[2] && box[1] < box[3])) return cairo_restore(cr);
-            // Clip to the group's extent in device space (one pixel of margin for antialiasing).
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_rectangle(cr, std::floor(box[0]) - 1, std::floor(box[1]) - 1, std::ceil(box[2] - box[0]) + 3,
-                            std::ceil(box[3] - box[1]) + 3);
-            cairo_restore(cr);
-            cairo_clip(cr);
-            cairo_push_group(cr);
+    void record_stage(Clip& root, cairo_t* target, int width, int height) {
+        records.clear();
+        cairo_matrix_t base, view;
+        cairo_get_matrix(target, &base);
+        cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
+        cairo_matrix_t m;
+        cairo_matrix_multiply(&m, &view, &base);
+        record(root, m, 1, false);
+    }
+
+    static bool same(const Record& a, const Record& b) {
+        return a.looks == b.looks && a.shown_alpha == b.shown_alpha && a.shaded == b.shaded &&
+               a.pressed == b.pressed && a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy &&
+               a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
+    }
+
+    // The areas where this frame's records differ from the previous frame's.
+    std::vector<Box> changes() const {
+        std::vector<Box> out;
+        std::unordered_map<const Clip*, size_t> before;
+        before.reserve(previous.size());
+        for (size_t i = 0; i < previous.size(); ++i) before.emplace(previous[i].clip, i);
+        std::vector<bool> kept(previous.size());
+        for (const Record& r : records) {
+            auto found = before.find(r.clip);
+            if (found == before.end()) {
+                out.push_back(r.own);
+                continue;
+            }
+            const Record& p = previous[found->second];
+            kept[found->second] = true;
+            if (!same(p, r)) out.push_back(p.own), out.push_back(r.own);
         }
-        enter_node(cr, clip);
-        if (pressed) enter_pressed(clip);
+        for (size_t i = 0; i < previous.size(); ++i)
+            if (!kept[i]) out.push_back(previous[i].own);
+        std::erase_if(out, [](const Box& b) { return b.empty(); });
+        return out;
+    }
+
+    void draw_own(const Clip& clip) {
         each_look(clip, [&](const art::Look& look) {
             for (const Item& it : look.items) draw_item(it, 1);
         });
-        for (const auto& child : clip.slots())
-            if (child) draw_node(*child);
+    }
+
+    // The node's own looks as pixels, once they have been asked for twice at one placement (a
+    // node that moves every frame is drawn directly); null when they are to be drawn directly.
+    const Sprite* sprite(const Record& r) {
+        SpriteKey key{r.looks, {r.m.xx, r.m.yx, r.m.xy, r.m.yy, r.m.x0, r.m.y0}};
+        Sprite& sp = sprites[key];
+        sp.used = frame;
+        if (sp.surface) return &sp;
+        if (++sp.requests < 2) return nullptr;
+        Box on_target = r.own.intersection({0, 0, double(target_w), double(target_h)});
+        if (on_target.empty()) return nullptr;
+        int x0 = int(std::floor(on_target.x0)), y0 = int(std::floor(on_target.y0));
+        int w = int(std::ceil(on_target.x1)) - x0, h = int(std::ceil(on_target.y1)) - y0;
+        size_t bytes = size_t(w) * size_t(h) * 4;
+        if (bytes > sprite_budget / 4) return nullptr;
+        if (sprite_bytes + bytes > sprite_budget) drop_sprites(sprite_budget / 2);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_t* target = cr;
+        cr = cairo_create(surface);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_translate(cr, -x0, -y0);
+        cairo_transform(cr, &r.m);
+        draw_own(*r.clip);
+        cairo_destroy(cr);
+        cr = target;
+        cairo_surface_flush(surface);
+        Sprite& kept = sprites[key];  // drop_sprites may have rehashed the table
+        kept.surface = surface, kept.x = x0, kept.y = y0, kept.bytes = bytes, kept.used = frame;
+        sprite_bytes += bytes;
+        return &kept;
+    }
+
+    // Frees the least recently used sprites until at most `keep` bytes are held, and forgets
+    // placements asked for once and not since.
+    void drop_sprites(size_t keep) {
+        std::vector<std::pair<uint64_t, SpriteKey>> held;
+        for (auto i = sprites.begin(); i != sprites.end();) {
+            if (!i->second.surface && i->second.used + 2 < frame) {
+                i = sprites.erase(i);
+                continue;
+            }
+            if (i->second.surface) held.emplace_back(i->second.used, i->first);
+            ++i;
+        }
+        std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [used, key] : held) {
+            if (sprite_bytes <= keep) break;
+            auto found = sprites.find(key);
+            cairo_surface_destroy(found->second.surface);
+            sprite_bytes -= found->second.bytes;
+            sprites.erase(found);
+        }
+    }
+
+    // Between frames: keeps the table of placements from growing with moving nodes.
+    void tidy_sprites() {
+        if (sprites.size() > 4096) drop_sprites(sprite_budget);
+    }
+
+    size_t draw_record(size_t i) {
+        const Record& r = records[i];
+        if (!r.subtree.overlaps(damage)) return r.end;
+        bool group = r.alpha < 1 || r.pressed;
+        if (group) {
+            // A group no larger than what goes into it and what is redrawn.
+            Box area = r.subtree.intersection(damage);
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, std::floor(area.x0) - 1, std::floor(area.y0) - 1,
+                            std::ceil(area.x1 - area.x0) + 3, std::ceil(area.y1 - area.y0) + 3);
+            cairo_clip(cr);
+            cairo_push_group(cr);
+        }
+        if (r.own.overlaps(damage)) {
+            if (const Sprite* sp = sprite(r)) {
+                cairo_identity_matrix(cr);
+                cairo_set_source_surface(cr, sp->surface, sp->x, sp->y);
+                cairo_paint(cr);
+            } else {
+                cairo_set_matrix(cr, &r.m);
+                draw_own(*r.clip);
+            }
+        }
+        for (size_t c = i + 1; c < r.end;) c = draw_record(c);
         if (group) {
             cairo_pattern_t* content = cairo_pop_group(cr);
             cairo_set_source(cr, content);
-            cairo_paint_with_alpha(cr, alpha);
-            if (pressed) {
-                cairo_set_source_rgba(cr, 0, 0, 0, pressed_shade * alpha);
+            cairo_paint_with_alpha(cr, r.alpha);
+            if (r.pressed) {
+                cairo_set_source_rgba(cr, 0, 0, 0, pressed_shade * r.alpha);
                 cairo_mask(cr, content);
             }
             cairo_pattern_destroy(content);
+            cairo_restore(cr);
         }
+        return r.end;
+    }
+
+    void draw_records() {
+        cairo_save(cr);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (size_t i = 0; i < records.size();) i = draw_record(i);
         cairo_restore(cr);
     }
 };
@@ -488,16 +702,89 @@ void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
     ++m.frame;
     m.stage = &stage;
     m.cr = cr;
-    cairo_save(cr);
-    Transform v = view(width, height);
-    cairo_scale(cr, v.sx, v.sy);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    m.draw_node(*root);
-    cairo_restore(cr);
+    m.target_w = width, m.target_h = height;
+    m.record_stage(*root, cr, width, height);
+    m.damage = Box::everything();
+    m.draw_records();
+    m.tidy_sprites();
     m.stage = nullptr;
     m.cr = nullptr;
 }
+
+std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int width, int height) {
+    Clip* root = stage.find("");
+    if (!root || width <= 0 || height <= 0) return {};
+    Impl& m = *m_impl;
+    ++m.frame;
+    m.stage = &stage;
+    m.cr = cr;
+    m.target_w = width, m.target_h = height;
+    m.record_stage(*root, cr, width, height);
+
+    std::vector<PixelRect> rects;
+    auto pixels = [&](const Box& b) {
+        int x0 = std::max(0, int(std::floor(b.x0)) - 1), y0 = std::max(0, int(std::floor(b.y0)) - 1);
+        int x1 = std::min(width, int(std::ceil(b.x1)) + 1), y1 = std::min(height, int(std::ceil(b.y1)) + 1);
+        return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    };
+    if (!m.have_previous || width != m.previous_w || height != m.previous_h) {
+        rects.push_back({0, 0, width, height});
+    } else {
+        for (const Box& b : m.changes()) {
+            PixelRect r = pixels(b);
+            if (r.w <= 0 || r.h <= 0) continue;
+            // Near or overlapping areas are redrawn as one.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (size_t i = 0; i < rects.size(); ++i) {
+                    const PixelRect& q = rects[i];
+                    constexpr int near = 8;
+                    if (r.x - near < q.x + q.w && q.x - near < r.x + r.w && r.y - near < q.y + q.h &&
+                        q.y - near < r.y + r.h) {
+                        int x0 = std::min(r.x, q.x), y0 = std::min(r.y, q.y);
+                        int x1 = std::max(r.x + r.w, q.x + q.w), y1 = std::max(r.y + r.h, q.y + q.h);
+                        r = {x0, y0, x1 - x0, y1 - y0};
+                        rects.erase(rects.begin() + static_cast<long>(i));
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+            rects.push_back(r);
+        }
+        // Past a handful of areas, one that holds them all is cheaper to clip to.
+        if (rects.size() > 12) {
+            Box all;
+            for (const PixelRect& r : rects) all.add(r.x, r.y), all.add(r.x + r.w, r.y + r.h);
+            rects = {pixels(all)};
+        }
+    }
+
+    if (!rects.empty()) {
+        Box area;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        for (const PixelRect& r : rects) {
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            area.add(r.x, r.y), area.add(r.x + r.w, r.y + r.h);
+        }
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);  // what shows where the scene draws nothing
+        cairo_paint(cr);
+        m.damage = area;
+        m.draw_records();
+        cairo_restore(cr);
+    }
+    m.tidy_sprites();
+    std::swap(m.records, m.previous);
+    m.previous_w = width, m.previous_h = height;
+    m.have_previous = true;
+    m.stage = nullptr;
+    m.cr = nullptr;
+    return rects;
+}
+
+void Renderer::forget() { m_impl->have_previous = false; }
 
 std::string render_png(Stage& stage, const std::string& file, int width, int height) {
     if (width <= 0 || height <= 0) return "size out of range";

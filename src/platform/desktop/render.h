@@ -8,12 +8,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/stage.h"
 
 typedef struct _cairo cairo_t;
 
 namespace rq {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 class Renderer {
 public:
@@ -25,6 +30,12 @@ public:
     // Draws the on-screen tree of `stage` into `cr`, whose target is `width` x `height` device
     // units, over what is there. Runs no frame action. The context's state is restored.
     void draw(Stage& stage, cairo_t* cr, int width, int height);
+
+    // Brings a target that holds the frame of this renderer's previous draw_changes() up to date:
+    // clears and redraws only the areas where something drawn changed, and returns them (none
+    // when nothing changed). The first call, a new size or forget() redraw the whole target.
+    std::vector<PixelRect> draw_changes(Stage& stage, cairo_t* cr, int width, int height);
+    void forget();
 
     // The map from design coordinates to an output of that size.
     static Transform view(int width, int height);
