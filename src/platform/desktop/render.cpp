@@ -529,6 +529,24 @@ struct Renderer::Impl {
         return subtree;
     }
 
+    // Starts a frame: records what is on the stage. False when there is nothing to draw.
+    bool begin(Stage& s, cairo_t* target, int width, int height) {
+        Clip* root = s.find("");
+        if (!root || width <= 0 || height <= 0) return false;
+        ++frame;
+        stage = &s;
+        cr = target;
+        target_w = width, target_h = height;
+        record_stage(*root, target, width, height);
+        return true;
+    }
+
+    void end() {
+        tidy_sprites();
+        stage = nullptr;
+        cr = nullptr;
+    }
+
     void record_stage(Clip& root, cairo_t* target, int width, int height) {
         records.clear();
         cairo_matrix_t base, view;
@@ -587,7 +605,8 @@ struct Renderer::Impl {
         int x0 = int(std::floor(on_target.x0)), y0 = int(std::floor(on_target.y0));
         int w = int(std::ceil(on_target.x1)) - x0, h = int(std::ceil(on_target.y1)) - y0;
         size_t bytes = size_t(w) * size_t(h) * 4;
-        if (bytes > sprite_budget / 4) return nullptr;
+        // A look that covers much of the screen (a backdrop) copies about as slowly as it draws.
+        if (bytes > sprite_budget / 4 || double(w) * h > 0.25 * target_w * target_h) return nullptr;
         if (sprite_bytes + bytes > sprite_budget) drop_sprites(sprite_budget / 2);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -696,30 +715,16 @@ Transform Renderer::view(int width, int height) {
 size_t Renderer::cached_items() const { return m_impl->texts.size() + m_impl->pictures.size(); }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
-    Clip* root = stage.find("");
-    if (!root || width <= 0 || height <= 0) return;
     Impl& m = *m_impl;
-    ++m.frame;
-    m.stage = &stage;
-    m.cr = cr;
-    m.target_w = width, m.target_h = height;
-    m.record_stage(*root, cr, width, height);
+    if (!m.begin(stage, cr, width, height)) return;
     m.damage = Box::everything();
     m.draw_records();
-    m.tidy_sprites();
-    m.stage = nullptr;
-    m.cr = nullptr;
+    m.end();
 }
 
 std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int width, int height) {
-    Clip* root = stage.find("");
-    if (!root || width <= 0 || height <= 0) return {};
     Impl& m = *m_impl;
-    ++m.frame;
-    m.stage = &stage;
-    m.cr = cr;
-    m.target_w = width, m.target_h = height;
-    m.record_stage(*root, cr, width, height);
+    if (!m.begin(stage, cr, width, height)) return {};
 
     std::vector<PixelRect> rects;
     auto pixels = [&](const Box& b) {
@@ -775,12 +780,10 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
         m.draw_records();
         cairo_restore(cr);
     }
-    m.tidy_sprites();
     std::swap(m.records, m.previous);
     m.previous_w = width, m.previous_h = height;
     m.have_previous = true;
-    m.stage = nullptr;
-    m.cr = nullptr;
+    m.end();
     return rects;
 }
 
