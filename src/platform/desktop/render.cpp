@@ -706,6 +706,12 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
 
+// Sanitizer builds check for leaks at exit. Two libraries under the desktop program keep memory
+// for the life of the process that the checker cannot follow: fontconfig's font lists (behind
+// encoded pointers) and D-Bus's buffers from SDL's attempt to reach a session bus where there is
+// none (as under Xvfb). Neither is a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+
 Renderer::~Renderer() = default;
 
 Transform Renderer::view(int width, int height) {
