@@ -1,5 +1,6 @@
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rq::ui {
@@ -18,6 +19,29 @@ Color accent(int level) {
     default: return Color::hex(0x2BB3A8);
     }
 }
+
+namespace {
+
+float linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }
+
+}  // namespace
+
+float contrast(Color a, Color b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color under_white(Color c, float ratio) {
+    // Steps towards black keep the hue; a few per cent each, so the result is as light as it can be.
+    Color d = c;
+    for (float k = 1; contrast(palette::card, d) < ratio && k > 0; k -= 0.02f)
+        d = {c.r * k, c.g * k, c.b * k, c.a};
+    return d;
+}
+
+Color accent_face(int level) { return under_white(accent(level)); }
 
 Item text_item(Rect box, std::string text, float size, int weight, Color color, art::Align align) {
     Item it;
@@ -73,23 +97,33 @@ Look text(Rect box, std::string s, float size, int weight, Color color, art::Ali
 }
 
 Look button(Rect r, std::string label, ButtonStyle style, int level) {
-    Color face = accent(level), ink = palette::on_dark;
+    // Faces with a white label are darkened to keep it readable at 4.5:1.
+    Color face = accent_face(level), ink = palette::on_dark;
     switch (style) {
     case ButtonStyle::Primary: break;
     case ButtonStyle::Secondary: face = palette::card_shade, ink = palette::ink; break;
     case ButtonStyle::Answer: face = palette::card, ink = palette::ink; break;
-    case ButtonStyle::Danger: face = palette::wrong; break;
+    case ButtonStyle::Danger: face = under_white(palette::wrong); break;
     }
     float radius = std::min(r.h / 2, 22.f);
     Item shadow = rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius);
     shadow.hit = false;
     Item body = rect_item(r, face, radius);
+    Look l{{shadow, body}};
     if (style == ButtonStyle::Answer) {
-        body.stroke = Paint::solid(accent(level));
-        body.stroke_width = 3;
+        l.items[1].stroke = Paint::solid(accent_face(level));
+        l.items[1].stroke_width = 3;
+    } else {
+        // A soft light along the top edge: the face reads as raised, and the pressed look (darker,
+        // lower) as pushed in.
+        Item sheen = rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
+                               Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f);
+        sheen.hit = false;
+        l.items.push_back(sheen);
     }
     float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
-    return {{shadow, body, text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink)}};
+    l.items.push_back(text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink));
+    return l;
 }
 
 namespace {

@@ -33,6 +33,13 @@ inline const Color disabled = Color::hex(0x8A9BA5);
 // One accent colour per level (1..5); 0 is the shell's.
 Color accent(int level);
 
+// WCAG contrast ratio of two opaque colours, 1 to 21.
+float contrast(Color a, Color b);
+// `c` darkened just enough that white text on it reaches `ratio` (unchanged when it does).
+Color under_white(Color c, float ratio = 4.5f);
+// The accent as the face of a control with a white label: accent(level) under_white.
+Color accent_face(int level);
+
 enum class Icon { Back, MusicOn, MusicOff, Exit, Share, Social, Close, Lock, Play, Check, Cross };
 
 enum class ButtonStyle { Primary, Secondary, Answer, Danger };
