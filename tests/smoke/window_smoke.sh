@@ -12,7 +12,7 @@ driver=${2:?}
 work=${3:?}
 
 # The run: the main menu once its opening has played, a press on its music switch (design
-# coordinates of the switch's centre), the release, and a resize to another aspect. The window is
+# coordinates of the switch's centre), the release, the back key, and a resize to another aspect. The window is
 # captured at each step while the program is stopped, and the driver replays the program's own
 # trace of ticks and input (RQ_TRACE_FRAMES) to draw the same frames.
 settle_s=4
@@ -113,14 +113,20 @@ xdotool mouseup 1
 sleep 1
 snapshot tapped
 
+# The back key (Escape). (Full screen needs a window manager, which Xvfb alone does not have.)
+xdotool key Escape
+wait_size() {
+  for _ in $(seq 50); do
+    geometry
+    [ "$win_w" = "$1" ] && [ "$win_h" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Another size and aspect: the stage stretches over the whole window.
 xdotool windowsize "$wid" "$resized_w" "$resized_h"
-for _ in $(seq 50); do
-  geometry
-  [ "$win_w" = "$resized_w" ] && [ "$win_h" = "$resized_h" ] && break
-  sleep 0.1
-done
-[ "$win_w" = "$resized_w" ] && [ "$win_h" = "$resized_h" ] || fail "the window did not take ${resized_w}x${resized_h}"
+wait_size "$resized_w" "$resized_h" || fail "the window did not take ${resized_w}x${resized_h}"
 sleep 0.5
 snapshot resized
 
@@ -175,6 +181,7 @@ awk -v work="$work" '
 "$driver" "$work/replay.rqs" >"$work/driver.log" 2>&1 || { cat "$work/driver.log"; fail "the driver could not replay the run"; }
 
 status=0
+grep -q "^key back" "$work/replay.rqs" || fail "the game did not get the back key"
 for name in rest pressed tapped resized; do
   [ -f "$work/driver-$name.png" ] || fail "no traced frame for the capture '$name'"
   d=$(diff_share "$work/window-$name.png" "$work/driver-$name.png") || fail "cannot compare the '$name' pictures"
@@ -187,4 +194,4 @@ for step in "rest pressed" "pressed tapped"; do
   at_most "$d" 0.0005 && { echo "FAIL: nothing changed on screen from '$1' to '$2'"; status=1; }
 done
 [ $status = 0 ] || fail "see above; pictures in $work"
-echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press and the tap reached the game"
+echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap and the back key reached the game"
