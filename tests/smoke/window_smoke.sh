@@ -12,7 +12,8 @@ driver=${2:?}
 work=${3:?}
 
 # The run: the main menu once its opening has played, a press on its music switch (design
-# coordinates of the switch's centre), the release, the back key, and a resize to another aspect. The window is
+# coordinates of the switch's centre), the release, the back key, a loss of focus, and a resize to
+# another aspect. The window is
 # captured at each step while the program is stopped, and the driver replays the program's own
 # trace of ticks and input (RQ_TRACE_FRAMES) to draw the same frames.
 settle_s=4
@@ -113,8 +114,17 @@ xdotool mouseup 1
 sleep 1
 snapshot tapped
 
-# The back key (Escape). (Full screen needs a window manager, which Xvfb alone does not have.)
+# The back key (Escape), then the focus taken away and given back: the game goes to the
+# background and returns. (Full screen and minimising need a window manager, which Xvfb alone
+# does not have.)
 xdotool key Escape
+root_window=$(xdotool search --maxdepth 0 --name '' | head -n1)
+xdotool windowfocus "$wid"
+sleep 0.3
+xdotool windowfocus "$root_window"
+sleep 0.3
+xdotool windowfocus "$wid"
+sleep 0.3
 wait_size() {
   for _ in $(seq 50); do
     geometry
@@ -182,6 +192,8 @@ awk -v work="$work" '
 
 status=0
 grep -q "^key back" "$work/replay.rqs" || fail "the game did not get the back key"
+grep -E "^(background|foreground)$" "$work/replay.rqs" | tr '\n' ' ' | grep -q "^background foreground $" ||
+  fail "losing and regaining the focus did not send the game to the background and back, once each"
 for name in rest pressed tapped resized; do
   [ -f "$work/driver-$name.png" ] || fail "no traced frame for the capture '$name'"
   d=$(diff_share "$work/window-$name.png" "$work/driver-$name.png") || fail "cannot compare the '$name' pictures"
@@ -194,4 +206,4 @@ for step in "rest pressed" "pressed tapped"; do
   at_most "$d" 0.0005 && { echo "FAIL: nothing changed on screen from '$1' to '$2'"; status=1; }
 done
 [ $status = 0 ] || fail "see above; pictures in $work"
-echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap and the back key reached the game"
+echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap, the back key and the focus reached the game"
