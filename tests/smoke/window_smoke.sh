@@ -12,12 +12,13 @@ driver=${2:?}
 work=${3:?}
 
 # The run: the main menu once its opening has played, a press on its music switch (design
-# coordinates of the switch's centre), the release, the back key, a loss of focus, and a resize to
-# another aspect. The window is
+# coordinates of the switch's centre), the release, the back key, a loss of focus, a resize to
+# another aspect, and the exit control. The window is
 # captured at each step while the program is stopped, and the driver replays the program's own
 # trace of ticks and input (RQ_TRACE_FRAMES) to draw the same frames.
 settle_s=4
 tap_x=156 tap_y=600
+exit_x=470 exit_y=600  # the exit control, tapped at the end
 resized_w=960 resized_h=640
 
 # Share of pixels in which a capture may differ from the driver's picture of the same frame.
@@ -140,8 +141,9 @@ wait_size "$resized_w" "$resized_h" || fail "the window did not take ${resized_w
 sleep 0.5
 snapshot resized
 
-# The close request ends the program with status 0.
-kill -TERM "$game_pid"
+# The menu's exit control ends the program with status 0.
+geometry
+xdotool mousemove --sync $((win_x + exit_x * win_w / 1280)) $((win_y + exit_y * win_h / 720)) click 1
 status=""
 for _ in $(seq 50); do
   if ! kill -0 "$game_pid" 2>/dev/null; then
@@ -153,7 +155,7 @@ for _ in $(seq 50); do
 done
 pid=$game_pid
 game_pid=""
-[ -n "$status" ] || { kill -KILL "$pid"; fail "redoxquest did not end within 5 s of the close request"; }
+[ -n "$status" ] || { kill -TERM "$pid"; fail "the exit control did not end redoxquest within 5 s"; }
 [ "$status" = 0 ] || fail "redoxquest ended with status $status"
 
 # The driver's replay: the program's interfaces, its ticks and input in order, and a screenshot
@@ -206,4 +208,4 @@ for step in "rest pressed" "pressed tapped"; do
   at_most "$d" 0.0005 && { echo "FAIL: nothing changed on screen from '$1' to '$2'"; status=1; }
 done
 [ $status = 0 ] || fail "see above; pictures in $work"
-echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap, the back key and the focus reached the game"
+echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap, the back key and the focus reached the game; the exit control ended it"
