@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/picture_assets.h"
 
@@ -35,8 +36,9 @@ constexpr size_t text_cache_limit = 2048;
 constexpr uint64_t stale_frames = 120;
 
 // A node's own looks drawn twice in the same place are kept as a picture of the output's pixels
-// (antialiased curves cost cairo far more than copying their pixels), up to this many bytes.
-constexpr size_t sprite_budget = 24u << 20;
+// (antialiased curves cost cairo far more than copying their pixels), up to this many bytes, and
+// until their looks are no longer on screen.
+constexpr size_t sprite_budget = 16u << 20;
 
 void set_source(cairo_t* cr, const art::Color& c, float alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
@@ -629,16 +631,23 @@ struct Renderer::Impl {
         return &kept;
     }
 
-    // Frees the least recently used sprites until at most `keep` bytes are held, and forgets
-    // placements asked for once and not since.
-    void drop_sprites(size_t keep) {
+    // Frees the sprites of looks no longer on screen (`shown`, when given), then the least
+    // recently used ones until at most `keep` bytes are held, and forgets placements asked for
+    // once and not since.
+    void drop_sprites(size_t keep, const std::vector<Record>* shown = nullptr) {
+        std::unordered_set<uint64_t> on_screen;
+        if (shown)
+            for (const Record& r : *shown) on_screen.insert(r.looks);
         std::vector<std::pair<uint64_t, SpriteKey>> held;
         for (auto i = sprites.begin(); i != sprites.end();) {
-            if (!i->second.surface && i->second.used + 2 < frame) {
+            Sprite& sp = i->second;
+            bool gone = sp.surface ? shown && !on_screen.count(i->first.looks) : sp.used + 2 < frame;
+            if (gone) {
+                if (sp.surface) cairo_surface_destroy(sp.surface), sprite_bytes -= sp.bytes;
                 i = sprites.erase(i);
                 continue;
             }
-            if (i->second.surface) held.emplace_back(i->second.used, i->first);
+            if (sp.surface) held.emplace_back(sp.used, i->first);
             ++i;
         }
         std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -651,9 +660,13 @@ struct Renderer::Impl {
         }
     }
 
-    // Between frames: keeps the table of placements from growing with moving nodes.
+    // Between frames: keeps the table of placements from growing with moving nodes, and now and
+    // then lets go of what the screen no longer shows.
     void tidy_sprites() {
-        if (sprites.size() > 4096) drop_sprites(sprite_budget);
+        if (frame % stale_frames == 0)
+            drop_sprites(sprite_budget, &records);
+        else if (sprites.size() > 4096)
+            drop_sprites(sprite_budget);
     }
 
     size_t draw_record(size_t i) {
@@ -717,8 +730,6 @@ Renderer::~Renderer() = default;
 Transform Renderer::view(int width, int height) {
     return {width / Stage::design_width, height / Stage::design_height, 0, 0};
 }
-
-size_t Renderer::cached_items() const { return m_impl->texts.size() + m_impl->pictures.size(); }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
     Impl& m = *m_impl;
@@ -786,10 +797,10 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
         m.draw_records();
         cairo_restore(cr);
     }
+    m.end();
     std::swap(m.records, m.previous);
     m.previous_w = width, m.previous_h = height;
     m.have_previous = true;
-    m.end();
     return rects;
 }
 

@@ -3,7 +3,8 @@
 // The stage's design size is stretched over the output with separate x and y scales, anchored at
 // the top-left corner, so the picture fills any output size. Everything is drawn as vectors at the
 // output resolution: text is laid out in design units and rasterised through the output
-// transform, never scaled as a bitmap.
+// transform, never scaled as a bitmap. Text layouts, pictures and the pixels of looks that stand
+// still are kept between frames (at most some 16 MB of pixels).
 #pragma once
 
 #include <memory>
@@ -39,9 +40,6 @@ public:
 
     // The map from design coordinates to an output of that size.
     static Transform view(int width, int height);
-
-    // Items laid out so far that are kept for reuse (text layouts and pictures).
-    size_t cached_items() const;
 
 private:
     struct Impl;
