@@ -5,3 +5,12 @@ if(TARGET redoxquest)
                    $<TARGET_FILE:redoxquest-script> ${CMAKE_CURRENT_BINARY_DIR}/smoke-window)
   set_tests_properties(smoke.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke")
 endif()
+
+# Without a display the program says how to run it and ends with status 1 (SDL would otherwise
+# draw offscreen where nobody sees it).
+if(TARGET redoxquest)
+  add_test(NAME smoke.no_display
+           COMMAND bash -c "out=$(env -u DISPLAY -u WAYLAND_DISPLAY \"$0\" 2>&1); status=$?; echo \"$out\"; [ $status = 1 ] && grep -q 'redoxquest: no display found (.*xvfb-run -a build/release/redoxquest' <<<\"$out\""
+                   $<TARGET_FILE:redoxquest>)
+  set_tests_properties(smoke.no_display PROPERTIES TIMEOUT 20 LABELS "smoke")
+endif()

@@ -269,6 +269,9 @@ int main(int argc, char** argv) {
     // milliseconds of start-up and tens of megabytes. The environment can still choose otherwise.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Only drivers that put a window on a screen: without one SDL would fall back to drawing
+    // offscreen, and the program would run where nobody sees it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "redoxquest: no display found (%s). Run it on a desktop session, or under Xvfb: "
