@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
 #include "platform/desktop/desktop_media.h"
@@ -41,32 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int ticks_per_second = rq::settings::ticks_per_second;
 constexpr int max_ticks_per_turn = 5;  // after a stall the clock drops the ticks it owes beyond these
 constexpr int window_width = 1280, window_height = 720;
-
-// Opening the audio device and decoding the sounds takes longer than drawing the first frame, so
-// the device is opened once that frame is on screen. Until then this keeps the sounds that are on
-// and starts them, in order, when the device arrives.
-class DeferredAudio : public rq::Audio {
-public:
-    void sound_start(const std::string& name, bool loops) override {
-        if (m_device) return m_device->sound_start(name, loops);
-        std::erase_if(m_on, [&](const auto& s) { return s.first == name; });
-        m_on.emplace_back(name, loops);
-    }
-    void sound_stop(const std::string& name) override {
-        if (m_device) return m_device->sound_stop(name);
-        std::erase_if(m_on, [&](const auto& s) { return s.first == name; });
-    }
-    bool attached() const { return m_device != nullptr; }
-    void attach(rq::Audio& device) {
-        m_device = &device;
-        for (const auto& [name, loops] : m_on) device.sound_start(name, loops);
-        m_on.clear();
-    }
-
-private:
-    rq::Audio* m_device = nullptr;
-    std::vector<std::pair<std::string, bool>> m_on;
-};
 
 #ifndef RQ_HAVE_SDL_AUDIO
 class SilentAudio : public rq::Audio {
@@ -301,7 +276,7 @@ int main(int argc, char** argv) {
     rq::DesktopLinks links(std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
     rq::NoMedia media;
     rq::DesktopDevice device;
-    DeferredAudio audio;
+    rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
     std::optional<rq::SdlAudio> device_audio;
 #else
