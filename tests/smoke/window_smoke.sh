@@ -11,14 +11,14 @@ game=${1:?usage: window_smoke.sh REDOXQUEST REDOXQUEST_SCRIPT WORK_DIR}
 driver=${2:?}
 work=${3:?}
 
-# The run: the main menu once its opening has played, a press on its music switch (design
-# coordinates of the switch's centre), the release, the back key, a loss of focus, a resize to
-# another aspect, and the exit control. The window is
+# The run: the main menu once its opening has played, a press on its music switch, the release,
+# the back key, a loss of focus, a resize to another aspect, and the exit control. The window is
 # captured at each step while the program is stopped, and the driver replays the program's own
 # trace of ticks and input (RQ_TRACE_FRAMES) to draw the same frames.
 settle_s=4
+# Centres of the main menu's music switch and exit control, in design units (src/shell/main_menu.cpp).
 tap_x=156 tap_y=600
-exit_x=470 exit_y=600  # the exit control, tapped at the end
+exit_x=470 exit_y=600
 resized_w=960 resized_h=640
 
 # Share of pixels in which a capture may differ from the driver's picture of the same frame.
@@ -35,16 +35,25 @@ done
 rm -rf "$work"
 mkdir -p "$work/home" "$work/data"
 xvfb_pid="" game_pid=""
+end_process() {
+  kill -CONT "$1" 2>/dev/null  # a stopped process would hold its TERM until continued
+  kill -TERM "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+}
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$game_pid" ] && end_process "$game_pid"
+  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
   wait 2>/dev/null
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  if [ -s "$work/game.log" ]; then echo "--- redoxquest said:"; cat "$work/game.log"; fi
+  if [ -s "$work/game.log" ]; then echo "--- redoxquest said (frames left out):"; grep -v ' frame ' "$work/game.log"; fi
   exit 1
 }
 
@@ -155,7 +164,7 @@ for _ in $(seq 50); do
 done
 pid=$game_pid
 game_pid=""
-[ -n "$status" ] || { kill -TERM "$pid"; fail "the exit control did not end redoxquest within 5 s"; }
+[ -n "$status" ] || { end_process "$pid"; fail "the exit control did not end redoxquest within 5 s"; }
 [ "$status" = 0 ] || fail "redoxquest ended with status $status"
 
 # The driver's replay: the program's interfaces, its ticks and input in order, and a screenshot
