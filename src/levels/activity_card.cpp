@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "progress/star_record.h"
+#include "shell/nav.h"
 
 namespace rq::levels {
 
@@ -197,6 +198,20 @@ void hydrogen_electrode(Look& l, Rect b) {
     label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, "Pt", 26, palette::ink_soft);
 }
 
+// A zinc-carbon cell cut open: the zinc can is the negative electrode, the carbon rod in the
+// paste the positive one.
+void dry_cell(Look& l, Rect b) {
+    Rect can{b.cx() - 48, b.y + 36, 96, 136};
+    add(l, outlined(can, palette::zinc, glass, 3, 10));
+    add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, Color::hex(0x5A4A3A), 6));
+    add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, Color::hex(0x2B2B2B), 4));
+    add(l, outlined({b.cx() - 16, can.y - 24, 32, 14}, platinum, glass, 2, 4));
+    label(l, {can.x + can.w + 6, can.y - 30, 44, 36}, "+", 30, palette::ink_soft);
+    label(l, {can.x + can.w + 6, can.y + can.h - 40, 44, 36}, "\u2013", 30, palette::ink_soft);
+    label(l, {can.x - 66, can.y + 44, 60, 36}, "Zn", 24, palette::ink_soft);
+    label(l, {can.x - 66, can.y + 4, 60, 36}, "C", 24, palette::ink_soft);
+}
+
 Look picture(Picture p, Rect b, int level) {
     Look l;
     switch (p) {
@@ -207,6 +222,7 @@ Look picture(Picture p, Rect b, int level) {
     case Picture::WordCross: word_cross(l, b, level); break;
     case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
     case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
+    case Picture::DryCell: dry_cell(l, b); break;
     }
     // Drawing only: the card's face is the hit area.
     for (Item& it : l.items) it.hit = false;
@@ -259,11 +275,26 @@ Look stage_menu_look(int level, std::string heading, std::string subtitle) {
 }
 
 ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std::string& star_name) {
-    return ClipBuilder(std::move(kind))
-        .look(card_look(card))
-        .area(card.face)
-        .child(star_name, star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15))
-        .build();
+    ClipBuilder b(std::move(kind));
+    b.look(card_look(card)).area(card.face);
+    if (!star_name.empty())
+        b.child(star_name, star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15));
+    return b.build();
+}
+
+void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const std::string& level_node,
+                         bool clears_quiz_num30) {
+    menu.child(back_name, ui::back_button_clip(back_name), ui::layout::back.x, ui::layout::back.y);
+    menu.on(1, [back_name, level_node, clears_quiz_num30](Clip& stage) {
+        below(stage, back_name).arm_tap([level_node, clears_quiz_num30](Clip& c) {
+            at(c, "LevelsElectrochemistry").show();
+            at(c, level_node).hide();
+            click(c);
+            banner(c, "Electrochemistry");
+            request_connectivity_check(c);
+            if (clears_quiz_num30) at(c, "quiznumstar.quizNum30").go_to_and_stop(1);
+        });
+    });
 }
 
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,

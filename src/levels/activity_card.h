@@ -10,7 +10,7 @@
 
 namespace rq::levels {
 
-enum class Picture { MultipleChoice, VoltaCell, DaniellCell, Stopwatch, WordCross, TimedTrueFalse, HydrogenElectrode };
+enum class Picture { MultipleChoice, VoltaCell, DaniellCell, Stopwatch, WordCross, TimedTrueFalse, HydrogenElectrode, DryCell };
 
 struct ActivityCard {
     ui::Rect face;
@@ -28,7 +28,7 @@ ui::Rect card_face(int index, int count);
 art::Look stage_menu_look(int level, std::string heading, std::string subtitle);
 
 // An activity button: the card with its hit area on the face, holding the star record
-// `star_name` of the record bound to that node name.
+// `star_name` of the record bound to that node name (none when empty).
 ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std::string& star_name);
 
 // Where a card's star record stands, for layouts that place it themselves.
@@ -47,5 +47,11 @@ struct Activity {
 // level's logic adds its back control and frame action to the builder.
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
                        const std::vector<Activity>& activities);
+
+// The stage menu's back control `back_name` at the shared back position; its frame 1 action arms
+// it: show the levels menu, hide `level_node`, click, banner "Electrochemistry", connectivity
+// check (and clear quizNum30 on level 3).
+void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const std::string& level_node,
+                         bool clears_quiz_num30 = false);
 
 }  // namespace rq::levels

@@ -13,6 +13,7 @@ ClipDefPtr level2_node() {
         {{"elcl2multiplechoice", "elcl2multiplestar", "Multiple choice", "Ten questions on cells, electrodes and ions",
           Picture::MultipleChoice},
          {"Voltabutton", "voltastare", "The Volta cell", "Build the cell and watch it work, step by step", Picture::VoltaCell}});
+    levels::back_to_levels_menu(menu, "backbuttnl2", "level2dataelectrochemistry");
     return ClipBuilder("level2dataelectrochemistry").child("elcl2stage", menu.build()).build();
 }
 

@@ -13,6 +13,7 @@ ClipDefPtr level3_node() {
         {{"Daniellcell", "daniellstare", "The Daniell cell", "Put the cell together piece by piece", Picture::DaniellCell},
          {"elcl3Timemodegame", "elcl3timstar", "Time mode", "Thirty quick questions against the clock", Picture::Stopwatch},
          {"elcl3Wordcross", "elcl3wordcross", "Word cross", "Drag ten words into their places", Picture::WordCross}});
+    levels::back_to_levels_menu(menu, "backbutl3", "level3dataelectrochemistry", true);
     return ClipBuilder("level3dataelectrochemistry").child("elcl3stage", menu.build()).build();
 }
 

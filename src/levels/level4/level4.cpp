@@ -16,6 +16,7 @@ ClipDefPtr level4_node() {
           Picture::TimedTrueFalse},
          {"elcl4Standardhydrogenelectrode", "elcl4hydrogenstar", "Standard hydrogen electrode",
           "The zero of every electrode potential", Picture::HydrogenElectrode, true}});
+    levels::back_to_levels_menu(menu, "backbutl4stge", "level4dataelectrochemistry");
     return ClipBuilder("level4dataelectrochemistry").child("elcl4stage", menu.build()).build();
 }
 
