@@ -19,6 +19,9 @@ settle_s=4
 # Centres of the main menu's music switch and exit control, in design units (src/shell/main_menu.cpp).
 tap_x=156 tap_y=600
 exit_x=470 exit_y=600
+# What the replay checks at the captured frames: the tap reached the switch.
+expect_at_rest="Chemistrybarnch.musiconoff.musicon visible"
+expect_when_tapped="Chemistrybarnch.musiconoff.musicoff visible"
 resized_w=960 resized_h=640
 
 # Share of pixels in which a capture may differ from the driver's picture of the same frame.
@@ -169,7 +172,7 @@ game_pid=""
 
 # The driver's replay: the program's interfaces, its ticks and input in order, and a screenshot
 # of each captured frame at the window's size then.
-awk -v work="$work" '
+awk -v work="$work" -v check_rest="$expect_at_rest" -v check_tapped="$expect_when_tapped" '
   FNR == NR { want[$2] = $1; next }             # captures: log lines read before each capture
   { line[FNR] = $0 }
   END {
@@ -192,14 +195,23 @@ awk -v work="$work" '
       if (what == "frame") {
         if (n in shot) {
           split(shot[n], names, " ")
-          for (i in names) print "screenshot " work "/driver-" names[i] ".png" rest
+          for (i in names) {
+            print "screenshot " work "/driver-" names[i] ".png" rest
+            if (names[i] == "rest") print "expect " check_rest
+            if (names[i] == "tapped") print "expect " check_tapped
+          }
         }
       } else {
         print what rest
       }
     }
   }' "$work/captures" "$work/game.log" >"$work/replay.rqs"
-"$driver" "$work/replay.rqs" >"$work/driver.log" 2>&1 || { cat "$work/driver.log"; fail "the driver could not replay the run"; }
+"$driver" "$work/replay.rqs" >"$work/driver.log" 2>&1
+case $? in
+  0) ;;
+  1) cat "$work/driver.log"; fail "the replayed run is not in the state the window's input should have made" ;;
+  *) cat "$work/driver.log"; fail "the driver could not replay the run" ;;
+esac
 
 status=0
 grep -q "^key back" "$work/replay.rqs" || fail "the game did not get the back key"
@@ -210,11 +222,6 @@ for name in rest pressed tapped resized; do
   d=$(diff_share "$work/window-$name.png" "$work/driver-$name.png") || fail "cannot compare the '$name' pictures"
   echo "$name: window vs driver differ in a share $d of the pixels"
   at_most "$d" "$max_diff_share" || { echo "FAIL: the window's '$name' frame is not the driver's"; status=1; }
-done
-for step in "rest pressed" "pressed tapped"; do
-  set -- $step
-  d=$(diff_share "$work/window-$1.png" "$work/window-$2.png") || fail "cannot compare captures"
-  at_most "$d" 0.0005 && { echo "FAIL: nothing changed on screen from '$1' to '$2'"; status=1; }
 done
 [ $status = 0 ] || fail "see above; pictures in $work"
 echo "PASS: the window shows the driver's frames at 1280x720 and ${resized_w}x${resized_h}; the press, the tap, the back key and the focus reached the game; the exit control ended it"
