@@ -564,6 +564,31 @@ TEST(RenderChanges, RepeatedFramesDrawTheSamePixels) {
     }
 }
 
+TEST(RenderChanges, ANewSceneNeverShowsTheKeptPixelsOfAnOldOne) {
+    // As after a relaunch: the first scene and its looks are gone, and the new one's looks may
+    // be made where the old ones were.
+    auto scene = [](Color c) {
+        ClipBuilder b("root");
+        b.look(backdrop(black));
+        for (int i = 0; i < 8; ++i)
+            b.child("n" + std::to_string(i), ClipBuilder("n").look(ui::card({0, 0, 100, 60}, c, 12)).build(), 20.f + 120 * i, 40);
+        return b.build();
+    };
+    Renderer renderer;
+    {
+        auto old = launched(scene(red));
+        Target t(640, 360);
+        for (int i = 0; i < 3; ++i) renderer.draw(*old, t.cr, 640, 360);
+        auto blank = launched(ClipBuilder("root").look(backdrop(black)).build());
+        renderer.draw(*blank, t.cr, 640, 360);
+    }
+    auto fresh_stage = launched(scene(green));
+    Target kept(640, 360), fresh(640, 360);
+    renderer.draw(*fresh_stage, kept.cr, 640, 360);
+    Renderer().draw(*fresh_stage, fresh.cr, 640, 360);
+    EXPECT_LE(max_difference(kept.surface, fresh.surface), 2);
+}
+
 // [SECTION] Files
 
 TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {

@@ -169,6 +169,7 @@ struct SpriteKeyHash {
 
 struct Sprite {
     cairo_surface_t* surface = nullptr;
+    std::vector<art::LookPtr> looks;  // what it shows, kept alive with it
     int x = 0, y = 0;  // device position of its top-left pixel
     size_t bytes = 0;
     int requests = 0;
@@ -432,6 +433,7 @@ struct Renderer::Impl {
     };
 
     std::vector<Record> records, previous;
+    std::vector<art::LookPtr> held, held_previous;  // the looks the records name
     int previous_w = 0, previous_h = 0;
     bool have_previous = false;
     Box damage;  // device area being redrawn
@@ -483,7 +485,7 @@ struct Renderer::Impl {
     static void each_look(const Clip& clip, F&& f) {
         int frame = clip.frame_now();
         for (const LookSpan& s : clip.def().looks)
-            if (frame >= s.from && frame <= s.to && s.look) f(*s.look);
+            if (frame >= s.from && frame <= s.to && s.look) f(s.look);
     }
 
     // Records the subtree in drawing order; returns its device extent.
@@ -504,9 +506,12 @@ struct Renderer::Impl {
         r.alpha = pose.alpha;
         r.shown_alpha = parent_alpha * pose.alpha;
         r.shaded = shaded || r.pressed;
-        each_look(clip, [&](const art::Look& look) {
-            r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(&look);
-            for (const Item& it : look.items) {
+        each_look(clip, [&](const art::LookPtr& look) {
+            // Looks are known by address; holding them keeps an address from being reused by
+            // another look while a record or a sprite still names it.
+            r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
+            held.push_back(look);
+            for (const Item& it : look->items) {
                 art::Rect b = reach(it);
                 if (it.rotation == 0) {
                     add_extent(r.m, b, r.own);
@@ -551,6 +556,7 @@ struct Renderer::Impl {
 
     void record_stage(Clip& root, cairo_t* target, int width, int height) {
         records.clear();
+        held.clear();
         cairo_matrix_t base, view;
         cairo_get_matrix(target, &base);
         cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
@@ -589,8 +595,8 @@ struct Renderer::Impl {
     }
 
     void draw_own(const Clip& clip) {
-        each_look(clip, [&](const art::Look& look) {
-            for (const Item& it : look.items) draw_item(it, 1);
+        each_look(clip, [&](const art::LookPtr& look) {
+            for (const Item& it : look->items) draw_item(it, 1);
         });
     }
 
@@ -627,6 +633,7 @@ struct Renderer::Impl {
         cairo_surface_flush(surface);
         Sprite& kept = sprites[key];  // drop_sprites may have rehashed the table
         kept.surface = surface, kept.x = x0, kept.y = y0, kept.bytes = bytes, kept.used = frame;
+        each_look(*r.clip, [&](const art::LookPtr& look) { kept.looks.push_back(look); });
         sprite_bytes += bytes;
         return &kept;
     }
@@ -799,6 +806,7 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
     }
     m.end();
     std::swap(m.records, m.previous);
+    std::swap(m.held, m.held_previous);
     m.previous_w = width, m.previous_h = height;
     m.have_previous = true;
     return rects;
