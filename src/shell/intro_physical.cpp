@@ -261,7 +261,7 @@ Picture daniell_cell() {
 
 Picture explore() {
     Picture p;
-    p.still.items.push_back(text_on_card({260, 110, 760, 80}, "Redox Quest", 60, 700, ui::accent(0)));
+    p.still.items.push_back(text_on_card({260, 110, 760, 80}, "Redox Quest", 60, 700, ui::accent_face(0)));
     for (int i = 0; i < 5; ++i) {
         float x = 390 + 125 * static_cast<float>(i);
         Look badge{{sa::circle(x, 290, 48, ui::accent(i + 1))}};

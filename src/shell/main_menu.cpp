@@ -97,7 +97,7 @@ Look hexagon(float cx, float cy, float s) {
 // [SECTION] Pieces
 
 Look branch_card(const std::string& title, const Look& pictogram, bool open) {
-    Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent(0) : palette::card, 20);
+    Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent_face(0) : palette::card, 20);
     Item disc = sa::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
     l.items.push_back(disc);
     l = ui::join(l, pictogram);
@@ -273,7 +273,7 @@ Look topic_card(const Topic& t, bool open) {
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
         l = ui::join(l,
-                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent(0), palette::on_dark, 24));
+                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
     else
         l.items.push_back(
             ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));

@@ -99,22 +99,28 @@ SdlAudio::SdlAudio() {
         c.step = 1000.0f / (fade_ms * static_cast<float>(m_rate));
     }
 
-    for (std::string_view name : assets::sound_names()) {
-        auto bytes = assets::sound(name);
-        Mix_Chunk* chunk = nullptr;
-        for (const auto& [other, decoded] : m_chunks)
-            if (assets::sound(other).data() == bytes.data()) chunk = decoded;
-        if (!chunk) {
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-            if (!chunk) {
-                std::fprintf(stderr, "redoxquest: cannot decode the sound %.*s (%s)\n", static_cast<int>(name.size()),
-                             name.data(), Mix_GetError());
-                continue;
-            }
-            m_owned.push_back(chunk);
-        }
-        m_chunks.emplace(std::string(name), chunk);
+    // The music plays from launch, so it is decoded now; the other sounds wait for their first
+    // play, which keeps a long narration out of memory until the intro speaks.
+    for (std::string_view name : assets::sound_names()) m_chunks.emplace(std::string(name), nullptr);
+    chunk("music");
+    chunk("music-low");
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+    auto it = m_chunks.find(name);
+    if (it == m_chunks.end()) return nullptr;
+    if (it->second) return it->second;
+    auto bytes = assets::sound(name);
+    for (const auto& [other, decoded] : m_chunks)
+        if (decoded && assets::sound(other).data() == bytes.data()) return it->second = decoded;
+    Mix_Chunk* decoded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!decoded) {
+        std::fprintf(stderr, "redoxquest: cannot decode the sound %s (%s)\n", name.c_str(), Mix_GetError());
+        m_chunks.erase(it);  // said once; the sound stays silent
+        return nullptr;
     }
+    m_owned.push_back(decoded);
+    return it->second = decoded;
 }
 
 SdlAudio::~SdlAudio() {
@@ -130,15 +136,15 @@ void SdlAudio::start_tracks() {
     if (m_tracks_running) return;
     m_tracks_running = true;
     for (const char* name : {"music", "music-low"}) {
-        auto it = m_chunks.find(name);
-        if (it == m_chunks.end()) continue;
+        Mix_Chunk* track = chunk(name);
+        if (!track) continue;
         int ch = track_channel(name);
         auto& c = m_channels[static_cast<std::size_t>(ch)];
         c.target = 0;
         c.now = 0;
         // Muted until the effect holds it, so the first buffer cannot slip out at full volume.
         Mix_Volume(ch, 0);
-        if (Mix_PlayChannel(ch, it->second, -1) < 0) continue;
+        if (Mix_PlayChannel(ch, track, -1) < 0) continue;
         Mix_RegisterEffect(ch, ease, nullptr, &c);
         Mix_Volume(ch, ch == music_low_channel ? low_volume : MIX_MAX_VOLUME);
     }
@@ -157,8 +163,8 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops) {
 
 void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (!m_open) return;
-    auto it = m_chunks.find(name);
-    if (it == m_chunks.end()) return;
+    Mix_Chunk* sound = chunk(name);
+    if (!sound) return;
     if (int ch = track_channel(name); ch >= 0) {
         start_tracks();
         m_channels[static_cast<std::size_t>(ch)].target = 1;
@@ -169,17 +175,17 @@ void SdlAudio::sound_start(const std::string& name, bool loops) {
         auto& c = m_channels[static_cast<std::size_t>(ch)];
         if (!Mix_Playing(ch)) {
             if (free_channel < 0) free_channel = ch;
-        } else if (loops && c.looping && !c.stopping && Mix_GetChunk(ch) == it->second) {
+        } else if (loops && c.looping && !c.stopping && Mix_GetChunk(ch) == sound) {
             return;  // already going round
         }
     }
-    if (free_channel >= 0) play_once(free_channel, it->second, loops);
+    if (free_channel >= 0) play_once(free_channel, sound, loops);
 }
 
 void SdlAudio::sound_stop(const std::string& name) {
     if (!m_open) return;
     auto it = m_chunks.find(name);
-    if (it == m_chunks.end()) return;
+    if (it == m_chunks.end() || !it->second) return;  // never started
     if (int ch = track_channel(name); ch >= 0) {
         m_channels[static_cast<std::size_t>(ch)].target = 0;
         return;
@@ -199,13 +205,14 @@ void SdlAudio::set_volume(float volume) {
     Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
 }
 
-int SdlAudio::decoded_frames(const std::string& name) const {
-    auto it = m_chunks.find(name);
-    if (it == m_chunks.end()) return 0;
+int SdlAudio::decoded_frames(const std::string& name) {
+    if (!m_open) return 0;
+    Mix_Chunk* decoded = chunk(name);
+    if (!decoded) return 0;
     Uint16 format = 0;
     int rate = 0, channels = 0;
-    if (!m_open || !Mix_QuerySpec(&rate, &format, &channels)) return 0;
-    return static_cast<int>(it->second->alen / (SDL_AUDIO_BITSIZE(format) / 8 * Uint32(channels)));
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return 0;
+    return static_cast<int>(decoded->alen / (SDL_AUDIO_BITSIZE(format) / 8 * Uint32(channels)));
 }
 
 }  // namespace rq

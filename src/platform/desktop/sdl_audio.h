@@ -36,8 +36,9 @@ public:
 
     void set_volume(float volume);  // master volume, 0 to 1
 
-    // Length of a sound as decoded for the device, in sample frames; 0 when not loaded.
-    int decoded_frames(const std::string& name) const;
+    // Length of a sound as decoded for the device, in sample frames (decoding it if it was not
+    // yet); 0 when there is no such sound or no device.
+    int decoded_frames(const std::string& name);
     int device_rate() const { return m_rate; }
 
     static constexpr int channel_count = 16;
@@ -64,7 +65,8 @@ private:
     bool m_mixer_init = false;
     bool m_tracks_running = false;
     int m_rate = 0;
-    std::map<std::string, Mix_Chunk*> m_chunks;  // "music-low" shares the chunk of "music"
+    Mix_Chunk* chunk(const std::string& name);  // decoded on first use; null when unknown
+    std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded; "music-low" shares "music"
     std::vector<Mix_Chunk*> m_owned;
     std::array<Channel, channel_count> m_channels;
 };
