@@ -270,7 +270,9 @@ int main(int argc, char** argv) {
     // The platform, then the game on it (the services outlive the game).
     rq::StderrLog log;
     std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default();
-    if (!store->status().empty()) log.write("progress store: " + store->status());
+    // Said on stderr, not through the game's debug log: the player should learn where a damaged
+    // store was set aside.
+    if (!store->status().empty()) std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
     rq::LinuxNetwork network;
     rq::HouseAds ads;
     rq::DesktopLinks links(std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
