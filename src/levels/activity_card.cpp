@@ -26,13 +26,7 @@ const Color platinum = Color::hex(0xD9DEE2);
 const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on the light picture
 
 Item ellipse(float cx, float cy, float rx, float ry, Paint fill, Paint stroke = {}, float width = 0) {
-    Item it;
-    it.kind = Item::Kind::Ellipse;
-    it.box = {cx - rx, cy - ry, 2 * rx, 2 * ry};
-    it.fill = std::move(fill);
-    it.stroke = std::move(stroke);
-    it.stroke_width = width;
-    return it;
+    return ui::ellipse_item({cx - rx, cy - ry, 2 * rx, 2 * ry}, std::move(fill), std::move(stroke), width);
 }
 
 Item polyline(std::initializer_list<std::pair<float, float>> points, Color color, float width) {

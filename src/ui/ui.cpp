@@ -55,6 +55,16 @@ Item text_item(Rect box, std::string text, float size, int weight, Color color, 
     return it;
 }
 
+Item ellipse_item(Rect box, Paint fill, Paint stroke, float stroke_width) {
+    Item it;
+    it.kind = Item::Kind::Ellipse;
+    it.box = box;
+    it.fill = std::move(fill);
+    it.stroke = std::move(stroke);
+    it.stroke_width = stroke_width;
+    return it;
+}
+
 Item rect_item(Rect box, Color fill, float radius) {
     Item it;
     it.kind = radius > 0 ? Item::Kind::RoundRect : Item::Kind::Rect;
@@ -182,12 +192,7 @@ Look icon(Icon which, Rect r, Color c) {
         break;
     }
     case Icon::Exit: {
-        Item ring;
-        ring.kind = Item::Kind::Ellipse;
-        ring.box = {x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f};
-        ring.stroke = Paint::solid(c);
-        ring.stroke_width = lw;
-        add(ring);
+        add(ellipse_item({x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f}, Paint::none(), Paint::solid(c), lw));
         add(line(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
         break;
     }
@@ -196,31 +201,17 @@ Look icon(Icon which, Rect r, Color c) {
         add(line(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c, lw * 0.7f));
         add(line(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c, lw * 0.7f));
         for (auto& p : pts) {
-            Item dot;
-            dot.kind = Item::Kind::Ellipse;
-            dot.box = {x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f};
-            dot.fill = Paint::solid(c);
-            add(dot);
+            add(ellipse_item({x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f}, Paint::solid(c)));
         }
         break;
     }
     case Icon::Social: {
-        Item head;
-        head.kind = Item::Kind::Ellipse;
-        head.box = {x + w * 0.36f, y + h * 0.18f, w * 0.28f, h * 0.28f};
-        head.fill = Paint::solid(c);
-        add(head);
-        Item body = rect_item({x + w * 0.24f, y + h * 0.52f, w * 0.52f, h * 0.3f}, c, s * 0.14f);
-        add(body);
+        add(ellipse_item({x + w * 0.36f, y + h * 0.18f, w * 0.28f, h * 0.28f}, Paint::solid(c)));
+        add(rect_item({x + w * 0.24f, y + h * 0.52f, w * 0.52f, h * 0.3f}, c, s * 0.14f));
         break;
     }
     case Icon::Lock: {
-        Item shackle;
-        shackle.kind = Item::Kind::Ellipse;
-        shackle.box = {x + w * 0.3f, y + h * 0.12f, w * 0.4f, h * 0.5f};
-        shackle.stroke = Paint::solid(c);
-        shackle.stroke_width = lw;
-        add(shackle);
+        add(ellipse_item({x + w * 0.3f, y + h * 0.12f, w * 0.4f, h * 0.5f}, Paint::none(), Paint::solid(c), lw));
         add(rect_item({x + w * 0.2f, y + h * 0.42f, w * 0.6f, h * 0.46f}, c, s * 0.08f));
         break;
     }
