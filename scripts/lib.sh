@@ -5,7 +5,7 @@ RQ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Everything the build, the game and the tests need, by Debian package name.
 RQ_PACKAGES=(
-  g++ cmake ninja-build pkg-config git python3
+  g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
