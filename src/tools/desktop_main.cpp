@@ -2,12 +2,14 @@
 //
 // One thread: the frame clock ticks the game exactly 24 times a second from a fixed-step
 // accumulator, input arrives between ticks, and a frame is drawn only when the stage changed or
-// the window needs it, so an idle screen costs next to nothing.
+// the window needs it, so an idle screen costs next to nothing. The house ads are drawn over the
+// game's frame and take the pointer while one of their cards is up.
 #include <SDL.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +86,8 @@ int usage(FILE* to) {
     return to == stderr ? 2 : 0;
 }
 
-// What the window shows: the stage drawn by cairo at the window's pixel size, kept between
-// presents so that only what changed is redrawn and sent to the display.
+// What the window shows: the stage drawn by cairo at the window's pixel size, with the house ads
+// over it, kept between presents so that only what changed is redrawn and sent to the display.
 //
 // Cairo's ARGB32 in memory is SDL's ARGB8888, and XRGB8888 (RGB888) with the top byte unused. When
 // the window's own framebuffer has one of those formats, cairo draws straight into it and only
@@ -108,15 +110,66 @@ public:
 
     // Draws what changed and puts it on screen; with `again`, shows the frame even when nothing
     // changed (the window was exposed). False when SDL could not take the frame.
-    bool present(rq::Stage& stage, bool again) {
-        return m_sdl ? present_texture(stage, again) : present_framebuffer(stage, again);
+    bool present(rq::Stage& stage, const rq::HouseAdsView& ads, bool again) {
+        return m_sdl ? present_texture(stage, ads, again) : present_framebuffer(stage, ads, again);
     }
 
     int width() const { return m_w; }
     int height() const { return m_h; }
 
 private:
-    bool present_framebuffer(rq::Stage& stage, bool again) {
+    // Brings the frame up to date and returns the areas that changed. A card covers the whole
+    // screen, so the game is not drawn while one is up, and is drawn afresh when it goes; a
+    // change of the banner redraws the whole frame (it is rare); otherwise the banner is drawn
+    // again where the game was.
+    std::vector<rq::PixelRect> compose(rq::Stage& stage, const rq::HouseAdsView& ads) {
+        std::vector<rq::PixelRect> changed;
+        if (ads.card != rq::HouseAdsView::Card::None) {
+            if (!m_covered) {
+                changed = {{0, 0, m_w, m_h}};
+                m_covered = true;
+                m_renderer.forget();
+            } else {
+                for (const rq::art::Rect& r : rq::house_card_changes(m_ads_drawn, ads))
+                    changed.push_back(pixels(r));
+            }
+            paint_ads(ads, changed);
+        } else {
+            if (m_covered || rq::house_banner_changed(m_ads_drawn, ads)) m_renderer.forget();
+            m_covered = false;
+            changed = m_renderer.draw_changes(stage, m_cr, m_w, m_h);
+            if (ads.banner) {
+                rq::PixelRect b = pixels(ads.banner_box);
+                std::vector<rq::PixelRect> under;
+                for (const rq::PixelRect& r : changed)
+                    if (r.x < b.x + b.w && b.x < r.x + r.w && r.y < b.y + b.h && b.y < r.y + r.h)
+                        under.push_back(r);
+                paint_ads(ads, under);
+            }
+        }
+        m_ads_drawn = ads;
+        return changed;
+    }
+
+    void paint_ads(const rq::HouseAdsView& ads, const std::vector<rq::PixelRect>& areas) {
+        if (areas.empty()) return;
+        cairo_save(m_cr);
+        for (const rq::PixelRect& r : areas) cairo_rectangle(m_cr, r.x, r.y, r.w, r.h);
+        cairo_clip(m_cr);
+        m_painter.draw(ads, m_cr, m_w, m_h);
+        cairo_restore(m_cr);
+    }
+
+    // The pixels that a design area touches, with a pixel to spare for antialiasing.
+    rq::PixelRect pixels(const rq::art::Rect& design) const {
+        rq::art::Rect r = rq::Renderer::view(m_w, m_h).apply(design);
+        int x0 = std::max(0, int(std::floor(r.x)) - 1), y0 = std::max(0, int(std::floor(r.y)) - 1);
+        int x1 = std::min(m_w, int(std::ceil(r.x + r.w)) + 1);
+        int y1 = std::min(m_h, int(std::ceil(r.y + r.h)) + 1);
+        return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+
+    bool present_framebuffer(rq::Stage& stage, const rq::HouseAdsView& ads, bool again) {
         SDL_Surface* s = SDL_GetWindowSurface(m_window);  // a new one after a resize
         if (!s || s->w <= 0 || s->h <= 0) return false;
         if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -131,7 +184,7 @@ private:
             m_surface = s, m_w = s->w, m_h = s->h;
             m_renderer.forget();
         }
-        std::vector<rq::PixelRect> changed = m_renderer.draw_changes(stage, m_cr, m_w, m_h);
+        std::vector<rq::PixelRect> changed = compose(stage, ads);
         cairo_surface_flush(m_frame);
         if (again) return SDL_UpdateWindowSurface(m_window) == 0;
         if (changed.empty()) return true;
@@ -140,7 +193,7 @@ private:
         return SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size())) == 0;
     }
 
-    bool present_texture(rq::Stage& stage, bool again) {
+    bool present_texture(rq::Stage& stage, const rq::HouseAdsView& ads, bool again) {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
         if (w != m_w || h != m_h) {
@@ -154,7 +207,7 @@ private:
             m_w = w, m_h = h;
             m_renderer.forget();
         }
-        std::vector<rq::PixelRect> changed = m_renderer.draw_changes(stage, m_cr, w, h);
+        std::vector<rq::PixelRect> changed = compose(stage, ads);
         if (changed.empty() && !again) return true;
         cairo_surface_flush(m_frame);
         const unsigned char* pixels = cairo_image_surface_get_data(m_frame);
@@ -174,12 +227,16 @@ private:
         if (m_texture) SDL_DestroyTexture(m_texture);
         m_cr = nullptr, m_frame = nullptr, m_texture = nullptr, m_surface = nullptr;
         m_w = m_h = 0;
+        m_covered = false;
     }
 
     SDL_Window* m_window;
     SDL_Renderer* m_sdl = nullptr;  // only when the framebuffer cannot be drawn into
     std::string m_error;
     rq::Renderer m_renderer;
+    rq::HouseAdsPainter m_painter;
+    rq::HouseAdsView m_ads_drawn;  // what the frame shows of the ads
+    bool m_covered = false;        // a card covers the frame: the renderer's frame is not on it
     SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_texture = nullptr;
     cairo_surface_t* m_frame = nullptr;
@@ -274,7 +331,13 @@ int main(int argc, char** argv) {
     // store was set aside.
     if (!store->status().empty()) std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
     rq::LinuxNetwork network;
-    rq::HouseAds ads;
+    // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
+    // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and
+    // RQ_HOUSE_ADS=video shows the video card at launch.
+    const std::string house_ads_mode = std::getenv("RQ_HOUSE_ADS") ? std::getenv("RQ_HOUSE_ADS") : "";
+    const std::chrono::milliseconds interstitial_interval =
+        house_ads_mode == "interstitial" ? std::chrono::milliseconds(0) : rq::HouseAds::default_interval();
+    rq::HouseAds ads(rq::HouseAds::steady_clock(), interstitial_interval, house_ads_mode != "0");
     rq::DesktopLinks links(std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
     rq::NoMedia media;
     rq::DesktopDevice device;
@@ -291,6 +354,7 @@ int main(int argc, char** argv) {
     {
         rq::Game game(services);
         game.launch();
+        if (house_ads_mode == "video") ads.show_video();
         if (trace.on()) {
             std::string list;
             for (const rq::NetInterface& i : network.interfaces())
@@ -324,15 +388,18 @@ int main(int argc, char** argv) {
         auto pointer = [&](Pointer what, float x, float y) {
             switch (what) {
             case Pointer::Down:
+                if (ads.press()) break;  // a card is up: the game gets none of this press
                 trace(tick_now(), "press %.3f %.3f", x, y);
                 pointer_held = true;
                 game.pointer_down(x, y);
                 break;
             case Pointer::Move:
+                if (!pointer_held && ads.motion()) break;
                 if (pointer_held) trace(tick_now(), "move %.3f %.3f", x, y);
                 game.pointer_move(x, y);
                 break;
             case Pointer::Up:
+                if (ads.release()) break;
                 if (!pointer_held) break;  // a release without its press (it began outside the window)
                 trace(tick_now(), "move %.3f %.3f", x, y);
                 trace(tick_now(), "release");
@@ -404,11 +471,14 @@ int main(int argc, char** argv) {
         };
 
         FrameClock clock;
+        rq::HouseAdsView ads_drawn;
         while (running) {
             rq::Stage& stage = game.stage();
-            if (redraw || stage.revision() != drawn) {
+            rq::HouseAdsView ads_now = ads.view();
+            if (redraw || stage.revision() != drawn || !(ads_now == ads_drawn)) {
                 drawn = stage.revision();
-                redraw = !screen->present(stage, redraw);
+                ads_drawn = ads_now;
+                redraw = !screen->present(stage, ads_now, redraw);
                 if (!redraw) trace(tick_now(), "frame %d %d", screen->width(), screen->height());
                 if (first_frame && !redraw) {
                     first_frame = false;

@@ -71,8 +71,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# A fresh progress store, as the driver's.
-HOME="$work/home" XDG_DATA_HOME="$work/data" RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 \
+# A fresh progress store, as the driver's, and no house ads: the driver's ads service shows nothing.
+HOME="$work/home" XDG_DATA_HOME="$work/data" RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 RQ_HOUSE_ADS=0 \
   "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 
