@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     rq::LinuxNetwork network;
     // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
     // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and
-    // RQ_HOUSE_ADS=video shows the video card at launch.
+    // RQ_HOUSE_ADS=video shows the video card a second after launch, over a frame of the game.
     const std::string house_ads_mode = std::getenv("RQ_HOUSE_ADS") ? std::getenv("RQ_HOUSE_ADS") : "";
     const std::chrono::milliseconds interstitial_interval =
         house_ads_mode == "interstitial" ? std::chrono::milliseconds(0) : rq::HouseAds::default_interval();
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
     {
         rq::Game game(services);
         game.launch();
-        if (house_ads_mode == "video") ads.show_video();
+        bool video_to_show = house_ads_mode == "video";
         if (trace.on()) {
             std::string list;
             for (const rq::NetInterface& i : network.interfaces())
@@ -497,6 +497,7 @@ int main(int argc, char** argv) {
                 game.tick();
                 return !device.exit_status();
             });
+            if (video_to_show && tick_now() >= ticks_per_second) video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;
         }
         if (device.exit_status()) status = *device.exit_status();

@@ -19,10 +19,13 @@ using art::Look;
 using art::Rect;
 namespace palette = ui::palette;
 
+// Equations and values keep together on one line: their spaces are no-break spaces (U+00A0).
 const std::vector<HouseFact>& house_facts() {
     static const std::vector<HouseFact> facts = {
         {"Zn", "Zinc is oxidised",
-         "In a Daniell cell zinc is oxidised: Zn → Zn²⁺ + 2e⁻. The zinc electrode is the anode.", true},
+         "In a Daniell cell zinc is oxidised: Zn\u00A0→\u00A0Zn²⁺\u00A0+\u00A02e⁻. "
+         "The zinc electrode is the anode.",
+         true},
         {"H₂", "The reference electrode",
          "The standard hydrogen electrode is 0.00 V by definition. "
          "Every other standard electrode potential is measured against it."},
@@ -34,7 +37,7 @@ const std::vector<HouseFact>& house_facts() {
          "In the electrolysis of water, hydrogen forms at the cathode and oxygen at the anode: "
          "two volumes of hydrogen for each volume of oxygen."},
         {"Cu", "Copper ions are reduced",
-         "At the copper cathode copper ions take up electrons, Cu²⁺ + 2e⁻ → Cu, "
+         "At the copper cathode copper ions take up electrons, Cu²⁺\u00A0+\u00A02e⁻\u00A0→\u00A0Cu, "
          "and copper metal is deposited.",
          true},
         {"Fe", "Rusting is redox",
@@ -48,7 +51,7 @@ const std::vector<HouseFact>& house_facts() {
          "Oxidation Is Loss of electrons, Reduction Is Gain. Every redox reaction does both at once."},
         {"V", "1.10 volts",
          "A Daniell cell gives 1.10 V under standard conditions: "
-         "E°cell = E°cathode – E°anode = 0.34 V – (–0.76 V).",
+         "E°cell\u00A0=\u00A0E°cathode\u00A0–\u00A0E°anode = 0.34\u00A0V\u00A0–\u00A0(–0.76\u00A0V).",
          true},
         {"Zn", "The dry cell",
          "In a zinc–carbon dry cell the zinc case is the anode. A fresh cell gives about 1.5 V."},
@@ -242,9 +245,13 @@ Item line_of_text(Rect box, std::string_view s, float size, int weight, art::Col
     return it;
 }
 
-// A chemical symbol on a coloured tile, as on a periodic table.
+// A chemical symbol on a coloured tile, as on a periodic table: the metals in their own colours,
+// the rest in the accent of a level.
 void add_tile(Look& l, Rect box, std::string_view symbol, int level, float size) {
-    l.items.push_back(ui::rect_item(box, ui::accent_face(level), std::min(box.w, box.h) * 0.18f));
+    art::Color face = symbol == "Cu"   ? ui::under_white(palette::copper)
+                      : symbol == "Zn" ? ui::under_white(palette::zinc)
+                                       : ui::accent_face(level);
+    l.items.push_back(ui::rect_item(box, face, std::min(box.w, box.h) * 0.18f));
     l.items.push_back(line_of_text({box.x + 6, box.y, box.w - 12, box.h}, symbol, size, 700, palette::on_dark,
                                    art::Align::Center));
 }
