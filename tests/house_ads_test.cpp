@@ -1,5 +1,6 @@
 // The house ads service: when its cards are ready and shown, what it shows at each moment, which
-// pointer input it takes, and the pixels it draws (only where its views say they changed).
+// pointer input it takes, what the game makes of it, and the pixels it draws (only where its views
+// say they changed).
 #include "platform/desktop/house_ads.h"
 
 #include <cairo.h>
@@ -8,10 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/desktop/render.h"
+#include "platform/fakes.h"
+#include "shell/game.h"
 #include "shell/settings.h"
 
 namespace rq {
@@ -253,6 +257,74 @@ TEST(HouseAds, FactsAreWrittenInTheGameFont) {
     };
     for (const HouseFact& f : house_facts()) check(f.symbol), check(f.title), check(f.text);
     for (const HouseTip& t : house_tips()) check(t.symbol), check(t.text);
+}
+
+// The game on the house ads: what start-up, the ad refresh and the watch-video control make of
+// them.
+class GameOnHouseAds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Services s = fakes.services();
+        s.ads = &house;
+        game = std::make_unique<Game>(s);
+        game->launch();
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) game->tick();
+    }
+    // A connectivity check that passes (the fake network is on Wi-Fi), up to its ad refresh.
+    void check() {
+        game->stage().find("internetconnction")->play();
+        ticks(12);
+    }
+    void tap(const char* path) {
+        Clip* c = game->stage().find(path);
+        ASSERT_TRUE(c && c->on_screen()) << path;
+        art::Rect b = game->stage().bounds(*c);
+        game->pointer_down(b.cx(), b.cy());
+        game->pointer_up(b.cx(), b.cy());
+    }
+
+    FakePlatform fakes;
+    ms now{0};
+    HouseAds house{[this] { return now; }, 180s};
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameOnHouseAds, StartUpShowsTheBannerAndNoInterstitialThenPassedChecksShowOnePerInterval) {
+    HouseAdsView v = house.view();
+    EXPECT_TRUE(v.banner);
+    EXPECT_EQ(v.banner_box.x, 960);
+    EXPECT_EQ(v.banner_box.w, 320);
+    EXPECT_EQ(v.banner_box.h, 50);
+    EXPECT_EQ(v.card, Card::None) << "start-up caches one, but no interval has passed";
+    check();
+    EXPECT_EQ(house.view().card, Card::None);
+    now = 181s;
+    check();
+    ASSERT_EQ(house.view().card, Card::Interstitial);
+    int fact = house.view().fact;
+    now = 185s;
+    check();
+    EXPECT_EQ(house.view().fact, fact) << "the card that is up stays";
+    now = 300s;
+    check();
+    EXPECT_EQ(house.view().card, Card::None);
+    now = 362s;
+    check();
+    EXPECT_EQ(house.view().card, Card::Interstitial);
+}
+
+TEST_F(GameOnHouseAds, TheWatchVideoControlShowsTheCardAndTheLivesComeBackAfter407Ticks) {
+    game->stage().find("health")->go_to_and_stop(9);  // out of lives: the panel is shown
+    ticks(1);
+    tap("videoads.adsvideob");
+    EXPECT_EQ(house.view().card, Card::Video);
+    EXPECT_TRUE(house.video_ready()) << "the game caches the next one right after showing";
+    ticks(406);
+    EXPECT_EQ(game->stage().find("health")->frame_now(), 9);
+    ticks(1);
+    EXPECT_EQ(game->stage().find("health")->frame_now(), 6) << "refilled, whatever the card does";
 }
 
 // [SECTION] Drawing
