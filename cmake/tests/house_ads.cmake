@@ -3,5 +3,5 @@ if(TARGET redoxquest)
   add_test(NAME smoke.house_ads
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/house_ads_smoke.sh $<TARGET_FILE:redoxquest>
                    ${CMAKE_CURRENT_BINARY_DIR}/smoke-house-ads)
-  set_tests_properties(smoke.house_ads PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke")
+  set_tests_properties(smoke.house_ads PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke" RUN_SERIAL TRUE)
 endif()

@@ -3,7 +3,8 @@ if(TARGET redoxquest)
   add_test(NAME smoke.window
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/window_smoke.sh $<TARGET_FILE:redoxquest>
                    $<TARGET_FILE:redoxquest-script> ${CMAKE_CURRENT_BINARY_DIR}/smoke-window)
-  set_tests_properties(smoke.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke")
+  # Alone, so that a loaded machine cannot starve the window of its ticks.
+  set_tests_properties(smoke.window PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke" RUN_SERIAL TRUE)
 endif()
 
 # Without a display the program says how to run it and ends with status 1 (SDL would otherwise
