@@ -1,5 +1,6 @@
 // redoxquest-script FILE... : runs driver scripts against the real game, headless.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<rq::SqliteStore> store;
     std::string temp_dir;
     if (store_dir.empty()) {
-        char pattern[] = "/tmp/redoxquest-script-XXXXXX";
-        if (char* d = mkdtemp(pattern)) temp_dir = store_dir = d;
+        std::string pattern = (std::filesystem::temp_directory_path() / "redoxquest-script-XXXXXX").string();
+        if (char* d = mkdtemp(pattern.data())) temp_dir = store_dir = d;
     }
     store = std::make_unique<rq::SqliteStore>(store_dir);
     options.store = store.get();
@@ -61,21 +62,31 @@ int main(int argc, char** argv) {
     };
 #endif
 
-    rq::ScriptDriver driver(options, std::cout, std::cerr);
     int status = 0;
-    if (files.empty()) {
-        status = driver.run(std::cin, "-");
-    } else {
-        for (const std::string& f : files) {
-            std::ifstream in(f);
-            if (!in) {
-                std::cerr << f << ":0: cannot open the script\n";
-                status = 2;
-                break;
+    {
+        rq::ScriptDriver driver(options, std::cout, std::cerr);
+        if (files.empty()) {
+            status = driver.run(std::cin, "-");
+        } else {
+            for (const std::string& f : files) {
+                std::ifstream in(f);
+                if (!in) {
+                    std::cerr << f << ":0: cannot open the script\n";
+                    status = 2;
+                    break;
+                }
+                if ((status = driver.run(in, f))) break;
             }
-            if ((status = driver.run(in, f))) break;
         }
     }
     std::cout.flush();
+#ifdef RQ_HAVE_SQLITE
+    // A store the driver made for itself goes with the run; one given with --store stays.
+    store.reset();
+    if (!temp_dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temp_dir, ignored);
+    }
+#endif
     return status;
 }
