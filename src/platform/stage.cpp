@@ -243,11 +243,8 @@ void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {
 
 void Stage::launch() {
     assert(!m_root && "launch runs once per stage");
-    m_building = true;
     m_root = make(m_root_def, nullptr, 0);
     build_frame_children(*m_root, nullptr);
-    m_building = false;
-    m_launched = true;
     init_tree(*m_root);
 }
 
@@ -452,7 +449,6 @@ void Stage::bubble(Clip* target, PointerEvent event) {
 }
 
 void Stage::pointer_down(float x, float y) {
-    m_pointer_down = true;
     m_pointer_x = x, m_pointer_y = y;
     Clip* target = hit_test(x, y);
     m_press_owner = owner(target, PointerEvent::Tap);
@@ -469,7 +465,6 @@ void Stage::pointer_move(float x, float y) {
 
 void Stage::pointer_up(float x, float y) {
     pointer_move(x, y);
-    m_pointer_down = false;
     Clip* pressed = m_press_owner;
     m_press_owner = nullptr;
     if (pressed) touch();

@@ -263,8 +263,6 @@ private:
     ClipDefPtr m_root_def;
     std::uint64_t m_tick = 0;
     std::uint64_t m_revision = 1;
-    bool m_launched = false;
-    bool m_building = false;
     bool m_overflowed = false;
     std::vector<Clip*> m_action_stack;
     std::vector<Clip*> m_playing;  // pre-order once sorted; may hold stopped or dead clips
@@ -273,7 +271,6 @@ private:
     Clip* m_press_owner = nullptr;   // control that would take a tap
     Clip* m_drag = nullptr;
     float m_drag_dx = 0, m_drag_dy = 0;
-    bool m_pointer_down = false;
     float m_pointer_x = 0, m_pointer_y = 0;
     SoundSink* m_sound = nullptr;
     Services* m_services = nullptr;
