@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 
 namespace {
 

@@ -51,4 +51,4 @@ endfunction()
 
 set(RQ_CONTENT_OUT ${CMAKE_BINARY_DIR}/generated/content/content_data.cpp)
 rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_ARGS})
-list(APPEND RQ_CORE_GENERATED ${RQ_CONTENT_OUT})
+list(APPEND RQ_CONTENT_GENERATED ${RQ_CONTENT_OUT})

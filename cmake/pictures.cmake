@@ -30,4 +30,4 @@ add_custom_command(
   DEPENDS ${RQ_PICTURES} ${RQ_PICTURE_STAMPS} ${CMAKE_SOURCE_DIR}/cmake/scripts/embed_pictures.cmake
   COMMENT "Embedding pictures"
   VERBATIM)
-list(APPEND RQ_CORE_GENERATED ${RQ_PICTURE_SOURCE})
+list(APPEND RQ_PICTURE_GENERATED ${RQ_PICTURE_SOURCE})

@@ -88,7 +88,7 @@ foreach(name ${RQ_SOUND_NAMES})
     DEPENDS rq_embed ${RQ_SOUND_DIR}/${name}.ogg
     COMMENT "Embedding sound ${name}"
     VERBATIM)
-  list(APPEND RQ_CORE_GENERATED ${src})
+  list(APPEND RQ_SOUND_GENERATED ${src})
   list(APPEND RQ_SOUND_INDEX_ENTRIES ${name})
   if(name STREQUAL "music")
     list(APPEND RQ_SOUND_INDEX_ENTRIES music-low=music)
@@ -101,4 +101,4 @@ add_custom_command(
   DEPENDS rq_embed
   COMMENT "Indexing the embedded sounds"
   VERBATIM)
-list(APPEND RQ_CORE_GENERATED ${RQ_SOUND_SRC_DIR}/sound_index.cpp)
+list(APPEND RQ_SOUND_GENERATED ${RQ_SOUND_SRC_DIR}/sound_index.cpp)

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "platform/assets.h"
+#include "game/assets.h"
 
 namespace rq {
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "driver/script_driver.h"
-#include "platform/scene.h"
-#include "shell/nav.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
 
 namespace rq {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/desktop/render.h"
-#include "platform/fakes.h"
+#include "game/fakes.h"
 #include "shell/game.h"
-#include "shell/settings.h"
+#include "game/settings.h"
 
 namespace rq {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "driver/script_driver.h"
-#include "platform/assets.h"
-#include "shell/settings.h"
+#include "game/assets.h"
+#include "game/settings.h"
 
 namespace rq {
 namespace {

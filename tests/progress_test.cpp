@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "driver/script_driver.h"
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "quiz/pieces.h"
-#include "shell/root_nodes.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 namespace {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/desktop/render.h"
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
+#include "game/assets.h"
 #include "platform/desktop/sdl_audio.h"
 
 namespace rq {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 
 namespace rq {
 namespace {

@@ -5,7 +5,7 @@
 #include <cairo.h>
 
 #include "platform/desktop/render.h"
-#include "platform/fakes.h"
+#include "game/fakes.h"
 #include "shell/game.h"
 
 namespace {

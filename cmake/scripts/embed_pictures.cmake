@@ -28,7 +28,7 @@ file(WRITE ${OUTPUT}.new "// Generated from assets/pictures by cmake/scripts/emb
 #include <string_view>
 #include <vector>
 
-#include \"platform/picture_assets.h\"
+#include \"platform/desktop/picture_assets.h\"
 
 namespace rq::assets {
 

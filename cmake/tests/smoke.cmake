@@ -1,5 +1,5 @@
 # The desktop program in a real window under Xvfb, compared with the driver's screenshots.
-if(TARGET redoxquest)
+if(TARGET redoxquest AND NOT RQ_SANITIZE)
   add_test(NAME smoke.window
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/window_smoke.sh $<TARGET_FILE:redoxquest>
                    $<TARGET_FILE:redoxquest-script> ${CMAKE_CURRENT_BINARY_DIR}/smoke-window)

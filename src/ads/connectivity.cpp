@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
-#include "shell/settings.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
+#include "game/settings.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fakes.h"
+#include "game/fakes.h"
 #include "shell/game.h"
 
 namespace rq {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "progress/star_record.h"
-#include "shell/nav.h"
+#include "game/nav.h"
 
 namespace rq::levels {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq::levels {

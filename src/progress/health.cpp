@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "progress/lives.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

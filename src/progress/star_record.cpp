@@ -3,7 +3,7 @@
 #include <cassert>
 #include <map>
 
-#include "shell/nav.h"
+#include "game/nav.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 
 namespace rq {
 

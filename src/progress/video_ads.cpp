@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "progress/lives.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
-#include "shell/settings.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
+#include "game/settings.h"
 #include "ui/ui.h"
 
 namespace rq {

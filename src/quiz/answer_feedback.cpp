@@ -2,9 +2,9 @@
 // it was told to play, and then rests at once so the next answer is never lost.
 #include <cmath>
 
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

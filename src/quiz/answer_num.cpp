@@ -2,9 +2,9 @@
 // carry; a tens digit counts on past 9 so a counter shows the true count past 99.
 #include <string>
 
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -3,9 +3,9 @@
 // frame 31.
 #include <cmath>
 
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

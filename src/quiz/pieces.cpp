@@ -1,6 +1,6 @@
 #include "quiz/pieces.h"
 
-#include "shell/nav.h"
+#include "game/nav.h"
 
 namespace rq {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene.h"
+#include "runtime/scene.h"
 
 namespace rq {
 

@@ -2,8 +2,8 @@
 // question n) and the star display quizstar (frames 1..4: 0..3 stars of this play).
 #include <string>
 
-#include "platform/scene.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -1,8 +1,8 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
 #include <utility>
 
-#include "platform/scene.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

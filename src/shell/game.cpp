@@ -1,7 +1,7 @@
 #include "shell/game.h"
 
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 

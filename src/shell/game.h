@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/services.h"
-#include "platform/stage.h"
+#include "game/services.h"
+#include "runtime/stage.h"
 
 namespace rq {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/content.h"
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
-#include "shell/settings.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
+#include "game/settings.h"
 
 namespace rq {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/assets.h"
-#include "platform/scene.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "game/assets.h"
+#include "runtime/scene.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 

@@ -30,7 +30,7 @@
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/stderr_log.h"
 #include "shell/game.h"
-#include "shell/settings.h"
+#include "game/settings.h"
 
 #if __has_include("platform/desktop/sdl_audio.h")
 #include "platform/desktop/sdl_audio.h"

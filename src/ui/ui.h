@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/art.h"
-#include "platform/scene.h"
+#include "runtime/art.h"
+#include "runtime/scene.h"
 
 namespace rq::ui {
 

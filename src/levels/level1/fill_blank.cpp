@@ -9,9 +9,9 @@
 #include "content/content.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "quiz/pieces.h"
-#include "shell/nav.h"
+#include "game/nav.h"
 #include "ui/ui.h"
 
 namespace rq {

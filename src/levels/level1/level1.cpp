@@ -5,11 +5,11 @@
 #include <string>
 
 #include "content/content.h"
-#include "platform/scene.h"
+#include "runtime/scene.h"
 #include "progress/star_record.h"
 #include "quiz/pieces.h"
-#include "shell/nav.h"
-#include "shell/root_nodes.h"
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "ui/ui.h"
 
 namespace rq {

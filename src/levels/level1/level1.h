@@ -1,7 +1,7 @@
 // Level 1: the stage menu and its three quizzes, inside levelsdataelectrochemistry.
 #pragma once
 
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 namespace rq {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "platform/art.h"
+#include "runtime/art.h"
 
 namespace rq::level1 {
 

@@ -1,8 +1,8 @@
 // level2dataelectrochemistry: the level 2 node. For now it holds the stage menu `elcl2stage` with
 // its two activity buttons and their star records; the activities themselves come later.
 #include "levels/activity_card.h"
-#include "platform/scene.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 

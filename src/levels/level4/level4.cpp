@@ -3,8 +3,8 @@
 // electrode has no activity yet: its button says so and carries the level's second record,
 // which nothing raises.
 #include "levels/activity_card.h"
-#include "platform/scene.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 

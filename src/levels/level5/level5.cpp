@@ -1,8 +1,8 @@
 // level5dataelectrochemistry: the level 5 node. For now it holds the stage menu `elcl5stage` with
 // its three activity cards and its back control; the word-cross puzzle comes later.
 #include "levels/activity_card.h"
-#include "platform/scene.h"
-#include "shell/root_nodes.h"
+#include "runtime/scene.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 

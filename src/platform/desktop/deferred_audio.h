@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services.h"
+#include "game/services.h"
 
 namespace rq {
 

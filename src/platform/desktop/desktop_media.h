@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/services.h"
+#include "game/services.h"
 
 namespace rq {
 

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "platform/desktop/render.h"
-#include "platform/scene.h"
-#include "shell/settings.h"
+#include "runtime/scene.h"
+#include "game/settings.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/art.h"
-#include "platform/services.h"
+#include "runtime/art.h"
+#include "game/services.h"
 
 typedef struct _cairo cairo_t;
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/picture_assets.h"
+#include "platform/desktop/picture_assets.h"
 
 namespace rq {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 typedef struct _cairo cairo_t;
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/assets.h"
+#include "game/assets.h"
 
 namespace rq {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "game/services.h"
 
 struct Mix_Chunk;
 

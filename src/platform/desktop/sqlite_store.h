@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services.h"
+#include "game/services.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,4 +1,4 @@
-#include "platform/art.h"
+#include "runtime/art.h"
 
 #include <algorithm>
 #include <cmath>

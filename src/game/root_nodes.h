@@ -1,7 +1,7 @@
 // The 21 root nodes of the scene, each built by the module that owns it.
 #pragma once
 
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 namespace rq {
 

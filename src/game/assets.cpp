@@ -1,4 +1,4 @@
-#include "platform/assets.h"
+#include "game/assets.h"
 
 namespace rq::assets {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 namespace rq {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 namespace rq {
 

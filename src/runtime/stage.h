@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/art.h"
+#include "runtime/art.h"
 
 namespace rq {
 

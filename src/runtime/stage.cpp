@@ -1,4 +1,4 @@
-#include "platform/stage.h"
+#include "runtime/stage.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "platform/scene.h"
+#include "runtime/scene.h"
 
 #include <cassert>
 

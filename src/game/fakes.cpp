@@ -1,4 +1,4 @@
-#include "platform/fakes.h"
+#include "game/fakes.h"
 
 namespace rq {
 

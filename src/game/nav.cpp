@@ -1,4 +1,4 @@
-#include "shell/nav.h"
+#include "game/nav.h"
 
 #include <string>
 
