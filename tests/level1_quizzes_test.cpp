@@ -230,7 +230,7 @@ TEST_F(TrueFalse, AfterTheEndTheQuizOpensAtQuestionOneAndAnswers) {
 
 TEST(TrueFalseArt, TheCorrectControlReadsTrueExactlyForTrueStatements) {
     const auto& bank = content::level1_true_false();
-    ClipDefPtr quiz = true_false_quiz_node();
+    ClipDefPtr quiz = level1::true_false_quiz_node();
     auto label_on = [](const ClipDef& control) {
         std::string s;
         for (const art::Look* l : control.looks_at(1))
@@ -453,8 +453,8 @@ void each_item(const ClipDef& def, const ItemCheck& check, const std::string& wh
 }
 
 TEST(Level1QuizArt, NothingCoversTheTopStripOrTheBottomBar) {
-    for (const auto& [name, def] : {std::pair{"l1trueorfalse", true_false_quiz_node()},
-                                    std::pair{"l1filltheblank", fill_blank_quiz_node()}}) {
+    for (const auto& [name, def] : {std::pair{"l1trueorfalse", level1::true_false_quiz_node()},
+                                    std::pair{"l1filltheblank", level1::fill_blank_quiz_node()}}) {
         each_item(
             *def,
             [](const art::Rect& b, const std::string& where) {
@@ -541,7 +541,7 @@ private:
 // renderer would shrink it, and must not fall short by so much that the spacing shows.
 TEST(SentenceArt, EveryRunOfWordsFitsItsBoxInTheRenderersFont) {
     FontMeasure font;
-    ClipDefPtr quiz = fill_blank_quiz_node();
+    ClipDefPtr quiz = level1::fill_blank_quiz_node();
     int runs = 0;
     for (const ChildSlot& sentence : quiz->children) {
         if (sentence.name.rfind("elcl1q", 0) != 0) continue;

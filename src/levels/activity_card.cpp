@@ -91,6 +91,31 @@ void multiple_choice(Look& l, Rect b, int level) {
 }
 
 // Zinc and copper in dilute acid, joined through a bulb: hydrogen bubbles form on the copper.
+// Two statement tiles, "T" and "F", the true one ticked.
+void true_false(Look& l, Rect b, int level) {
+    const float w = 96, gap = 36, x = b.cx() - w - gap / 2, y = b.cy() - w / 2;
+    for (int i = 0; i < 2; ++i) {
+        Rect tile{x + static_cast<float>(i) * (w + gap), y, w, w};
+        const bool t = i == 0;
+        add(l, outlined(tile, t ? palette::correct : palette::card, t ? palette::correct : ui::accent(level), 4, 20));
+        label(l, tile, t ? "T" : "F", 56, t ? palette::on_dark : palette::ink);
+    }
+}
+
+// A line of a sentence with a highlighted gap and two words to choose from under it.
+void fill_blank(Look& l, Rect b, int level) {
+    const float x = b.x + 24, w = b.w - 48;
+    label(l, {x + 10, b.y + 24, 74, 40}, "Zinc", 26);
+    add(l, outlined({x + 88, b.y + 26, 84, 36}, Color::hex(0xFFF3D1), palette::gold, 3, 10));
+    label(l, {x + 176, b.y + 24, w - 176, 40}, "2e\u207B", 26);
+    const char* words[] = {"loses", "gains"};
+    for (int i = 0; i < 2; ++i) {
+        Rect pill{x + 20 + static_cast<float>(i) * (w / 2), b.y + 100, w / 2 - 40, 46};
+        add(l, outlined(pill, palette::card, ui::accent(level), 3, 23));
+        label(l, pill, words[i], 24);
+    }
+}
+
 void volta_cell(Look& l, Rect b) {
     Rect cell{b.cx() - 80, b.y + 62, 160, 110};
     beaker(l, cell, acid);
@@ -210,6 +235,8 @@ Look picture(Picture p, Rect b, int level) {
     Look l;
     switch (p) {
     case Picture::MultipleChoice: multiple_choice(l, b, level); break;
+    case Picture::TrueFalse: true_false(l, b, level); break;
+    case Picture::FillBlank: fill_blank(l, b, level); break;
     case Picture::VoltaCell: volta_cell(l, b); break;
     case Picture::DaniellCell: daniell_cell(l, b); break;
     case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
@@ -279,7 +306,7 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
 void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const std::string& level_node,
                          bool clears_quiz_num30) {
     menu.child(back_name, ui::back_button_clip(back_name), ui::layout::back.x, ui::layout::back.y);
-    menu.on(1, [back_name, level_node, clears_quiz_num30](Clip& stage) {
+    menu.then(1, [back_name, level_node, clears_quiz_num30](Clip& stage) {
         below(stage, back_name).arm_tap([level_node, clears_quiz_num30](Clip& c) {
             at(c, "LevelsElectrochemistry").show();
             at(c, level_node).hide();

@@ -28,6 +28,20 @@ ClipBuilder& ClipBuilder::on(const FrameSet& frames, Action action) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::then(int frame, Action action) {
+    assert(frame >= 1 && frame <= m_def->frame_count && "frame action outside the timeline");
+    Action& slot = m_def->actions[static_cast<size_t>(frame - 1)];
+    if (!slot) {
+        slot = std::move(action);
+    } else {
+        slot = [first = std::move(slot), second = std::move(action)](Clip& c) {
+            first(c);
+            second(c);
+        };
+    }
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::rests() {
     return on(1, [](Clip& c) { c.stop(); });
 }

@@ -19,6 +19,7 @@ public:
     ClipBuilder& frames(int count);
     ClipBuilder& on(int frame, Action action);             // the frame's action
     ClipBuilder& on(const FrameSet& frames, Action action);  // the same action on several frames
+    ClipBuilder& then(int frame, Action action);           // run after the frame's action so far
     ClipBuilder& rests();  // frame 1 action: stop (a clip that rests at frame 1)
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,

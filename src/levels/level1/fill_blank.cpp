@@ -7,26 +7,21 @@
 #include <string>
 
 #include "content/content.h"
+#include "game/nav.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
-#include "runtime/scene.h"
 #include "quiz/pieces.h"
-#include "game/nav.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
-namespace rq {
+namespace rq::level1 {
 
 namespace {
 
-constexpr int level = 1;
 constexpr int sentences = 15;
 constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
-const std::string level_path = level1_path;
-const std::string stage_path = level1_stage_path;
-const std::string star_record_path = stage_path + ".Filltheblank1but.filltheblankstar";
-const std::string correct_units = "answerNum.answerNumCorrect.answerNumCorrect1";
-const std::string wrong_units = "answerNum.answerNumWrong.answerNumWrong1";
+const std::string star_record_path = std::string(paths::level1_stage) + ".Filltheblank1but.filltheblankstar";
 
 constexpr ui::Rect card_box{120, 92, 1040, 432};
 constexpr ui::Rect caption_box{160, 104, 960, 34};
@@ -49,10 +44,6 @@ bool right_on_left(int step_index) {
     return std::popcount(static_cast<unsigned>(step_index)) % 2 == 0;
 }
 
-Ref delay_of(Clip& quiz) {
-    return below(quiz, "elcl1fillblanddlaytime");
-}
-
 // [SECTION] Choices and completion
 
 void choose_right(Clip& choice) {
@@ -60,55 +51,34 @@ void choose_right(Clip& choice) {
     const bool last = sentence.current_frame() == sentence.total_frames() - 1;
     sentence.next_frame();
     click(sentence);
-    at(sentence, correct_units).next_frame();
+    at(sentence, paths::correct_units).next_frame();
     if (!last) play_sound(sentence, "correctsound");
 }
 
 void choose_wrong(Clip& choice) {
     play_sound(choice, "wrongsound");
     click(choice);
-    at(choice, wrong_units).next_frame();
+    at(choice, paths::wrong_units).next_frame();
 }
 
 void complete(Clip& sentence) {
-    delay_of(*sentence.parent()).play();  // at rest on frame 1
-    at(sentence, "answerRorW.correctanswer").play();
+    below(*sentence.parent(), fill_blank_activity().delay).play();  // at rest on frame 1
+    at(sentence, paths::correct_feedback).play();
 }
 
 // [SECTION] Quiz node
 
-void back(Clip& button) {
-    Clip& quiz = *button.parent();
-    delay_of(quiz).go_to_and_stop(1);  // a pending advance must not move the closed quiz on
-    quiz.go_to_and_stop(1);
-    quiz.hide();
-    at(quiz, stage_path).show();
-    clear_question_numbers(quiz);
-    banner(quiz, "level1");
-    request_connectivity_check(quiz);
-}
-
 void enter_sentence(Clip& quiz, int s) {
     if (s == 1) {
-        at(quiz, "quiznumstar.quizNum15").go_to_and_stop(1);
+        at(quiz, paths::question_number_15).go_to_and_stop(1);
         quiz.stop();
-        below(quiz, "backbut5").arm_tap(back);
+        below(quiz, "backbut5").arm_tap([](Clip& c) { kit::close(c, fill_blank_activity(), fill_blank_activity().back); });
         // Going to frame 1 from frame 1 keeps sentence 1 where it was; every opening starts it over.
         below(quiz, "elcl1q1").go_to_and_stop(1);
         return;
     }
-    at(quiz, "quiznumstar.quizNum15").next_frame();
-    if (s == 6 || s == 11 || s == 15) award_star(quiz, star_record_path, s == 6 ? 1 : s == 11 ? 2 : 3);
+    at(quiz, paths::question_number_15).next_frame();
     if (s == 8) request_connectivity_check(quiz);
-}
-
-void end_quiz(Clip& quiz) {
-    quiz.hide();
-    at(quiz, stage_path).show();
-    clear_question_numbers(quiz);
-    banner(quiz, "level1");
-    request_connectivity_check(quiz);
-    delay_of(quiz).go_to_and_stop(1);
 }
 
 // [SECTION] Art
@@ -223,6 +193,23 @@ ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, in
 
 }  // namespace
 
+const kit::Activity& fill_blank_activity() {
+    static const kit::Activity a = [] {
+        kit::Activity a = activity("l1filltheblank", "elcl1fillblanddlaytime");
+        a.open.banner = "elcl1filltheblank";
+        a.open.voice = "writethesuitablesound";
+        a.open.question_number = paths::question_number_15;
+        a.back.banner = "level1";
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20,
+                                   paths::question_number_30};
+        // The end frame stays where it is: the next opening's go-to frame 1 starts sentence 1 over.
+        a.end = a.back;
+        a.end.to_frame_1 = false;
+        return a;
+    }();
+    return a;
+}
+
 ClipDefPtr fill_blank_quiz_node() {
     const auto& bank = content::level1_fill_blank();
     assert(bank.size() == sentences && "the quiz has fifteen sentences");
@@ -234,11 +221,12 @@ ClipDefPtr fill_blank_quiz_node() {
         b.child(name, sentence_clip(name, bank[static_cast<size_t>(s - 1)], step_index), 0, 0, FrameSet(s));
         b.on(s, [s](Clip& quiz) { enter_sentence(quiz, s); });
     }
+    kit::stars_at(b, {6, 11, 15}, star_record_path);
     b.child("backbut5", ui::back_button_clip("backbut5"), ui::layout::back.x, ui::layout::back.y);
-    b.child("elcl1fillblanddlaytime",
-            advance_delay("elcl1fillblanddlaytime", acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
-    b.on(end_frame, end_quiz);
+    const std::string delay = fill_blank_activity().delay;
+    b.child(delay, advance_delay(delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.on(end_frame, [](Clip& quiz) { kit::close(quiz, fill_blank_activity(), fill_blank_activity().end); });
     return b.build();
 }
 
-}  // namespace rq
+}  // namespace rq::level1

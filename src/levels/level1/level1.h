@@ -1,15 +1,25 @@
 // Level 1: the stage menu and its three quizzes, inside levelsdataelectrochemistry.
 #pragma once
 
+#include "game/paths.h"
+#include "quiz/activity.h"
 #include "runtime/stage.h"
 
-namespace rq {
+namespace rq::level1 {
 
-inline constexpr const char* level1_path = "levelsdataelectrochemistry";
-inline constexpr const char* level1_stage_path = "levelsdataelectrochemistry.levelstage";
+inline constexpr int level = 1;
+
+// Every level 1 activity returns to the stage menu with the banner "level1"; only its openings
+// reset the counters.
+kit::Activity activity(std::string node_name, std::string delay);
 
 ClipDefPtr multiple_choice_quiz_node();  // elctrol1Choosethecorrectanswer
 ClipDefPtr fill_blank_quiz_node();       // l1filltheblank
 ClipDefPtr true_false_quiz_node();       // l1trueorfalse
 
-}  // namespace rq
+// The three activities, for the stage menu's openings.
+const kit::Activity& multiple_choice_activity();
+const kit::Activity& fill_blank_activity();
+const kit::Activity& true_false_activity();
+
+}  // namespace rq::level1

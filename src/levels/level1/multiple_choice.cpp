@@ -1,0 +1,66 @@
+// Level 1 multiple-choice quiz elctrol1Choosethecorrectanswer: ten questions of three answers; a
+// wrong answer leaves the question open. Stars come on entering questions 4, 7 and 10.
+#include "content/content.h"
+#include "game/nav.h"
+#include "levels/level1/level1.h"
+#include "ui/ui.h"
+
+namespace rq::level1 {
+
+namespace {
+
+constexpr int questions = 10;
+
+art::Look question_look(const content::MultipleChoiceQuestion& q) {
+    art::Look l = ui::card({200, 96, 960, 170});
+    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(q.text), 32, 700));
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+}  // namespace
+
+const kit::Activity& multiple_choice_activity() {
+    static const kit::Activity a = [] {
+        kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett");
+        a.open.banner = "elcl1Multiplechoice";
+        a.open.voice = "Choosethecorrectanswersound";
+        a.open.question_number = paths::question_number_10;
+        a.back.banner = "level1";
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20};
+        // The end returns quietly: no check, the banner kept, the display cleared of this play.
+        a.end.check = false;
+        a.end.question_numbers = {paths::question_number_10};
+        a.end.clears_stars = true;
+        return a;
+    }();
+    return a;
+}
+
+ClipDefPtr multiple_choice_quiz_node() {
+    const auto& bank = content::level1_multiple_choice();
+    kit::QuestionQuiz q;
+    q.activity = multiple_choice_activity();
+    q.name = "elctrol1Choosethecorrectanswer";
+    q.questions = questions;
+    q.back_control = "backbut4";
+    q.question_number = paths::question_number_10;
+    q.answers_click = true;
+    q.question_star_frames = {4, 7, 10};
+    q.star_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1";
+    ClipBuilder b = kit::question_quiz(q);
+    for (int n = 1; n <= questions; ++n) {
+        const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
+        b.look(n, n, question_look(mc));
+        int wrongs = 0;
+        for (int a = 0; a < 3; ++a) {
+            ui::Rect r{280, 300 + a * 112.f, 720, 92};
+            const char* name = kit::answer_control_names[a == mc.correct ? 0 : static_cast<size_t>(++wrongs)];
+            b.child(name, ui::button_clip(name, r, std::string(mc.answers[static_cast<size_t>(a)]), ui::ButtonStyle::Answer, level),
+                    0, 0, FrameSet(n));
+        }
+    }
+    return b.build();
+}
+
+}  // namespace rq::level1

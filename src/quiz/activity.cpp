@@ -1,0 +1,110 @@
+#include "quiz/activity.h"
+
+#include "game/nav.h"
+#include "game/paths.h"
+#include "quiz/pieces.h"
+#include "ui/ui.h"
+
+namespace rq::kit {
+
+void open(Clip& from, const Activity& a) {
+    const Opening& o = a.open;
+    request_connectivity_check(from);
+    Ref node = at(from, a.node);
+    if (o.to_frame_1) node.go_to_and_stop(1);
+    node.show();
+    at(from, a.menu).hide();
+    if (!o.banner.empty()) banner(from, o.banner);
+    if (!o.voice.empty()) play_sound(from, o.voice);
+    if (o.click) click(from);
+    if (!o.question_number.empty()) at(from, o.question_number).go_to_and_stop(2);
+    if (o.resets_counters) reset_counters(from);
+    if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
+    if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
+    if (o.extra) o.extra(from);
+}
+
+void close(Clip& from, const Activity& a, const Closing& how) {
+    if (how.check) request_connectivity_check(from);
+    Ref node = at(from, a.node);
+    if (how.to_frame_1) node.go_to_and_stop(1);
+    at(from, a.menu).show();
+    node.hide();
+    if (how.click) click(from);
+    if (!how.banner.empty()) banner(from, how.banner);
+    for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
+    if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
+    if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
+    if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);
+    if (how.extra) how.extra(from);
+}
+
+ClipDefPtr answer_lock() { return ClipBuilder(answer_lock_name, 2).rests().build(); }
+
+bool answered(Clip& node) { return below(node, answer_lock_name).frame() == 2; }
+
+bool take_answer(Clip& node) {
+    if (answered(node)) return false;
+    below(node, answer_lock_name).go_to_and_stop(2);
+    return true;
+}
+
+void open_answers(Clip& node) { below(node, answer_lock_name).go_to_and_stop(1); }
+
+void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record) {
+    for (int j = 1; j <= 3; ++j)
+        b.then(frames[static_cast<size_t>(j - 1)],
+               [star_record, j](Clip& c) { award_star(c, star_record, j); });
+}
+
+namespace {
+
+void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool correct) {
+    Clip& quiz = *control.parent();
+    if (correct || q->every_answer_moves_on) {
+        if (!take_answer(quiz)) return;
+    } else if (answered(quiz)) {
+        return;  // the question has moved on: its controls wait for the next one
+    }
+    const bool moves_on = correct || q->every_answer_moves_on;
+    if (correct && !q->rating_counter.empty()) below(quiz, q->rating_counter).next_frame();
+    if (moves_on) below(quiz, q->activity.delay).play();
+    if (q->answers_click) click(quiz);
+    at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
+    if (q->on_answer) q->on_answer(quiz, correct);
+}
+
+void enter_question(Clip& quiz, const std::shared_ptr<const QuestionQuiz>& q, int k) {
+    if (k == 1) {
+        quiz.stop();
+        below(quiz, q->back_control).arm_tap([q](Clip& c) { close(c, q->activity, q->activity.back); });
+    } else if (!q->question_number.empty()) {
+        at(quiz, q->question_number).next_frame();
+    }
+    open_answers(quiz);
+    below(quiz, answer_control_names[0]).arm_tap([q](Clip& c) { answer(c, q, true); });
+    for (size_t i = 1; i < answer_control_names.size(); ++i)
+        below(quiz, answer_control_names[i]).arm_tap([q](Clip& c) { answer(c, q, false); });
+}
+
+}  // namespace
+
+ClipBuilder question_quiz(const QuestionQuiz& def) {
+    auto q = std::make_shared<const QuestionQuiz>(def);
+    const int end_frame = q->questions + 1;
+    ClipBuilder b(q->name, end_frame);
+    // The end frame closes the quiz as it is entered, so the back control may stand on it too.
+    b.child(q->back_control, ui::back_button_clip(q->back_control), ui::layout::back.x, ui::layout::back.y);
+    b.child(q->activity.delay,
+            advance_delay(q->activity.delay, q->acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.child(answer_lock_name, answer_lock());
+    if (!q->rating_counter.empty())
+        b.child(q->rating_counter,
+                rating_counter(q->rating_counter, q->questions + 1, q->rating_star_frames, q->star_record));
+    for (int k = 1; k <= q->questions; ++k) b.on(k, [q, k](Clip& quiz) { enter_question(quiz, q, k); });
+    if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, q->star_record);
+    b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
+    return b;
+}
+
+}  // namespace rq::kit

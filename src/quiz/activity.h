@@ -1,0 +1,116 @@
+// The activity kit: what every activity does when it opens, answers and closes, written once.
+//
+// An activity is described by a small definition with defaults; what differs between activities
+// is an explicit field. The level writes only its art and what is its own.
+//
+//   const kit::Activity quiz{
+//       .node = "level2dataelectrochemistry.elcl2multibqiz",
+//       .menu = paths::level2_stage,
+//       .delay = "elcl2mdelay",
+//       .open = {.banner = "level2m", .voice = "Choosethecorrectanswersound", ...},
+//       .back = {.click = true, .banner = "level2", .question_numbers = {paths::question_number_10}},
+//   };
+//   kit::open(tap_target, quiz);
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/scene.h"
+
+namespace rq::kit {
+
+// Opening an activity, in this order: connectivity check; the node to frame 1 when asked (its
+// frame 1 action runs now, so it comes before the displays below are set); show the node; hide
+// the menu; banner; voice prompt; click; question number to question 1; counters to 00; star
+// display to no stars; rating counter to frame 1; then `extra`.
+struct Opening {
+    std::string banner;           // title banner label; empty keeps it
+    std::string voice;            // soundquiz node of the voice prompt; empty for none
+    std::string question_number;  // display sent to frame 2 (question 1); empty for none
+    bool to_frame_1 = false;      // go to frame 1 (re-entering frame 1 starts it fresh)
+    bool click = false;
+    bool resets_counters = false;  // level 1 starts both counters at 00
+    bool resets_stars = true;      // star display to no stars
+    std::string rating_counter;    // below the node, sent to frame 1; empty for none
+    Action extra;
+};
+
+// Closing by back or by end, in this order: connectivity check (when `check`); the node to frame
+// 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner; question
+// numbers to frame 1; star display to no stars (when `clears_stars`); rating counter to frame 1
+// (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
+// cannot move the closed activity on; then `extra`.
+struct Closing {
+    bool check = true;
+    bool to_frame_1 = true;
+    bool click = false;
+    std::string banner;  // empty keeps the banner
+    std::vector<std::string> question_numbers;
+    bool clears_stars = false;
+    bool rests_rating_counter = false;
+    Action extra;
+};
+
+struct Activity {
+    std::string node;   // the activity's node, from the root
+    std::string menu;   // its stage menu, from the root
+    std::string delay;  // its advance delay, below the node; empty for none
+    Opening open;
+    Closing back;
+    Closing end;
+};
+
+void open(Clip& from, const Activity& a);
+void close(Clip& from, const Activity& a, const Closing& how);
+
+// [SECTION] One answer per step
+
+// The answer lock: a two-frame child "answerlock" of the activity node. Frame 2 means the step
+// has taken its answer; entering the step's frame opens it again.
+inline constexpr const char* answer_lock_name = "answerlock";
+ClipDefPtr answer_lock();
+bool take_answer(Clip& node);      // false when the step has already taken its answer
+bool answered(Clip& node);         // the step has taken its answer
+void open_answers(Clip& node);     // a new step: the lock opens
+
+// [SECTION] Stars
+
+// Award star j on entering frames[j - 1] of the clip being built (after its own action there).
+void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record);
+
+// [SECTION] Question quizzes
+
+// A quiz of questions, one per frame, each answered by tapping one of the controls named
+// "correct", "wrong" and "wrong2" that stand on that frame; the frame after the last question is
+// the end frame, which closes the quiz.
+struct QuestionQuiz {
+    Activity activity;
+    std::string name;          // instance name of the node
+    int questions = 10;
+    std::string back_control;  // instance name; stands on the question frames, armed on frame 1
+    std::string question_number;  // display stepped on entering questions 2 and on
+    int acting_frame = 24;        // the advance delay steps the quiz on entering this frame
+    bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
+    bool answers_click = false;          // every answer tap plays the click sound
+    // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
+    // or star frames of the quiz node itself.
+    std::string rating_counter;
+    std::array<int, 3> rating_star_frames{};
+    std::array<int, 3> question_star_frames{};  // all 0 for none
+    std::string star_record;                    // path from the root
+    // Called after the shared steps of an answer that was taken (a countdown's wind-back).
+    std::function<void(Clip& quiz, bool correct)> on_answer;
+};
+
+// The quiz node's builder with its frames, actions and shared children; the caller adds each
+// question's look and controls (see `answer_control_names`) and builds it.
+ClipBuilder question_quiz(const QuestionQuiz& q);
+
+// The names the answer controls of one question take, in the order the caller lays them out:
+// the correct one and then the wrong ones.
+inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
+
+}  // namespace rq::kit
