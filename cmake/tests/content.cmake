@@ -45,7 +45,13 @@ set(rejects
   "--intro|intro_missing_caption.json|scene 2: missing field \"caption\""
   "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"
   "--narration|narration_empty.txt|is empty"
-  "--narration|narration_too_long.txt|has 90 words, expected 30 to 50")
+  "--narration|narration_too_long.txt|has 90 words, expected 30 to 50"
+  "--two-answer:2|two_answer_three_answers.json|question 2: has 3 answers, expected 2|question 1: correct is 2, expected 0 to 1"
+  "--timed-true-false:5|timed_true_false_bad_ticks.json|top level: missing field \"countdown_ticks\"|top level: field \"wind_back_ticks\" must be a whole number of ticks, 1 to 86400|top level: unknown field \"timer\""
+  "--word-cross:3|word_cross_disagree.json|word 3: \"ION\" puts N at row 1, column 2 where another word has X"
+  "--word-cross:3|word_cross_off_grid.json|word 2: \"CATHODE\" runs off the 5x6 grid"
+  "--word-cross:3|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
+  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2")
 foreach(case IN LISTS rejects)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} option)

@@ -51,6 +51,41 @@ struct IntroScene {
     int frames;  // seconds at 24 frames per second, rounded
 };
 
+// A question of two answers.
+struct TwoAnswerQuestion {
+    std::string_view text;
+    std::array<std::string_view, 2> answers;
+    int correct;  // index into answers
+};
+
+// Statements judged against a countdown, with its length and each correct answer's wind-back in
+// ticks of the frame clock.
+struct TimedTrueFalseBank {
+    std::vector<TrueFalse> statements;
+    int countdown_ticks = 0;
+    int wind_back_ticks = 0;
+};
+
+// A word of a word-cross puzzle: capital letters, laid from (row, col) across or down.
+struct CrossWord {
+    std::string_view word;
+    std::string_view clue;
+    int row, col;
+    bool across;
+};
+
+// A word-cross grid whose crossing letters agree and whose every word crosses another.
+struct WordCross {
+    int rows = 0, cols = 0;
+    std::vector<CrossWord> words;
+};
+
+// Banks named in cmake/content.cmake (--two-answer, --timed-true-false, --word-cross); an unknown
+// name gives an empty bank.
+const std::vector<TwoAnswerQuestion>& two_answer_bank(std::string_view name);
+const TimedTrueFalseBank& timed_true_false_bank(std::string_view name);
+const WordCross& word_cross_bank(std::string_view name);
+
 // Level 1: ten questions of three answers each.
 const std::vector<MultipleChoiceQuestion>& level1_multiple_choice();
 

@@ -1,11 +1,16 @@
 # Runs content_gen on the real content with one file swapped for a fixture, and checks the result.
 #   cmake -DGEN=… -DSOURCE_DIR=… -DOUTPUT=… -DCONTENT_ARGS=--multiple-choice|file|…
 #         [-DOPTION=--fill-blank -DFIXTURE=…] [-DEXPECT=message|message] -P run_content_gen.cmake
+# OPTION may also be --two-answer:COUNT, --timed-true-false:COUNT or --word-cross:COUNT, which adds
+# the fixture as one more named bank.
 # Without EXPECT the run must succeed and write OUTPUT. With EXPECT it must fail, print
 # "FIXTURE: <message>" for every message, and leave no OUTPUT behind.
 
 string(REPLACE "|" ";" files "${CONTENT_ARGS}")
-if(OPTION)
+if(OPTION MATCHES "^(--two-answer|--timed-true-false|--word-cross):([0-9]+)$")
+  # A named bank: the fixture comes as one more bank of that kind, with the count given.
+  list(APPEND files ${CMAKE_MATCH_1} fixture ${CMAKE_MATCH_2} ${FIXTURE})
+elseif(OPTION)
   list(FIND files ${OPTION} at)
   if(at EQUAL -1)
     message(FATAL_ERROR "unknown option ${OPTION}")

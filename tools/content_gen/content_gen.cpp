@@ -7,7 +7,9 @@
 // Every problem is reported as "FILE: ITEM: REASON" on standard error and fails the run
 // (exit 1) without touching the output; a bad command line exits 2.
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -27,7 +29,6 @@ using nlohmann::json;
 
 // What the game expects of each bank.
 constexpr std::size_t kQuestions = 10;
-constexpr std::size_t kAnswers = 3;
 constexpr std::size_t kStatements = 20;
 constexpr std::size_t kMinTrue = 8, kMaxTrue = 12;
 constexpr std::size_t kBlankCounts[] = {11, 9, 5, 7, 7, 11, 14, 12, 8, 9, 11, 13, 18, 4, 8};
@@ -245,10 +246,17 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
 // Returns the number of items, or nothing when the file holds no usable list.
 template <class Read>
 std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
-                                         std::optional<std::size_t> expected, Read read) {
+                                         std::optional<std::size_t> expected, Read read,
+                                         const std::function<void(const json& top)>& on_top = {},
+                                         std::initializer_list<std::string_view> top_fields = {}) {
     auto doc = load_json(report, noun);
     if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
-    report.only_fields(*doc, "top level", {list});
+    std::vector<std::string_view> fields{list};
+    fields.insert(fields.end(), top_fields.begin(), top_fields.end());
+    for (const auto& [key, value] : doc->items())
+        if (std::find(fields.begin(), fields.end(), key) == fields.end())
+            report.fail("top level", "unknown field \"" + key + "\"");
+    if (on_top) on_top(*doc);
     const json* items = report.array(*doc, "top level", list);
     if (!items) return std::nullopt;
     if (expected && items->size() != *expected)
@@ -260,10 +268,11 @@ std::optional<std::size_t> for_each_item(Report& report, const char* list, const
     return items->size();
 }
 
-std::vector<MultipleChoice> read_multiple_choice(Report& report) {
+std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t questions = kQuestions,
+                                                 std::size_t kAnswers = 3) {
     std::vector<MultipleChoice> out;
     for_each_item(
-        report, "questions", "question", kQuestions,
+        report, "questions", "question", questions,
         [&](const json& q, const std::string& where, std::size_t) {
             report.only_fields(q, where, {"text", "answers", "correct"});
             MultipleChoice item;
@@ -317,9 +326,11 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report) {
     return out;
 }
 
-std::vector<Statement> read_true_false(Report& report) {
+std::vector<Statement> read_true_false(Report& report, std::size_t statements = kStatements,
+                                      const std::function<void(const json& top)>& on_top = {},
+                                      std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<Statement> out;
-    const auto count = for_each_item(report, "statements", "statement", kStatements,
+    const auto count = for_each_item(report, "statements", "statement", statements,
                                      [&](const json& s, const std::string& where, std::size_t) {
                                          report.only_fields(s, where, {"text", "true"});
                                          auto text = report.text(s, where, "text", kMaxStatement);
@@ -329,14 +340,161 @@ std::vector<Statement> read_true_false(Report& report) {
                                              truth = nullptr;
                                          }
                                          if (text && truth) out.push_back({*text, truth->get<bool>()});
-                                     });
-    // The balance only means something once every statement is sound.
-    if (out.size() == kStatements && count == kStatements) {
+                                     },
+                                     on_top, top_fields);
+    // The balance only means something once every statement is sound: 40 to 60 % true.
+    if (out.size() == statements && count == statements) {
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
-        if (trues < kMinTrue || trues > kMaxTrue)
-            report.fail("", "has " + plural(trues, "true statement") + ", expected " +
-                                std::to_string(kMinTrue) + " to " + std::to_string(kMaxTrue));
+        const std::size_t low = statements * kMinTrue / kStatements, high = statements * kMaxTrue / kStatements;
+        if (trues < low || trues > high)
+            report.fail("", "has " + plural(trues, "true statement") + ", expected " + std::to_string(low) +
+                                " to " + std::to_string(high));
+    }
+    return out;
+}
+
+// A true-or-false bank played against a countdown: its statements, the countdown's length and
+// what each correct answer winds it back, in ticks of the frame clock.
+struct TimedTrueFalse {
+    std::vector<Statement> statements;
+    std::int64_t countdown_ticks = 0, wind_back_ticks = 0;
+};
+
+TimedTrueFalse read_timed_true_false(Report& report, std::size_t statements) {
+    TimedTrueFalse out;
+    auto ticks = [&](const json& top, const char* name, std::int64_t& into) {
+        const json* v = report.field(top, "top level", name);
+        if (!v) return;
+        if (!v->is_number_unsigned() || v->get<std::uint64_t>() == 0 || v->get<std::uint64_t>() > 24 * 3600)
+            report.fail("top level", std::string("field \"") + name + "\" must be a whole number of ticks, 1 to 86400");
+        else
+            into = v->get<std::int64_t>();
+    };
+    out.statements = read_true_false(
+        report, statements,
+        [&](const json& top) {
+            ticks(top, "countdown_ticks", out.countdown_ticks);
+            ticks(top, "wind_back_ticks", out.wind_back_ticks);
+            if (out.countdown_ticks && out.wind_back_ticks >= out.countdown_ticks)
+                report.fail("top level", "wind_back_ticks must be shorter than countdown_ticks");
+        },
+        {"countdown_ticks", "wind_back_ticks"});
+    return out;
+}
+
+// A word-cross puzzle: words laid on a grid of rows x cols, each from (row, col) across or down.
+struct CrossWord {
+    std::string word, clue;
+    std::int64_t row = 0, col = 0;
+    bool across = true;
+};
+struct WordCross {
+    std::int64_t rows = 0, cols = 0;
+    std::vector<CrossWord> words;
+};
+
+constexpr std::size_t kMaxClue = 110, kMaxWordLetters = 14, kMaxGrid = 16;
+
+WordCross read_word_cross(Report& report, std::size_t words) {
+    WordCross out;
+    auto size = [&](const json& top, const char* name, std::int64_t& into) {
+        const json* v = report.field(top, "top level", name);
+        if (!v) return;
+        if (!v->is_number_unsigned() || v->get<std::uint64_t>() < 3 || v->get<std::uint64_t>() > kMaxGrid)
+            report.fail("top level", std::string("field \"") + name + "\" must be a whole number from 3 to " +
+                                         std::to_string(kMaxGrid));
+        else
+            into = v->get<std::int64_t>();
+    };
+    const auto count = for_each_item(
+        report, "words", "word", words,
+        [&](const json& w, const std::string& where, std::size_t) {
+            report.only_fields(w, where, {"word", "clue", "row", "col", "across"});
+            CrossWord cw;
+            bool ok = true;
+            if (auto word = report.text(w, where, "word", kMaxWordLetters)) {
+                cw.word = *word;
+                for (char c : cw.word)
+                    if (c < 'A' || c > 'Z') ok = false;
+                if (!ok) report.fail(where, "word \"" + cw.word + "\" must be capital letters A to Z only");
+                if (cw.word.size() < 2) {
+                    report.fail(where, "word \"" + cw.word + "\" must have at least 2 letters");
+                    ok = false;
+                }
+            } else {
+                ok = false;
+            }
+            if (auto clue = report.text(w, where, "clue", kMaxClue)) cw.clue = *clue; else ok = false;
+            for (const char* name : {"row", "col"}) {
+                const json* v = report.field(w, where, name);
+                if (!v || !v->is_number_unsigned()) {
+                    if (v) report.fail(where, std::string("field \"") + name + "\" must be a whole number from 0");
+                    ok = false;
+                    continue;
+                }
+                (std::string_view(name) == "row" ? cw.row : cw.col) = v->get<std::int64_t>();
+            }
+            if (const json* a = report.field(w, where, "across")) {
+                if (!a->is_boolean()) {
+                    report.fail(where, "field \"across\" must be true or false");
+                    ok = false;
+                } else {
+                    cw.across = a->get<bool>();
+                }
+            } else {
+                ok = false;
+            }
+            if (ok) out.words.push_back(std::move(cw));
+        },
+        [&](const json& top) {
+            size(top, "rows", out.rows);
+            size(top, "cols", out.cols);
+        },
+        {"rows", "cols"});
+    if (!count || out.words.size() != *count || !out.rows || !out.cols) return out;
+
+    // The grid: every word inside it, crossing letters equal, every word crossing another.
+    std::vector<std::string> grid(static_cast<std::size_t>(out.rows), std::string(static_cast<std::size_t>(out.cols), '.'));
+    std::vector<std::vector<int>> owners(grid.size() * static_cast<std::size_t>(out.cols));
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < out.words.size(); ++i) {
+        const CrossWord& w = out.words[i];
+        const std::string where = "word " + std::to_string(i + 1);
+        if (!seen.insert(w.word).second) report.fail(where, "\"" + w.word + "\" appears twice");
+        const auto len = static_cast<std::int64_t>(w.word.size());
+        const std::int64_t end_row = w.across ? w.row : w.row + len - 1;
+        const std::int64_t end_col = w.across ? w.col + len - 1 : w.col;
+        if (end_row >= out.rows || end_col >= out.cols) {
+            report.fail(where, "\"" + w.word + "\" runs off the " + std::to_string(out.rows) + "x" +
+                                   std::to_string(out.cols) + " grid");
+            continue;
+        }
+        for (std::int64_t k = 0; k < len; ++k) {
+            const auto r = static_cast<std::size_t>(w.across ? w.row : w.row + k);
+            const auto c = static_cast<std::size_t>(w.across ? w.col + k : w.col);
+            char& cell = grid[r][c];
+            const char letter = w.word[static_cast<std::size_t>(k)];
+            if (cell != '.' && cell != letter)
+                report.fail(where, "\"" + w.word + "\" puts " + letter + " at row " + std::to_string(r) +
+                                       ", column " + std::to_string(c) + " where another word has " + cell);
+            cell = letter;
+            owners[r * static_cast<std::size_t>(out.cols) + c].push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t i = 0; i < out.words.size(); ++i) {
+        bool crosses = false;
+        for (const auto& o : owners) {
+            if (o.size() < 2) continue;
+            for (int w : o) crosses = crosses || w == static_cast<int>(i);
+            for (std::size_t a = 0; a + 1 < o.size(); ++a)
+                if (o[a] == static_cast<int>(i) && out.words[static_cast<std::size_t>(o[a])].across ==
+                                                      out.words[static_cast<std::size_t>(o[a + 1])].across)
+                    report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" overlaps \"" +
+                                                                     out.words[static_cast<std::size_t>(o[a + 1])].word +
+                                                                     "\" in the same direction");
+        }
+        if (!crosses) report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" crosses no other word");
     }
     return out;
 }
@@ -504,9 +662,52 @@ struct Sources {
     std::string multiple_choice, true_false, fill_blank, intro, narration;
 };
 
+// Banks given by name on the command line (--two-answer NAME COUNT FILE, ...).
+struct NamedBanks {
+    std::vector<std::pair<std::string, std::vector<MultipleChoice>>> two_answer;
+    std::vector<std::pair<std::string, TimedTrueFalse>> timed_true_false;
+    std::vector<std::pair<std::string, WordCross>> word_cross;
+};
+
+// One lookup function per kind of bank: each bank a static vector, found by its name.
+template <class Bank, class Write>
+void generate_lookup(std::ostringstream& o, const char* type, const char* function,
+                     const std::vector<std::pair<std::string, Bank>>& banks, Write write) {
+    o << "const " << type << "& " << function << "([[maybe_unused]] std::string_view name) {\n";
+    for (const auto& [name, bank] : banks) {
+        o << "  if (name == " << literal(name) << ") {\n    static const " << type << " bank";
+        write(bank);
+        o << ";\n    return bank;\n  }\n";
+    }
+    o << "  static const " << type << " none{};\n  return none;\n}\n\n";
+}
+
+void generate_named(std::ostringstream& o, const NamedBanks& banks) {
+    generate_lookup(o, "std::vector<TwoAnswerQuestion>", "two_answer_bank", banks.two_answer, [&](const auto& qs) {
+        o << "{\n";
+        for (const auto& q : qs)
+            o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0]) << ", "
+              << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
+        o << "    }";
+    });
+    generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false, [&](const auto& b) {
+        o << "{\n      {\n";
+        for (const auto& st : b.statements)
+            o << "        TrueFalse{" << literal(st.text) << ", " << (st.is_true ? "true" : "false") << "},\n";
+        o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
+    });
+    generate_lookup(o, "WordCross", "word_cross_bank", banks.word_cross, [&](const auto& b) {
+        o << "{" << b.rows << ", " << b.cols << ",\n      {\n";
+        for (const auto& w : b.words)
+            o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", " << w.col
+              << ", " << (w.across ? "true" : "false") << "},\n";
+        o << "      }}";
+    });
+}
+
 std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
                      const std::vector<Statement>& tf, const std::vector<Sentence>& fb,
-                     const std::vector<Scene>& intro, const std::string& narration) {
+                     const std::vector<Scene>& intro, const std::string& narration, const NamedBanks& named) {
     std::ostringstream o;
     o << "// Generated by content_gen from " << src.multiple_choice << ", " << src.true_false << ", "
       << src.fill_blank << ", " << src.intro << " and " << src.narration << ".\n"
@@ -553,15 +754,17 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
           << "},\n";
     o << "  };\n  return items;\n}\n\n";
 
-    o << "std::string_view physical_chemistry_narration() { return " << literal(narration) << "; }\n\n"
-      << "}  // namespace rq::content\n";
+    o << "std::string_view physical_chemistry_narration() { return " << literal(narration) << "; }\n\n";
+    generate_named(o, named);
+    o << "}  // namespace rq::content\n";
     return o.str();
 }
 
 int usage(const std::string& why) {
     std::cerr << "content_gen: " << why << "\n"
               << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
-              << "                   --intro FILE --narration FILE --output FILE.cpp\n";
+              << "                   --intro FILE --narration FILE --output FILE.cpp\n"
+              << "                   [--two-answer|--timed-true-false|--word-cross NAME COUNT FILE]...\n";
     return 2;
 }
 
@@ -571,8 +774,23 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> opts;
     const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank",
                                          "--intro",           "--narration",  "--output"};
+    struct NamedFile {
+        std::string kind, name, file;
+        std::size_t count;
+    };
+    std::vector<NamedFile> named_files;
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (key == "--two-answer" || key == "--timed-true-false" || key == "--word-cross") {
+            if (i + 3 >= argc) return usage(key + " needs a name, a count and a file");
+            std::size_t count = 0;
+            const std::string_view c = argv[i + 2];
+            if (std::from_chars(c.data(), c.data() + c.size(), count).ec != std::errc{} || count == 0)
+                return usage(key + " " + argv[i + 1] + ": the count must be a whole number above 0");
+            named_files.push_back({key, argv[i + 1], argv[i + 3], count});
+            i += 2;
+            continue;
+        }
         if (!known.count(key)) return usage("unknown option " + key);
         if (i + 1 >= argc) return usage(key + " needs a file");
         opts[key] = argv[i + 1];
@@ -590,15 +808,26 @@ int main(int argc, char** argv) {
     const auto intro = read_intro(intro_report);
     const auto narration = read_narration(narration_report);
 
-    const int problems = mc_report.problems() + tf_report.problems() + fb_report.problems() +
-                         intro_report.problems() + narration_report.problems();
+    int problems = mc_report.problems() + tf_report.problems() + fb_report.problems() +
+                   intro_report.problems() + narration_report.problems();
+    NamedBanks named;
+    for (const NamedFile& f : named_files) {
+        Report report(f.file);
+        if (f.kind == "--two-answer")
+            named.two_answer.emplace_back(f.name, read_multiple_choice(report, f.count, 2));
+        else if (f.kind == "--timed-true-false")
+            named.timed_true_false.emplace_back(f.name, read_timed_true_false(report, f.count));
+        else
+            named.word_cross.emplace_back(f.name, read_word_cross(report, f.count));
+        problems += report.problems();
+    }
     if (problems > 0) {
         std::cerr << "content_gen: " << plural(static_cast<std::size_t>(problems), "problem")
                   << " in the content\n";
         return 1;
     }
 
-    const std::string code = generate(src, mc, tf, fb, intro, *narration);
+    const std::string code = generate(src, mc, tf, fb, intro, *narration, named);
     const std::string& path = opts["--output"];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << code;
