@@ -344,6 +344,7 @@ void Stage::kill(std::unique_ptr<Clip> clip) {
             s.sound_off(c);
             if (s.m_press_owner == &c) s.m_press_owner = nullptr;
             if (s.m_drag == &c) s.m_drag = nullptr;
+            if (c.m_glide_left > 0) std::erase(s.m_gliding, &c);
             for (auto& ch : c.m_children)
                 if (ch) dead(s, *ch);
         }
@@ -369,6 +370,10 @@ void Stage::sweep() {
 void Stage::tick() {
     sweep();
     ++m_tick;
+    if (!m_gliding.empty()) {
+        std::erase_if(m_gliding, [](Clip* c) { return --c->m_glide_left <= 0; });
+        touch();
+    }
     const size_t n = m_playing.size();
     for (size_t i = 0; i < n; ++i) {
         Clip* c = m_playing[i];
@@ -481,6 +486,23 @@ void Stage::start_drag(Clip& piece) {
     m_drag_dy = to_parent.apply_y(m_pointer_y) - piece.m_y;
 }
 
-void Stage::stop_drag() { m_drag = nullptr; }
+void Stage::stop_drag() {
+    if (m_drag) touch();
+    m_drag = nullptr;
+}
+
+std::pair<float, float> Clip::slot_position() const {
+    if (!m_parent) return {0, 0};
+    const ChildSlot& slot = m_parent->m_def->children[static_cast<size_t>(m_slot)];
+    return {slot.x, slot.y};
+}
+
+void Clip::glide_from(float dx, float dy, int ticks) {
+    if (ticks <= 0 || (dx == 0 && dy == 0)) return;
+    if (m_glide_left <= 0) m_stage.m_gliding.push_back(this);
+    m_glide_dx = dx, m_glide_dy = dy;
+    m_glide_left = m_glide_ticks = ticks;
+    m_stage.touch();
+}
 
 }  // namespace rq

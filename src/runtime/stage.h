@@ -139,6 +139,22 @@ public:
     Clip* find(std::string_view dotted_path);  // relative to this clip
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
 
+    // Drag-and-drop. A piece records its start position when its step is entered; a drop that
+    // misses puts it back there. A placed piece ignores the pointer until its step is entered
+    // again. The slot position is where its parent's definition puts it.
+    void record_home() { m_home_x = m_x, m_home_y = m_y; }
+    float home_x() const { return m_home_x; }
+    float home_y() const { return m_home_y; }
+    bool placed() const { return m_placed; }
+    void set_placed(bool placed) { m_placed = placed; }
+    std::pair<float, float> slot_position() const;
+
+    // Drawing only: an offset from the node's position that eases to nothing over `ticks` ticks
+    // (a piece gliding home). Hit tests, bounds and the driver never see it.
+    void glide_from(float dx, float dy, int ticks);
+    float glide_dx() const { return m_glide_dx * glide_share(); }
+    float glide_dy() const { return m_glide_dy * glide_share(); }
+
     // Controls: arming attaches a handler; arming again changes nothing.
     void arm(PointerEvent event, Handler handler);
     void arm_tap(Handler h) { arm(PointerEvent::Tap, std::move(h)); }
@@ -170,6 +186,15 @@ private:
     bool m_sounding = false;  // its sound was started and not yet stopped
     std::uint64_t m_play_stamp = 0;  // tick during which it last started playing
     float m_x = 0, m_y = 0;
+    float m_home_x = 0, m_home_y = 0;
+    bool m_placed = false;
+    float m_glide_dx = 0, m_glide_dy = 0;
+    int m_glide_left = 0, m_glide_ticks = 0;
+    float glide_share() const {
+        if (m_glide_left <= 0) return 0;
+        const float t = static_cast<float>(m_glide_left) / static_cast<float>(m_glide_ticks);
+        return t * t;  // eases in to home
+    }
     Handler m_handlers[3];
 };
 
@@ -232,6 +257,9 @@ public:
     std::uint64_t revision() const { return m_revision; }
     void touch() { ++m_revision; }
 
+    // The pieces gliding home, for renderers that draw every frame of it.
+    bool gliding() const { return !m_gliding.empty(); }
+
     void set_sound_sink(SoundSink* sink) { m_sound = sink; }
     void set_services(Services* services) { m_services = services; }
     Services& services() const { return *m_services; }
@@ -270,6 +298,7 @@ private:
     std::vector<std::unique_ptr<Clip>> m_graveyard;
     Clip* m_press_owner = nullptr;   // control that would take a tap
     Clip* m_drag = nullptr;
+    std::vector<Clip*> m_gliding;
     float m_drag_dx = 0, m_drag_dy = 0;
     float m_pointer_x = 0, m_pointer_y = 0;
     SoundSink* m_sound = nullptr;

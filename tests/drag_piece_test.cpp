@@ -1,0 +1,124 @@
+// The drag step on a tiny scene: a piece, its target and a decoy target, through press, moves,
+// release and ticks, with what each drop did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quiz/drag_piece.h"
+#include "runtime/scene.h"
+
+namespace rq {
+namespace {
+
+struct DragScene {
+    std::vector<std::string> trace;
+    Stage stage;
+
+    static ClipDefPtr box(const char* name, float w, float h) {
+        return ClipBuilder(name).area({0, 0, w, h}).build();
+    }
+
+    explicit DragScene(bool snap)
+        : stage(ClipBuilder("root")
+                    .child("target", box("target", 100, 100), 600, 300)
+                    .child("decoy", box("decoy", 100, 100), 900, 300)
+                    .child("piece", box("piece", 80, 80), 100, 100)
+                    .build()) {
+        stage.launch();
+        kit::arm_target(*stage.find("target"));
+        arm(snap);
+    }
+
+    void arm(bool snap) {
+        kit::arm_drag(*stage.find("piece"),
+                      {.target = "target",
+                       .snap = snap,
+                       .on_hit = [this](Clip& p) { trace.push_back("hit " + where(p)); },
+                       .on_miss = [this](Clip& p) { trace.push_back("miss " + where(p)); }});
+    }
+
+    static std::string where(Clip& c) {
+        return std::to_string(static_cast<int>(c.x())) + "," + std::to_string(static_cast<int>(c.y()));
+    }
+
+    // Press at the piece's centre plus (ox, oy), move by (dx, dy), release.
+    void drag(float dx, float dy, float ox = 0, float oy = 0) {
+        Clip& p = *stage.find("piece");
+        const art::Rect b = stage.bounds(p);
+        const float x = b.cx() + ox, y = b.cy() + oy;
+        stage.pointer_down(x, y);
+        stage.pointer_move(x + dx / 2, y + dy / 2);
+        stage.pointer_move(x + dx, y + dy);
+        stage.pointer_up(x + dx, y + dy);
+    }
+
+    std::string str() const {
+        std::string s;
+        for (const auto& l : trace) s += (s.empty() ? "" : "; ") + l;
+        return s;
+    }
+};
+
+TEST(DragStep, DropsByWhereTheyEnd) {
+    struct Case {
+        const char* what;
+        bool snap;
+        float dx, dy, ox, oy;
+        const char* trace;
+        float x, y;
+    };
+    const Case cases[] = {
+        // The piece keeps the offset it had at the press: pressed off-centre, it still lands at +dx.
+        {"overlap hits, stays where released", false, 480, 200, 15, -10, "hit 580,300", 580, 300},
+        {"overlap hits and snaps onto the target", true, 480, 200, 0, 0, "hit 600,300", 600, 300},
+        {"a corner's overlap is enough", true, 421, 121, 0, 0, "hit 600,300", 600, 300},
+        {"just short of the target misses", false, 419, 119, 0, 0, "miss 100,100", 100, 100},
+        {"another target is a miss", false, 800, 200, 0, 0, "miss 100,100", 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragScene s(c.snap);
+        s.drag(c.dx, c.dy, c.ox, c.oy);
+        EXPECT_EQ(s.str(), c.trace);
+        Clip& p = *s.stage.find("piece");
+        EXPECT_FLOAT_EQ(p.x(), c.x);
+        EXPECT_FLOAT_EQ(p.y(), c.y);
+        EXPECT_EQ(s.stage.dragged(), nullptr);
+    }
+}
+
+TEST(DragStep, AMissGlidesHomeInItsTicksWhileItsPositionIsHomeAtOnce) {
+    DragScene s(false);
+    s.drag(300, 0);
+    Clip& p = *s.stage.find("piece");
+    std::vector<float> shown;
+    for (int t = 0; t <= kit::glide_ticks; ++t) {
+        shown.push_back(p.x() + p.glide_dx());
+        s.stage.tick();
+    }
+    EXPECT_FLOAT_EQ(shown.front(), 400);  // drawn where it was released
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[i], shown[i - 1]) << "tick " << i;
+    EXPECT_FLOAT_EQ(shown.back(), 100);  // home
+    EXPECT_FALSE(s.stage.gliding());
+    EXPECT_FLOAT_EQ(s.stage.bounds(p).x, 100);  // the logic never sees the glide
+}
+
+TEST(DragStep, APlacedPieceStaysUntilItsStepIsEnteredAgain) {
+    DragScene s(true);
+    s.drag(480, 200);
+    s.drag(-300, 0);  // pressed again: nothing moves, nothing is dropped
+    EXPECT_EQ(s.str(), "hit 600,300");
+    EXPECT_FLOAT_EQ(s.stage.find("piece")->x(), 600);
+
+    s.arm(true);  // the step entered anew frees it, from where it stands
+    s.drag(-300, 0);
+    EXPECT_EQ(s.str(), "hit 600,300; miss 600,300");
+
+    kit::reset_piece(*s.stage.find("piece"));
+    EXPECT_FLOAT_EQ(s.stage.find("piece")->x(), 100);
+    EXPECT_FLOAT_EQ(s.stage.find("piece")->y(), 100);
+}
+
+}  // namespace
+}  // namespace rq
