@@ -32,11 +32,15 @@ ClipDefPtr tiny_scene() {
         .child("piece", piece, 500, 500)
         .child("target", target, 800, 300)
         .child("player", ClipBuilder("player", 10).build())
+        // Over the button: a plain cover that takes no pointer, and a card that captures it.
+        .child("cover", ClipBuilder("cover").look(box(60, 60)).hidden().build(), 120, 100)
+        .child("card", ClipBuilder("card").look(box(60, 60)).hidden().build(), 120, 100)
         .on(1,
             [](Clip& root) {
                 services(root).ads->init();
                 services(root).device->keep_awake();
                 below(root, "panel.button").arm_tap([](Clip& c) { at(c, "counter").next_frame(); });
+                below(root, "card").arm_tap([](Clip& c) { c.hide(); });
                 below(root, "piece").arm_press([](Clip& p) { p.stage().start_drag(p); });
                 below(root, "piece").arm_release([](Clip& p) {
                     p.stage().stop_drag();
@@ -67,9 +71,15 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         const char* out;
     };
     const Case cases[] = {
-        {"print counter\n", "counter frame=1 label=- playing=0 visible=1 onscreen=1 x=0 y=0\n"},
+        {"print counter\n", "counter frame=1 label=- playing=0 visible=1 onscreen=1 x=0 y=0 bounds=-\n"},
         {"tap panel.button\ntap panel.button\nprint counter\n",
-         "counter frame=3 label=three playing=0 visible=1 onscreen=1 x=0 y=0\n"},
+         "counter frame=3 label=three playing=0 visible=1 onscreen=1 x=0 y=0 bounds=-\n"},
+        {"print panel.button\n",
+         "panel.button frame=1 label=- playing=1 visible=1 onscreen=1 x=10 y=10 bounds=110,110,100,50\n"},
+        {"controls\nexpect uncovered\n", "panel.button bounds=110,110,100,50 reached\npiece bounds=500,500,20,20 reached\n"},
+        {"show card\ncontrols\nexpect uncovered\n",
+         "panel.button bounds=110,110,100,50 covered by card (captures)\npiece bounds=500,500,20,20 reached\n"
+         "card bounds=120,100,60,60 reached\n"},
         {"tapat 115 115\nexpect counter frame 2\n", ""},
         {"press 115 115\nmove 400 400\nrelease\nexpect counter frame 1\n", ""},
         {"tick 3\nexpect player frame 4\nexpect player playing\nstop player\nexpect player stopped\n", ""},
@@ -105,6 +115,7 @@ TEST(ScriptDriver, FailedExpectationsExitOneWithFileAndLine) {
         {"expect store r p v\n", "t.rqs:1: expected store r p v, got -\n"},
         {"calls\nexpect call ads.init\n", "t.rqs:2: expected call ads.init, got no calls\n"},
         {"expect nocall ads\n", "t.rqs:1: expected no call ads, got ads.init\n"},
+        {"show cover\nexpect uncovered\n", "t.rqs:2: expected every control uncovered, got panel.button covered by cover\n"},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.script);

@@ -1,5 +1,7 @@
 #include "driver/script_driver.h"
 
+#include "driver/controls.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -220,12 +222,16 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         std::string_view label = c.current_label();
         m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
               << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
-              << " x=" << coord(c.x()) << " y=" << coord(c.y()) << "\n";
+              << " x=" << coord(c.x()) << " y=" << coord(c.y())
+              << " bounds=" << (c.on_screen() ? rect_text(stage.bounds(c)) : "-") << "\n";
     } else if (cmd == "remember") {
         need(2);
         Clip& c = node(w[1]);
         std::erase_if(m_remembered, [&](const auto& r) { return r.first == w[1]; });
         m_remembered.push_back({w[1], {c.x(), c.y()}});
+    } else if (cmd == "controls") {
+        need(1);
+        for (const ControlReach& c : reach_of_controls(stage)) m_out << describe(c) << "\n";
     } else if (cmd == "calls") {
         need(1);
         for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
@@ -238,6 +244,14 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         std::string why = m_options.screenshot(stage, w[1], width, height);
         if (!why.empty()) bad("screenshot: " + why);
     } else if (cmd == "expect") {
+        if (w.size() == 2 && w[1] == "uncovered") {
+            std::string covered;
+            for (const ControlReach& c : reach_of_controls(stage))
+                if (!c.covered_by.empty() && !c.cover_captures)
+                    covered += (covered.empty() ? "" : "; ") + c.path + " covered by " + c.covered_by;
+            if (!covered.empty()) failed("expected every control uncovered, got " + covered);
+            return;
+        }
         if (w.size() < 3) bad("expect: missing what to check");
         if (w[1] == "call") {
             std::string text = join(w, 2);
