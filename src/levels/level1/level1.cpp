@@ -10,14 +10,19 @@ namespace rq {
 
 namespace level1 {
 
-kit::Activity activity(std::string node_name, std::string delay) {
+kit::Activity activity(std::string node_name, std::string delay, std::string banner, std::string voice,
+                       std::string question_number) {
     kit::Activity a;
     a.node = std::string(paths::level1) + "." + node_name;
     a.menu = paths::level1_stage;
     a.delay = std::move(delay);
+    a.open.banner = std::move(banner);
+    a.open.voice = std::move(voice);
+    a.open.question_number = std::move(question_number);
     a.open.to_frame_1 = true;  // re-entering frame 1 starts every level 1 quiz fresh
     a.open.click = true;
     a.open.resets_counters = true;
+    a.back.banner = "level1";
     return a;
 }
 
