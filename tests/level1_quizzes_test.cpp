@@ -3,6 +3,8 @@
 // star records.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -36,43 +38,15 @@ std::string sentence_path(int s) {
     return fb + ".elcl1q" + std::to_string(s);
 }
 
-class Level1Quiz : public ::testing::Test {
+class Level1Quiz : public testing::GameTest {
 protected:
     void SetUp() override { run("show " + level); }
 
-    void run(const std::string& command) {
-        if (driver.run_line(command, "level1", ++line) != 0) ADD_FAILURE() << command << ": " << err.str();
-    }
-    void tap(const std::string& path) { run("tap " + path); }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
     void relaunch() {
-        run("relaunch");
+        GameTest::relaunch();
         run("show " + level);
     }
 
-    Clip* node(const std::string& path) {
-        Clip* c = driver.game().stage().find(path);
-        if (!c) ADD_FAILURE() << "no node " << path;
-        return c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = node(path);
-        return c ? c->current_frame() : 0;
-    }
-    bool playing(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->playing();
-    }
-    bool shown(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->on_screen();
-    }
-    std::string label(const std::string& path) {
-        Clip* c = node(path);
-        return c ? std::string(c->current_label()) : "";
-    }
     // A two-digit counter of answerNum; the tens digit counts on past 9.
     int count(bool correct) {
         const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
@@ -92,10 +66,6 @@ protected:
         for (int k = 0; k < n; ++k) tap(sentence_path(s) + ".right");
         tick(23);
     }
-
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-    int line = 0;
 };
 
 // [SECTION] True or false
@@ -103,6 +73,7 @@ protected:
 using TrueFalse = Level1Quiz;
 
 TEST_F(TrueFalse, FullPlayFeedsBackAtTick23MovesOnAtTick24AndStarsAtFiveTenFifteen) {
+    watch({tf, tf + ".l1truefalsedelay", tf + ".l1tostar", "answerRorW.correctanswer", "quiznumstar.quizstar"});
     open_true_false();
     EXPECT_EQ(frame(tf), 1);
     EXPECT_EQ(frame("quiznumstar.quizNum20"), 2);
@@ -278,7 +249,7 @@ TEST_F(FillBlank, FullPlayCountsEveryRightChoiceAndEveryCompletion) {
         const int n = static_cast<int>(bank[static_cast<size_t>(s - 1)].blank_count());
         for (int k = 1; k <= n; ++k) {
             ASSERT_EQ(frame(sentence), k);
-            Clip* right = node(sentence + ".right");
+            Clip* right = find(sentence + ".right");
             ASSERT_TRUE(right);
             right_left.push_back(driver.game().stage().bounds(*right).cx() < 640);
             tap(sentence + ".right");

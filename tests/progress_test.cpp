@@ -2,6 +2,8 @@
 // the store across launches, the unlocking they drive, and the out-of-lives panel with its timers.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -69,37 +71,8 @@ const char* const daniell = "level3dataelectrochemistry.elcl3stage.Daniellcell.d
 const char* const menu = "LevelsElectrochemistry.";
 
 // The real game under the script driver, on a memory store that outlives relaunches.
-class Progress : public ::testing::Test {
+class Progress : public testing::GameTest {
 protected:
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-
-    void run(const std::string& script) {
-        std::istringstream in(script);
-        ASSERT_EQ(driver.run(in, "progress"), 0) << err.str();
-    }
-    Clip* find(const std::string& path) { return driver.game().stage().find(path); }
-    Clip& node(const std::string& path) {
-        Clip* c = find(path);
-        if (!c) throw std::runtime_error("no node at " + path);
-        return *c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = find(path);
-        return c ? c->current_frame() : -1;
-    }
-    std::string stored(const std::string& record, const std::string& property) {
-        auto v = driver.fakes().memory_store.read(record, property);
-        return v ? *v : "-";
-    }
-    void store(const std::string& record, const std::string& property, const std::string& value) {
-        driver.fakes().memory_store.write(record, property, value);
-    }
-    void relaunch() { run("relaunch"); }
-    void tick(int n) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
-    std::vector<std::string> calls() { return driver.fakes().calls.take(); }
     bool called(const std::vector<std::string>& log, const std::string& call) {
         return std::find(log.begin(), log.end(), call) != log.end();
     }
