@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The star record nodes, whose specs name the records and their values.
+// The star record nodes, by which the game names each record and its values.
 const char* const star_records[] = {
     "multichoisstarl1", "filltheblankstar", "truefalsestar",  "elcl2multiplestar", "voltastare",
     "daniellstare",     "elcl3timstar",     "elcl3wordcross", "elcl4timemodestar", "elcl4hydrogenstar"};
@@ -47,8 +47,8 @@ struct Value {
 std::vector<Value> random_progress(std::mt19937& gen) {
     std::vector<Value> values;
     for (const char* node : star_records) {
-        const rq::StarRecordSpec& spec = rq::star_record_spec(node);
-        values.push_back({spec.record, spec.property, spec.values[gen() % 4]});
+        const rq::StarRecordSpec& r = rq::star_record_spec(node);
+        values.push_back({r.record, r.property, r.values[gen() % 4]});
     }
     values.push_back({rq::lives::record, rq::lives::property, "life" + std::to_string(gen() % 8 + 1)});
     return values;
