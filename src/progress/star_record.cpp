@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/nav.h"
+#include "progress/stored_value.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -46,14 +47,20 @@ ClipDefPtr star_record_clip(const StarRecordSpec& s, float cx, float cy, float r
     b.on(1, [s](Clip& rec) {
         Store& store = *services(rec).store;
         auto stored = store.read(s.record, s.property);
+        int frame = 1;
         for (int k = 2; k <= 4; ++k)
-            if (stored && *stored == s.values[static_cast<size_t>(k - 1)]) rec.go_to_and_stop(k);
-        store.write(s.record, s.property, s.values[0]);
+            if (stored == s.values[static_cast<size_t>(k - 1)]) frame = k;
+        // A stored rating is only read: its frame's action finds it in place. Value 1 is written
+        // only where no valid value was stored.
+        if (frame > 1)
+            rec.go_to_and_stop(frame);
+        else if (stored != s.values[0])
+            store.write(s.record, s.property, s.values[0]);
         rec.stop();
     });
     for (int k = 2; k <= 4; ++k)
         b.on(k, [s, k](Clip& rec) {
-            services(rec).store->write(s.record, s.property, s.values[static_cast<size_t>(k - 1)]);
+            store_value(*services(rec).store, s.record, s.property, s.values[static_cast<size_t>(k - 1)]);
             if (k == 4) at(rec, s.level_button).next_frame();
         });
     // Three stars on a dark badge, so that empty stars read on light cards too; a full record
