@@ -31,6 +31,7 @@ int usage() {
     return 2;
 }
 
+#ifdef RQ_HAVE_SQLITE
 // $TMPDIR when it names a folder, else /tmp; a TMPDIR that is set but unusable is said.
 std::string temp_folder() {
     const char* tmpdir = std::getenv("TMPDIR");
@@ -40,6 +41,7 @@ std::string temp_folder() {
     std::cerr << "redoxquest-script: TMPDIR (" << tmpdir << ") is not a folder; using /tmp\n";
     return "/tmp";
 }
+#endif
 
 // Why `file` cannot be run as a script; empty when it can be opened.
 std::string unreadable(const std::string& file, std::ifstream& in) {
