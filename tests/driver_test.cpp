@@ -295,6 +295,12 @@ TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
          ""},
     };
     for (const ProgramCase& c : cases) {
+#ifndef RQ_TEST_WITH_SQLITE
+        // Without the SQLite store the driver keeps its store in memory: no folder, no writes.
+        const std::string name = c.name;
+        if (name.starts_with("TMPDIR") || name.find("store") != std::string::npos || name.find("write") != std::string::npos)
+            continue;
+#endif
         std::string pattern = (fs::temp_directory_path() / "rq-driver-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         chmod(pattern.c_str(), 0755);
