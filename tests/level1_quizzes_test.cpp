@@ -54,7 +54,7 @@ protected:
         return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
     }
     int lives_lost() { return frame("health") - 1; }
-    int level_button() { return frame(star_record_spec("truefalsestar").level_button); }
+    int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }
     void open_fill_blank() { tap(stage_menu + ".Filltheblank1but"); }
@@ -325,8 +325,8 @@ class FillBlankRating : public Level1Quiz, public ::testing::WithParamInterface<
 
 TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKeepsTheBest) {
     const int stored = GetParam();
-    const StarRecordSpec& spec = star_record_spec("filltheblankstar");
-    run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stored)]);
+    const StarRecord& rec = star_record("filltheblankstar");
+    run("store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(stored)]);
     relaunch();
     ASSERT_EQ(frame(fb_star), stored + 1);
     const int button_before = level_button();
@@ -337,8 +337,8 @@ TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKee
         SCOPED_TRACE("sentence " + std::to_string(s));
         EXPECT_EQ(frame(quizstar), earned + 1);
         EXPECT_EQ(frame(fb_star), best + 1);
-        run("expect store " + spec.record + " " + spec.property + " " +
-            spec.values[static_cast<size_t>(best)]);
+        run("expect store " + rec.record + " " + rec.property + " " +
+            rec.values[static_cast<size_t>(best)]);
         if (s < 15) complete_sentence(s);
     }
     EXPECT_EQ(level_button(), button_before + (stored < 3 ? 1 : 0));

@@ -299,7 +299,7 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     ClipBuilder b(std::move(kind));
     b.look(card_look(card)).area(card.face);
     if (!star_name.empty())
-        b.child(star_name, star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15));
+        b.child(star_name, star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));
     return b.build();
 }
 

@@ -47,7 +47,7 @@ struct Value {
 std::vector<Value> random_progress(std::mt19937& gen) {
     std::vector<Value> values;
     for (const char* node : star_records) {
-        const rq::StarRecordSpec& r = rq::star_record_spec(node);
+        const rq::StarRecord& r = rq::star_record(node);
         values.push_back({r.record, r.property, r.values[gen() % 4]});
     }
     values.push_back({rq::lives::record, rq::lives::property, "life" + std::to_string(gen() % 8 + 1)});
