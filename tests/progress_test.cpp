@@ -566,7 +566,7 @@ TEST(ProgressDrawing, TheMeterAndThePanelChangeTheScreenOnlyWhenTheirLookChanges
     FakePlatform fakes;
     fakes.memory_store.write("myName", "playerName", "life8");
     Services services = fakes.services();
-    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", video_ads_node()).build());
+    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", out_of_lives_panel_node()).build());
     stage.set_services(&services);
     stage.launch();
     ASSERT_EQ(stage.find("videoads")->current_frame(), 2);
