@@ -2,6 +2,7 @@
 // what is on screen, poses, the pressed look, text that always fits its box, and paints.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "content/content.h"
 #include "platform/desktop/render.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -653,6 +655,38 @@ TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {
     std::string bad = render_png(*stage, testing::TempDir() + "no/such/folder/x.png", 64, 64);
     EXPECT_NE(bad.find("no/such/folder/x.png"), std::string::npos) << bad;
     EXPECT_NE(render_png(*stage, file, 0, 10), "");
+}
+
+}  // namespace
+}  // namespace rq
+
+namespace rq {
+namespace {
+
+// Every character the content shows has a glyph in the game's face (no boxes for "−", "²⁺", "°").
+TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
+    std::string all;
+    for (const auto& q : content::level1_multiple_choice()) {
+        all += q.text;
+        for (auto a : q.answers) all += a;
+    }
+    for (const auto& s : content::level1_true_false()) all += s.text;
+    for (const auto& s : content::level1_fill_blank()) {
+        all += s.completed();
+        for (const auto& b : s.blanks) all += b.wrong;
+    }
+    for (const auto& sc : content::physical_chemistry_intro()) all += std::string(sc.title) + std::string(sc.caption);
+    all += "−";  // the minus sign the content checker asks for
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    PangoLayout* layout = pango_layout_new(ctx);
+    PangoFontDescription* fd = pango_font_description_from_string("Noto Sans 20");
+    pango_layout_set_font_description(layout, fd);
+    pango_layout_set_text(layout, all.c_str(), -1);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    pango_font_description_free(fd);
+    g_object_unref(layout);
+    g_object_unref(ctx);
 }
 
 }  // namespace
