@@ -34,7 +34,7 @@ using levels::Picture;
 
 ClipDefPtr stage_menu() {
     ClipBuilder b = levels::stage_menu(
-        "levelstage", level1::level, "Redox basics", "Pick an activity. Three stars in each open the next level.",
+        "levelstage", level1::level, "Redox basics", "Pick an activity. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
         {{"Multiplechoiceelcl1but", "multichoisstarl1", "Choose the answer", "10 questions", Picture::MultipleChoice},
          {"Filltheblank1but", "filltheblankstar", "Fill in the blanks", "15 sentences", Picture::FillBlank},
          {"Trueorfalse1but", "truefalsestar", "True or false", "20 statements", Picture::TrueFalse}});
