@@ -328,6 +328,10 @@ ClipBuilder stage_menu(std::string name, int level, std::string heading, std::st
         const Activity& a = activities[static_cast<size_t>(i)];
         ActivityCard card{card_face(i, count), a.title, a.blurb, a.picture, level, a.coming_soon};
         b.child(a.button, activity_button(a.button, card, a.star));
+        if (a.coming_soon)
+            b.then(1, [button = a.button](Clip& menu) {
+                below(menu, button).arm_tap([](Clip& c) { show_toast(c, "comingsoon"); });
+            });
     }
     return b;
 }

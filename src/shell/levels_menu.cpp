@@ -141,7 +141,12 @@ ClipDefPtr locked_levels_cover() {
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
                                    "Master two activities"));
-    return ClipBuilder("locked levels").look(l).area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h}).build();
+    return ClipBuilder("locked levels")
+        .look(l)
+        .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
+        .build();
 }
 
 ClipDefPtr coming_soon_cover() {
@@ -149,7 +154,12 @@ ClipDefPtr coming_soon_cover() {
     for (int i = 0; i < 5; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
                                    nullptr));
-    return ClipBuilder("coming soon").look(l).area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h}).build();
+    return ClipBuilder("coming soon")
+        .look(l)
+        .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
+        .build();
 }
 
 ClipDefPtr lock_overlay() {

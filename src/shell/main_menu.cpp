@@ -278,8 +278,9 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
     sa::entrance(b, 3 + 2 * index, 7, 0, 30, 0.9f);
+    if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
-        b.on(1, [](Clip& entry) {
+        b.then(1, [](Clip& entry) {
             entry.arm_tap([](Clip& c) {
                 banner(c, "Electrochemistry");
                 at(c, "LevelsElectrochemistry").show();
@@ -350,6 +351,7 @@ ClipDefPtr main_menu_node() {
         b.child(silent[i].node,
                 card_clip(silent[i].node,
                           branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0)
+                    .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
                     .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
 
