@@ -2,6 +2,8 @@
 // and controls large enough to hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "ui/ui.h"
@@ -60,13 +62,16 @@ TEST(UiButton, EveryStyleAndLevelHasAReadableLabelOnItsFace) {
             EXPECT_EQ(&l.items.back(), p.label) << "the label comes last, over everything";
             EXPECT_GE(contrast(p.label->style.color, p.face->fill.color), 4.5f);
             EXPECT_GE(p.label->style.size, 24);
-            // The label stands inside the face, and the control answers on the face.
+            // The label stands inside the face, and the control answers on the face, grown to touch
+            // size where the face is smaller.
             EXPECT_GE(p.label->box.x, r.x);
             EXPECT_LE(p.label->box.x + p.label->box.w, r.x + r.w);
             ClipDefPtr clip = button_clip("b", r, "Salt bridge", style, level);
             ASSERT_TRUE(clip->area);
-            EXPECT_FLOAT_EQ(clip->area->w, r.w);
-            EXPECT_FLOAT_EQ(clip->area->h, r.h);
+            EXPECT_FLOAT_EQ(clip->area->w, std::max(r.w, touch_size));
+            EXPECT_FLOAT_EQ(clip->area->h, std::max(r.h, touch_size));
+            EXPECT_FLOAT_EQ(clip->area->x + clip->area->w / 2, r.x + r.w / 2);
+            EXPECT_FLOAT_EQ(clip->area->y + clip->area->h / 2, r.y + r.h / 2);
         }
 }
 

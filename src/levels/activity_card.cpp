@@ -322,6 +322,7 @@ void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const 
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
                        const std::vector<Activity>& activities) {
     ClipBuilder b(name);
+    b.modal();  // a screen over the menus beneath
     b.look(stage_menu_look(level, std::move(heading), std::move(subtitle)));
     const int count = static_cast<int>(activities.size());
     for (int i = 0; i < count; ++i) {

@@ -106,7 +106,7 @@ ClipDefPtr rate_button() {
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
     l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
     ClipBuilder b = level_button("ElectrochemistryLeve3e", 1);
-    return b.look(l).area({0, 0, rate_box.w, rate_box.h}).build();
+    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).build();
 }
 
 ClipDefPtr level1_entry() {
@@ -219,6 +219,7 @@ void arm_controls(Clip& menu) {
 
 ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
+    b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
     screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
                                                    "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",

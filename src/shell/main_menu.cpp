@@ -115,7 +115,7 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
 
 ClipBuilder card_clip(const char* kind, Look look, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
-    b.look(std::move(look)).area({0, 0, list_w, card_h}).pivot(list_w / 2, card_h / 2);
+    b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
     sa::entrance(b, delay, 7, 70, 0, 0.97f);
     return b;
 }
@@ -153,7 +153,7 @@ ClipDefPtr branches_control() {
     ClipBuilder b("Chemistrybranchesb", branches_left_frame);
     b.look(1, wait_frame, branches_header(false))
         .look(branches_left_frame, branches_left_frame, branches_header(true))
-        .area({0, 0, list_w, header_h})
+        .area(ui::touch_area({0, 0, list_w, header_h}))
         .pivot(list_w / 2, header_h / 2);
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
@@ -163,7 +163,7 @@ ClipDefPtr branches_control() {
 ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-        .area({2, 2, 2 * icon_r, 2 * icon_r})
+        .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
         .pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
@@ -173,7 +173,7 @@ ClipDefPtr music_switch() {
     auto face = [](const char* kind, ui::Icon icon) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-            .area({2, 2, 2 * icon_r, 2 * icon_r})
+            .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
@@ -293,6 +293,7 @@ ClipDefPtr topic_control(const Topic& t, int index) {
 
 ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
+    b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
     screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28,

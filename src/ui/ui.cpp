@@ -271,18 +271,23 @@ Look join(Look a, const Look& b) {
 }
 
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
-    return ClipBuilder(std::move(kind)).look(button(r, std::move(label), style, level)).area(r).build();
+    return ClipBuilder(std::move(kind)).look(button(r, std::move(label), style, level)).area(touch_area(r)).build();
 }
 
 ClipDefPtr back_button_clip(std::string kind) {
     return ClipBuilder(std::move(kind))
         .look(round_button(Icon::Back, 36, 36, 34))
-        .area({0, 0, 72, 72})
+        .area(touch_area({0, 0, 72, 72}))
         .build();
 }
 
 ClipDefPtr text_clip(std::string kind, Rect box, std::string s, float size, int weight, Color color) {
     return ClipBuilder(std::move(kind)).look(text(box, std::move(s), size, weight, color)).transparent().build();
+}
+
+Rect touch_area(Rect r) {
+    const float w = std::max(r.w, touch_size), h = std::max(r.h, touch_size);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
 }
 
 ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages) {

@@ -64,7 +64,7 @@ Look join(Look a, const Look& b);  // b drawn over a
 // Clip definitions of the common controls, with their hit area set to the face.
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,
                        int level = 0);
-// A passing note in the bottom bar: frame 1 shows nothing and rests; each message has its own
+// A passing note over the title: frame 1 shows nothing and rests; each message has its own
 // span of frames starting at its label, and the clip comes back to rest at the end of the span.
 inline constexpr int toast_ticks = 48;  // 2 s at 24 Hz
 struct ToastMessage {
@@ -72,6 +72,9 @@ struct ToastMessage {
     std::string text;
 };
 ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages);
+// A control's hit area: what it draws, grown about its centre to at least touch size.
+inline constexpr float touch_size = 80;  // design units: 44 px on a 390-px-tall landscape phone
+Rect touch_area(Rect drawn);
 // A round back control drawn at its own origin: place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
@@ -87,7 +90,11 @@ inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong coun
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
-inline constexpr Rect toast{400, 664, 480, 48};        // a passing note, in the bottom bar
+// Passing notes (a toast, five in a row) stand over the title; the no-connection strip just under
+// it; the out-of-lives card in the bottom bar. No control lies there on any screen.
+inline constexpr Rect toast{110, 8, 580, 52};
+inline constexpr Rect notice_strip{110, 64, 540, 44};
+inline constexpr Rect bottom_card{372, 646, 690, 70};
 }  // namespace layout
 
 }  // namespace rq::ui
