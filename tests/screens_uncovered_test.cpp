@@ -21,7 +21,8 @@ const Screen screens[] = {
     {"main menu", "tick 60"},
     {"branch list", "tick 60\ntap Chemistrybarnch.Chemistrybranchesb\ntick 40"},
     {"physical-chemistry menu",
-     "tick 33\ntap Chemistrybarnch.Physicalchemistryentry\ntick 1\ntap PhysicalChemistryintro.skipintro\ntick 60"},
+     "tick 33\ntap Chemistrybarnch.Physicalchemistryentry\ntick 1\ntap "
+     "PhysicalChemistryintro.skipintro\ntick 60"},
     {"levels menu", "show LevelsElectrochemistry\nhide Chemistrybarnch\ntick 40"},
     {"level 1 menu", "show levelsdataelectrochemistry\nhide Chemistrybarnch\ntick 5"},
     {"level 2 menu", "show level2dataelectrochemistry\nhide Chemistrybarnch\ntick 5"},
@@ -62,7 +63,8 @@ TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableUnderEveryPanel)
             run(o.setup);
             for (const ControlReach& c : reach_of_controls(stage())) {
                 EXPECT_TRUE(c.covered_by.empty() || c.cover_captures) << describe(c);
-                EXPECT_FALSE(c.area.overlaps(ui::layout::ad_banner)) << describe(c) << " lies under the banner advert";
+                EXPECT_FALSE(c.area.overlaps(ui::layout::ad_banner))
+                    << describe(c) << " lies under the banner advert";
             }
         }
 }

@@ -4,9 +4,9 @@
 // n - 1 mastered activities), and the first button entering frame 3 steps the lock overlay.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 
@@ -221,9 +221,10 @@ ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
-    screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
-                                                   "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
-                                                   28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(sa::decor(
+        ui::text_item({120, 92, 1040, 44},
+                      "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
+                      28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
     b.child("level1entry", level1_entry(), tile_x(0), row1_y);
     auto add_tile = [&](const Tile& t) { b.child(t.node, level_tile(t), tile_x(t.column), row1_y); };

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 
@@ -144,8 +144,8 @@ Look branches_header(bool left) {
     l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
                                     palette::on_dark, art::Align::Left));
     // A play mark in a ring: tapping the header plays the list's arrival again.
-    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22, Color::hex(0xFFFFFF, 0.9f),
-                                     Color::hex(0x0E4F5C)));
+    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
+                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
     return l;
 }
 
@@ -265,8 +265,8 @@ Look topic_card(const Topic& t, bool open) {
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
-        l = ui::join(l,
-                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
+        l = ui::join(
+            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
     else
         l.items.push_back(
             ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
