@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/assets.h"
+#include "runtime/units.h"
 #include "platform/desktop/sdl_audio.h"
 
 namespace rq {
@@ -80,7 +81,7 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
         SCOPED_TRACE(name);
         int frames = audio.decoded_frames(name);
         ASSERT_GT(frames, 0);
-        int ticks = static_cast<int>((std::int64_t(frames) * assets::ticks_per_second + rate - 1) / rate);
+        int ticks = static_cast<int>((std::int64_t(frames) * ticks_per_second + rate - 1) / rate);
         EXPECT_EQ(ticks, assets::sound_ticks(name));
 
         auto bytes = assets::sound(name);

@@ -45,7 +45,9 @@ set(rejects
   "--intro|intro_missing_caption.json|scene 2: missing field \"caption\""
   "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"
   "--narration|narration_empty.txt|is empty"
-  "--narration|narration_too_long.txt|has 90 words, expected 30 to 50")
+  "--narration|narration_too_long.txt|has 90 words, expected 30 to 50"
+  "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
+  "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" has a U+2212 minus sign|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 32")
 foreach(case IN LISTS rejects)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} option)

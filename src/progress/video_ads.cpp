@@ -18,7 +18,7 @@ namespace {
 
 constexpr int video_timer_frames = lives::video_timer_frame + 1;
 constexpr int countdown_frames = lives::countdown_frame + 1;
-constexpr int tps = settings::ticks_per_second;
+constexpr int tps = ticks_per_second;
 // The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
 constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
 constexpr int clock_frames = clock_top + 1;

@@ -51,7 +51,7 @@ constexpr Tile level_tiles[] = {
 
 Look tile_look(int level, const char* topic, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
-    l.items.push_back(sa::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
     l.items.push_back(
         ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
     l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
@@ -210,7 +210,7 @@ void arm_controls(Clip& menu) {
 ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     Look screen = ui::background(0);
-    screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
+    screen.items.push_back(ui::decor(ui::text_item({120, 92, 1040, 44},
                                                    "Choose a level. Master activities to open the next ones.",
                                                    28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);

@@ -10,6 +10,7 @@
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "shell/shell_art.h"
+#include "ui/apparatus.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -46,14 +47,14 @@ const char* const physical_menu_path = "Chemistrybarnch.Physicalchemistryb";
 // [SECTION] Pictograms of the branches
 
 Look magnifier(float cx, float cy, float s) {
-    Look l{{sa::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
-    l.items.push_back(sa::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f,
+    Look l{{ui::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
+    l.items.push_back(ui::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f,
                                   palette::ink_soft, s * 0.12f));
     return l;
 }
 
 Look crystal(float cx, float cy, float s) {
-    Item gem = sa::polygon({{cx, cy - s * 0.4f},
+    Item gem = ui::polygon({{cx, cy - s * 0.4f},
                             {cx + s * 0.32f, cy - s * 0.1f},
                             {cx + s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.2f, cy + s * 0.38f},
@@ -61,14 +62,14 @@ Look crystal(float cx, float cy, float s) {
                            Color::hex(0x9FB7C6));
     Look l{{gem}};
     l.items.push_back(
-        sa::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
+        ui::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
                      palette::card, 2));
-    l.items.push_back(sa::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
+    l.items.push_back(ui::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
     return l;
 }
 
 Look helix(float cx, float cy, float s) {
-    std::vector<sa::Point> a, b;
+    std::vector<ui::Point> a, b;
     for (int k = 0; k <= 16; ++k) {
         float t = static_cast<float>(k) / 16;
         float y = cy - s * 0.4f + t * s * 0.8f;
@@ -76,21 +77,21 @@ Look helix(float cx, float cy, float s) {
         a.push_back({cx + dx, y});
         b.push_back({cx - dx, y});
     }
-    Look l{{sa::polyline(a, palette::ink_soft, 3), sa::polyline(b, palette::disabled, 3)}};
+    Look l{{ui::polyline(a, palette::ink_soft, 3), ui::polyline(b, palette::disabled, 3)}};
     for (int k = 2; k <= 14; k += 4)
         l.items.push_back(
-            sa::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
+            ui::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
     return l;
 }
 
 Look hexagon(float cx, float cy, float s) {
-    std::vector<sa::Point> pts;
+    std::vector<ui::Point> pts;
     for (int k = 0; k < 6; ++k) {
         float a = 3.14159f / 6 + k * 3.14159f / 3;
         pts.push_back({cx + s * 0.38f * std::cos(a), cy + s * 0.38f * std::sin(a)});
     }
-    Look l{{sa::polyline(pts, palette::ink_soft, 3, true)}};
-    l.items.push_back(sa::ring(cx, cy, s * 0.2f, s * 0.2f, palette::disabled, 2.5f));
+    Look l{{ui::polyline(pts, palette::ink_soft, 3, true)}};
+    l.items.push_back(ui::ring(cx, cy, s * 0.2f, s * 0.2f, palette::disabled, 2.5f));
     return l;
 }
 
@@ -98,7 +99,7 @@ Look hexagon(float cx, float cy, float s) {
 
 Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent_face(0) : palette::card, 20);
-    Item disc = sa::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
+    Item disc = ui::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
     l.items.push_back(disc);
     l = ui::join(l, pictogram);
     l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700,
@@ -144,15 +145,15 @@ Look branches_header(bool left) {
     l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700,
                                     palette::on_dark, art::Align::Left));
     // A replay mark: tapping the header brings the list in again.
-    std::vector<sa::Point> arc;
+    std::vector<ui::Point> arc;
     const float cx = list_w - 44, cy = header_h / 2, r = 15;
     for (int k = 0; k <= 12; ++k) {
         float a = -1.2f + k * 0.42f;
         arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
-    l.items.push_back(sa::polyline(arc, palette::on_dark, 4));
+    l.items.push_back(ui::polyline(arc, palette::on_dark, 4));
     l.items.push_back(
-        sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
+        ui::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
     return l;
 }
 
@@ -213,10 +214,10 @@ ClipDefPtr hero() {
     l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
                                     Color::hex(0xD7E7EC), art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
-    b.look(sa::decor(l)).transparent().pivot(cx, cy);
+    b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
-        b.child("electron", sa::orbiting(sa::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i),
+        b.child("electron", sa::orbiting(apparatus::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i),
                 cx, cy);
     sa::entrance(b, 0, 10, -40, 0, 0.9f);
     return b.build();
@@ -237,12 +238,12 @@ Look atom_pictogram(float cx, float cy, float s) {
     return sa::atom(cx, cy, s * 0.5f);
 }
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{sa::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
+    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
                         4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
     const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 5; ++i)
-        l.items.push_back(sa::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
+        l.items.push_back(ui::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
                                       cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
                                       Color::hex(colours[i]), 3.5f));
     return l;
@@ -268,7 +269,7 @@ Look topic_card(const Topic& t, bool open) {
         frame.stroke_width = 5;
         l.items.push_back(frame);
     }
-    l.items.push_back(sa::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
+    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)

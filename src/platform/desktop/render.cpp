@@ -559,7 +559,7 @@ struct Renderer::Impl {
         held.clear();
         cairo_matrix_t base, view;
         cairo_get_matrix(target, &base);
-        cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
+        cairo_matrix_init_scale(&view, width / design_width, height / design_height);
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &view, &base);
         record(root, m, 1, false);
@@ -735,7 +735,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 Renderer::~Renderer() = default;
 
 Transform Renderer::view(int width, int height) {
-    return {width / Stage::design_width, height / Stage::design_height, 0, 0};
+    return {width / design_width, height / design_height, 0, 0};
 }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
