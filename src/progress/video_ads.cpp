@@ -106,16 +106,11 @@ ClipDefPtr watch_button() {
 art::Look cracked_heart(float cx, float cy, float size) {
     art::Look l = ui::heart(cx, cy, size, true);
     const float s = size / 2;
-    art::Item crack;
-    crack.kind = art::Item::Kind::Path;
-    crack.path = {{art::PathOp::Kind::Move, cx + s * 0.02f, cy - s * 0.42f},
-                  {art::PathOp::Kind::Line, cx - s * 0.16f, cy - s * 0.08f},
-                  {art::PathOp::Kind::Line, cx + s * 0.12f, cy + s * 0.18f},
-                  {art::PathOp::Kind::Line, cx - s * 0.04f, cy + s * 0.55f}};
-    crack.stroke = art::Paint::solid(ui::palette::card);
-    crack.stroke_width = 6;
-    crack.hit = false;
-    l.items.push_back(crack);
+    l.items.push_back(ui::decor(ui::polyline({{cx + s * 0.02f, cy - s * 0.42f},
+                                              {cx - s * 0.16f, cy - s * 0.08f},
+                                              {cx + s * 0.12f, cy + s * 0.18f},
+                                              {cx - s * 0.04f, cy + s * 0.55f}},
+                                             ui::palette::card, 6)));
     return l;
 }
 

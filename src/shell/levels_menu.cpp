@@ -119,10 +119,7 @@ ClipDefPtr level1_entry() {
 // [SECTION] Lock overlay
 
 Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
-    Item plate = ui::rect_item({x, 0, w, h}, Color::hex(0x1F4A5A), 24);
-    plate.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.18f));
-    plate.stroke_width = 2;
-    Look l{{plate}};
+    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));

@@ -2,6 +2,7 @@
 // header and, from frame 11, the list of branches; it waits on frame 34. The physical-chemistry
 // menu Physicalchemistryb is its child and covers it while open (frames 2 to 28).
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ using art::Color;
 using art::Item;
 using art::Look;
 using art::Rect;
+
+constexpr float pi = std::numbers::pi_v<float>;
 
 constexpr int list_frame = 11;           // where the list of branches starts coming in
 constexpr int wait_frame = 34;           // the opening's last frame
@@ -73,7 +76,7 @@ Look helix(float cx, float cy, float s) {
     for (int k = 0; k <= 16; ++k) {
         float t = static_cast<float>(k) / 16;
         float y = cy - s * 0.4f + t * s * 0.8f;
-        float dx = s * 0.22f * std::sin(t * 6.283f * 1.2f);
+        float dx = s * 0.22f * std::sin(t * 2 * pi * 1.2f);
         a.push_back({cx + dx, y});
         b.push_back({cx - dx, y});
     }
@@ -87,7 +90,7 @@ Look helix(float cx, float cy, float s) {
 Look hexagon(float cx, float cy, float s) {
     std::vector<ui::Point> pts;
     for (int k = 0; k < 6; ++k) {
-        float a = 3.14159f / 6 + k * 3.14159f / 3;
+        float a = pi / 6 + static_cast<float>(k) * pi / 3;
         pts.push_back({cx + s * 0.38f * std::cos(a), cy + s * 0.38f * std::sin(a)});
     }
     Look l{{ui::polyline(pts, palette::ink_soft, 3, true)}};
@@ -137,21 +140,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Item pill =
-        ui::rect_item({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f), header_h / 2);
-    pill.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.35f));
-    pill.stroke_width = 2;
-    Look l{{pill}};
+    Look l{{ui::outlined({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f),
+                         Color::hex(0xFFFFFF, 0.35f), 2, header_h / 2)}};
     l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700,
                                     palette::on_dark, art::Align::Left));
     // A replay mark: tapping the header brings the list in again.
-    std::vector<ui::Point> arc;
     const float cx = list_w - 44, cy = header_h / 2, r = 15;
-    for (int k = 0; k <= 12; ++k) {
-        float a = -1.2f + k * 0.42f;
-        arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    l.items.push_back(ui::polyline(arc, palette::on_dark, 4));
+    l.items.push_back(ui::arc(cx, cy, r, 5.04f / (2 * pi), palette::on_dark, 4, -1.2f));
     l.items.push_back(
         ui::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
     return l;
@@ -263,10 +258,8 @@ const Topic topics[] = {
 Look topic_card(const Topic& t, bool open) {
     Look l = ui::card({0, 0, topic_w, topic_h});
     if (open) {
-        Item frame = ui::rect_item({0, 0, topic_w, topic_h}, Color::hex(0, 0), 24);
+        Item frame = ui::outlined({0, 0, topic_w, topic_h}, Color::hex(0, 0), ui::accent(0), 5, 24);
         frame.fill = art::Paint::none();
-        frame.stroke = art::Paint::solid(ui::accent(0));
-        frame.stroke_width = 5;
         l.items.push_back(frame);
     }
     l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
@@ -302,9 +295,8 @@ ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28,
-                                         400, Color::hex(0xD7E7EC)));
-    screen.items.back().hit = false;
+    screen.items.push_back(ui::decor(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry",
+                                                   28, 400, Color::hex(0xD7E7EC))));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {

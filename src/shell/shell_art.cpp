@@ -82,10 +82,8 @@ Look stopwatch(float cx, float cy, float s) {
     float r = s * 0.42f;
     Look l;
     add(l, ui::rect_item({cx - s * 0.08f, cy - r - s * 0.14f, s * 0.16f, s * 0.1f}, palette::ink, 3));
-    Item face = circle(cx, cy, r, palette::card);
-    face.stroke = Paint::solid(palette::ink);
-    face.stroke_width = std::max(3.f, s * 0.05f);
-    add(l, face);
+    add(l, ui::ellipse(cx, cy, r, r, Paint::solid(palette::card), Paint::solid(palette::ink),
+                       std::max(3.f, s * 0.05f)));
     for (int k = 0; k < 12; ++k) {
         float a = k * pi / 6;
         float r0 = r * (k % 3 ? 0.82f : 0.72f);

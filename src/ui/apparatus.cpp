@@ -150,10 +150,8 @@ Look bulb(float cx, float cy, float s, bool lit) {
                                   {{0, art::Color::hex(0xFFE27A, 0.6f)}, {1, art::Color::hex(0xFFE27A, 0)}});
         add(l, halo);
     }
-    Item bulb_glass = ui::circle(cx, cy - s * 0.1f, r, lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2));
-    bulb_glass.stroke = Paint::solid(palette::ink_soft);
-    bulb_glass.stroke_width = 2.5f;
-    add(l, bulb_glass);
+    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r, Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
+                       Paint::solid(palette::ink_soft), 2.5f));
     add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
     add(l, ui::polyline({{cx - r * 0.35f, cy + r * 0.7f},
                          {cx - r * 0.2f, cy - s * 0.12f},

@@ -72,13 +72,13 @@ Item polygon(const std::vector<Point>& points, art::Color fill) {
     return it;
 }
 
-Item arc(float cx, float cy, float r, float share, art::Color color, float width) {
+Item arc(float cx, float cy, float r, float share, art::Color color, float width, float start) {
     constexpr float pi = std::numbers::pi_v<float>;
     constexpr int segments = 72;  // a full turn
     const int n = std::max(1, static_cast<int>(std::ceil(segments * share)));
     std::vector<Point> points;
     for (int i = 0; i <= n; ++i) {
-        float a = -pi / 2 + 2 * pi * share * static_cast<float>(i) / static_cast<float>(n);
+        float a = start + 2 * pi * share * static_cast<float>(i) / static_cast<float>(n);
         points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
     }
     return polyline(points, color, width);

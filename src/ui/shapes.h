@@ -1,6 +1,7 @@
 // Item makers: the shapes every look is built of, in design px. Nothing here draws.
 #pragma once
 
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,10 @@ art::Item ring(float cx, float cy, float rx, float ry, art::Color stroke, float 
 art::Item segment(float x1, float y1, float x2, float y2, art::Color color, float width);
 art::Item polyline(const std::vector<Point>& points, art::Color stroke, float width, bool closed = false);
 art::Item polygon(const std::vector<Point>& points, art::Color fill);
-// A circle's arc from the top, clockwise, over `share` of the turn (0 to 1).
-art::Item arc(float cx, float cy, float r, float share, art::Color color, float width);
+// A circle's arc clockwise over `share` of the turn (0 to 1), from `start` radians (the top by
+// default; 0 is the right).
+art::Item arc(float cx, float cy, float r, float share, art::Color color, float width,
+              float start = -std::numbers::pi_v<float> / 2);
 
 // The same item or look, not counting towards the node's area: drawing only.
 art::Item decor(art::Item it);
