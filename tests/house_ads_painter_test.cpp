@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/render.h"
+#include "ui/ui.h"
 
 namespace rq {
 namespace {
@@ -77,7 +78,7 @@ constexpr std::uint32_t white = 0xFFFFFFFF;
 HouseAdsView card_view(Card card, int fact, int seconds_left, int step = 0) {
     HouseAdsView v;
     v.banner = true;
-    v.banner_box = {960, 0, 320, 50};
+    v.banner_box = ui::layout::ad_banner;
     v.card = card;
     v.fact = fact;
     v.seconds_left = seconds_left;
@@ -110,7 +111,7 @@ TEST(HouseAdsDrawing, TheBannerDrawsOnlyInItsBoxWithItsTip) {
     Canvas c(640, 360);  // a smaller window: the same stretch as the game's
     HouseAdsView v;
     v.banner = true;
-    v.banner_box = {960, 0, 320, 50};
+    v.banner_box = ui::layout::ad_banner;
     c.paint(painter, v);
     EXPECT_EQ(c.design(900, 25), Canvas::fill);
     EXPECT_EQ(c.design(1000, 70), Canvas::fill);

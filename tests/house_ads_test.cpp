@@ -16,6 +16,7 @@
 #include "game/fakes.h"
 #include "shell/game.h"
 #include "game/settings.h"
+#include "ui/ui.h"
 
 namespace rq {
 namespace {
@@ -35,7 +36,8 @@ struct Ads {
     // What the game does at a passed connectivity check.
     void refresh() {
         ads.init();
-        ads.show_banner(std::string(settings::banner_ad_unit), 320, 50, Corner::TopRight);
+        ads.show_banner(std::string(settings::banner_ad_unit), static_cast<int>(ui::layout::ad_banner.w),
+                        static_cast<int>(ui::layout::ad_banner.h), Corner::TopRight);
         ads.cache_interstitial("unit");
         ads.cache_video("unit");
         if (ads.interstitial_ready())
@@ -295,9 +297,11 @@ protected:
 TEST_F(GameOnHouseAds, StartUpShowsTheBannerAndNoInterstitialThenPassedChecksShowOnePerInterval) {
     HouseAdsView v = house.view();
     EXPECT_TRUE(v.banner);
-    EXPECT_EQ(v.banner_box.x, 960);
-    EXPECT_EQ(v.banner_box.w, 320);
-    EXPECT_EQ(v.banner_box.h, 50);
+    const art::Rect& kept = ui::layout::ad_banner;  // the corner every screen keeps free
+    EXPECT_EQ(v.banner_box.x, kept.x);
+    EXPECT_EQ(v.banner_box.y, kept.y);
+    EXPECT_EQ(v.banner_box.w, kept.w);
+    EXPECT_EQ(v.banner_box.h, kept.h);
     EXPECT_EQ(v.card, Card::None) << "start-up caches one, but no interval has passed";
     check();
     EXPECT_EQ(house.view().card, Card::None);
@@ -333,7 +337,7 @@ TEST_F(GameOnHouseAds, TheWatchVideoControlShowsTheCardAndTheLivesComeBackAfter4
 TEST(HouseAdsDrawing, OnlyAChangeOfTheBannersTipOrPlaceChangesIt) {
     HouseAdsView a;
     a.banner = true;
-    a.banner_box = {960, 0, 320, 50};
+    a.banner_box = ui::layout::ad_banner;
     HouseAdsView b = a;
     EXPECT_FALSE(house_banner_changed(a, b));
     b.tip = 1;

@@ -48,7 +48,7 @@ struct IntroScene {
     std::string_view title;
     std::string_view caption;
     double seconds;
-    int frames;  // seconds at 24 frames per second, rounded
+    int frames;  // seconds at ticks_per_second frames a second, rounded
 };
 
 // A fact of the house ads' full-screen cards. `cell` facts are about the Daniell cell that the

@@ -50,4 +50,9 @@ inline void click(Clip& from) { play_sound(from, "clickbuttonsoundd"); }
 // Ask internetconnction to check the network (it decides what a request does where it stands).
 void request_connectivity_check(Clip& from);
 
+// The background music: the normal track, or the lowered one while a voice speaks. Switching
+// plays one track and stops the other; both run in step, so the music never jumps.
+void music_normal(Clip& from);
+void music_lowered(Clip& from);
+
 }  // namespace rq

@@ -28,14 +28,11 @@ using art::Look;
 using art::Rect;
 
 constexpr int first_scene_frame = 2;
-constexpr int music_back_frame = 568;  // the narration is over: the normal track returns
-constexpr int skip_target = 620;       // a skip lands here, four ticks before the menu opens
-constexpr int menu_frame = 624;        // the physical-chemistry menu opens
-constexpr int intro_frames = 640;      // the rest fades out over the opening menu
+constexpr int music_back_frame = 568;  // 23.6 s at 24 Hz: the narration is over, the normal track returns
+constexpr int skip_target = 620;       // 25.8 s: a skip lands here, four ticks before the menu opens
+constexpr int menu_frame = 624;        // 26 s: the physical-chemistry menu opens
+constexpr int intro_frames = 640;      // 26.6 s: the rest fades out over the opening menu
 constexpr int last_skip_frame = skip_target - 1;
-
-const char* const normal_track = "soundbackground.soundup";
-const char* const lowered_track = "soundbackground.soundown";
 
 // The picture card of every scene, and the text below it.
 constexpr Rect stage_card{240, 84, 800, 372};
@@ -334,8 +331,7 @@ ClipDefPtr physical_chemistry_intro_node() {
 
     b.on(1, [](Clip& intro) {
         intro.stop();
-        at(intro, normal_track).play();
-        at(intro, lowered_track).stop();
+        music_normal(intro);
     });
     b.on(first_scene_frame, [](Clip& intro) {
         below(intro, "skipintro").arm_tap([](Clip& c) {
@@ -343,16 +339,11 @@ ClipDefPtr physical_chemistry_intro_node() {
             click(c);
             request_connectivity_check(c);
         });
-        at(intro, normal_track).stop();
-        at(intro, lowered_track).play();
+        music_lowered(intro);
     });
-    b.on(music_back_frame, [](Clip& intro) {
-        at(intro, normal_track).play();
-        at(intro, lowered_track).stop();
-    });
+    b.on(music_back_frame, music_normal);
     b.on(menu_frame, [](Clip& intro) {
-        at(intro, normal_track).stop();
-        at(intro, lowered_track).play();
+        music_lowered(intro);
         at(intro, "Chemistrybarnch.Physicalchemistryb").play();
     });
     return b.build();

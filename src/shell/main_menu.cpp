@@ -27,8 +27,8 @@ using art::Rect;
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-constexpr int list_frame = 11;           // where the list of branches starts coming in
-constexpr int wait_frame = 34;           // the opening's last frame
+constexpr int list_frame = 11;           // 0.4 s at 24 Hz: the list of branches starts coming in
+constexpr int wait_frame = 34;           // 1.4 s at 24 Hz: the opening's last frame
 constexpr int menu_frames = 35;          // frame 35 is only reached by a go-to
 constexpr int branches_left_frame = 35;  // where the physical-chemistry entry leaves the header
 
@@ -36,7 +36,7 @@ constexpr int branches_left_frame = 35;  // where the physical-chemistry entry l
 constexpr float list_x = 680, list_w = 500;
 constexpr float header_y = 92, header_h = 64;
 constexpr float card_y0 = 172, card_h = 72, card_step = 84;
-constexpr int card_stagger = 4;  // frames between one card and the next
+constexpr int card_stagger = 4;  // 1/6 s at 24 Hz between one card and the next
 
 // The round icon buttons along the bottom left.
 constexpr float icon_cy = 600, icon_r = 34;
@@ -220,7 +220,7 @@ ClipDefPtr hero() {
 
 // [SECTION] The physical-chemistry menu
 
-constexpr int open_frame = 28;
+constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
 constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
 
 struct Topic {

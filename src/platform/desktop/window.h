@@ -65,7 +65,8 @@ private:
 // The frame clock: tick k is due at start + k / ticks_per_second s, on the performance counter.
 class FrameClock {
 public:
-    static constexpr int max_ticks_per_turn = 5;  // after a stall the clock drops the ticks it owes beyond these
+    // After a stall the clock drops the ticks it owes beyond these: 0.21 s at 24 Hz.
+    static constexpr int max_ticks_per_turn = 5;
 
     FrameClock();
 
