@@ -27,7 +27,8 @@ bool inside(const Rect& inner, const Rect& outer) {
 }
 
 std::string str(const Rect& r) {
-    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" +
+           std::to_string(r.h);
 }
 
 bool same(Color a, Color b) {
@@ -73,7 +74,8 @@ TEST(Apparatus, TheDaniellCellHasZincInZincSulphateCopperInCopperSulphateAndABri
         EXPECT_TRUE(filling(l, at.zinc_beaker, apparatus::liquid::zinc_sulphate));
         EXPECT_TRUE(filling(l, at.copper_beaker, apparatus::liquid::copper_sulphate));
         // Each plate dips into its own solution.
-        for (auto [plate, beaker] : {std::pair{at.zinc, at.zinc_beaker}, std::pair{at.copper, at.copper_beaker}}) {
+        for (auto [plate, beaker] :
+             {std::pair{at.zinc, at.zinc_beaker}, std::pair{at.copper, at.copper_beaker}}) {
             EXPECT_GT(plate.x, beaker.x);
             EXPECT_LT(plate.x + plate.w, beaker.x + beaker.w);
             EXPECT_GT(plate.y + plate.h, apparatus::liquid_top(beaker));
@@ -118,7 +120,8 @@ TEST(Apparatus, TheVoltaCellHasBothMetalsInTheAcidAndBubblesOnTheCopper) {
 TEST(Apparatus, BubblesStayInTheirRect) {
     for (Rect r : {Rect{10, 10, 16, 64}, Rect{0, 0, 40, 200}, Rect{5, 5, 8, 30}})
         for (int n : {1, 5, 9})
-            for (const Item& it : apparatus::bubbles(r, n).items) EXPECT_TRUE(inside(it.bounds(), r)) << str(r);
+            for (const Item& it : apparatus::bubbles(r, n).items)
+                EXPECT_TRUE(inside(it.bounds(), r)) << str(r);
 }
 
 }  // namespace

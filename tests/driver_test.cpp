@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "driver/script_driver.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
+#include "runtime/scene.h"
 
 namespace rq {
 namespace {
@@ -73,7 +73,9 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         {"tapat 115 115\nexpect counter frame 2\n", ""},
         {"press 115 115\nmove 400 400\nrelease\nexpect counter frame 1\n", ""},
         {"tick 3\nexpect player frame 4\nexpect player playing\nstop player\nexpect player stopped\n", ""},
-        {"goto counter 4\nexpect counter frame 4\nhide counter\nexpect counter hidden\nexpect counter offscreen\n", ""},
+        {"goto counter 4\nexpect counter frame 4\nhide counter\nexpect counter hidden\nexpect counter "
+         "offscreen\n",
+         ""},
         {"# a comment\n\nexpect nothing absent\nexpect panel.nothing absent\n", ""},
         {"drag piece onto target\nexpect piece at 810 310\n", ""},
         {"remember piece\ndrag piece by 10 0\nexpect piece returned\n", ""},

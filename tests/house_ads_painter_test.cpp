@@ -1,13 +1,12 @@
 // The house ads' pixels: what a painted view covers and shows, and that painting only the areas
 // its views say changed gives the new view's pixels.
-#include "platform/desktop/house_ads.h"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/desktop/house_ads.h"
 #include "platform/desktop/render.h"
 #include "ui/ui.h"
 
@@ -85,7 +84,6 @@ HouseAdsView card_view(Card card, int fact, int seconds_left, int step = 0) {
     v.step = step;
     return v;
 }
-
 
 TEST(HouseAdsDrawing, ACardCoversTheScreenWithItsFactAndShowsItsCloseControlOnceItMay) {
     HouseAdsPainter painter;

@@ -14,8 +14,8 @@
 
 #include "content/content.h"
 #include "game/fakes.h"
-#include "shell/game.h"
 #include "game/settings.h"
+#include "shell/game.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -1,10 +1,10 @@
 // The design system's rules on its own looks: readable labels on every control face, text sizes,
 // and controls large enough to hit.
+#include "ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ui/ui.h"
 
 namespace rq::ui {
 namespace {
@@ -40,8 +40,10 @@ struct Parts {
 Parts parts(const Look& l) {
     Parts p;
     for (const Item& it : l.items) {
-        if (it.kind == Item::Kind::Text) p.label = &it;
-        else if (it.hit && (it.kind == Item::Kind::RoundRect || it.kind == Item::Kind::Rect) && !p.face) p.face = &it;
+        if (it.kind == Item::Kind::Text)
+            p.label = &it;
+        else if (it.hit && (it.kind == Item::Kind::RoundRect || it.kind == Item::Kind::Rect) && !p.face)
+            p.face = &it;
     }
     return p;
 }
@@ -52,7 +54,8 @@ TEST(UiButton, EveryStyleAndLevelHasAReadableLabelOnItsFace) {
     const Rect r{100, 100, 320, 72};
     for (ButtonStyle style : styles)
         for (int level = 0; level <= 5; ++level) {
-            SCOPED_TRACE("style " + std::to_string(static_cast<int>(style)) + " level " + std::to_string(level));
+            SCOPED_TRACE("style " + std::to_string(static_cast<int>(style)) + " level " +
+                         std::to_string(level));
             Look l = button(r, "Salt bridge", style, level);
             Parts p = parts(l);
             ASSERT_NE(p.face, nullptr);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -259,8 +259,9 @@ Look video_look(const HouseAdsView& v) {
     Look l = ui::join(ui::background(0), ui::card(video::card));
     bool done = v.seconds_left == 0;
     l.items.push_back(line_of_text(
-        video::kicker, done ? "Thanks for watching! Your lives are on their way." : "Watch to refill your lives",
-        26, 600, palette::ink_soft));
+        video::kicker,
+        done ? "Thanks for watching! Your lives are on their way." : "Watch to refill your lives", 26, 600,
+        palette::ink_soft));
     add_cell(l, v.step);
     l.items.push_back(line_of_text(video::title, f.title, 36, 700, palette::ink, art::Align::Center));
     l.items.push_back(ui::text_item(video::body, std::string(f.text), 28, 400, palette::ink));
@@ -269,12 +270,13 @@ Look video_look(const HouseAdsView& v) {
         return l;
     }
     const float total = video_countdown_s * video_steps_per_second;
-    l.items.push_back(ui::ring(video::ring_x, video::ring_y, video::ring_r, video::ring_r, palette::card_shade,
-                               video::ring_width));
-    l.items.push_back(ui::arc(video::ring_x, video::ring_y, video::ring_r, 1 - static_cast<float>(v.step) / total,
-                              ui::accent_face(0), video::ring_width));
-    l.items.push_back(line_of_text({video::ring_x - 28, video::ring_y - 22, 56, 44}, std::to_string(v.seconds_left),
-                                   30, 700, palette::ink, art::Align::Center));
+    l.items.push_back(ui::ring(video::ring_x, video::ring_y, video::ring_r, video::ring_r,
+                               palette::card_shade, video::ring_width));
+    l.items.push_back(ui::arc(video::ring_x, video::ring_y, video::ring_r,
+                              1 - static_cast<float>(v.step) / total, ui::accent_face(0), video::ring_width));
+    l.items.push_back(line_of_text({video::ring_x - 28, video::ring_y - 22, 56, 44},
+                                   std::to_string(v.seconds_left), 30, 700, palette::ink,
+                                   art::Align::Center));
     return l;
 }
 

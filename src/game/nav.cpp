@@ -4,13 +4,17 @@
 
 namespace rq {
 
-void banner(Clip& from, std::string_view label) { at(from, "banartext").go_to_and_stop(label); }
+void banner(Clip& from, std::string_view label) {
+    at(from, "banartext").go_to_and_stop(label);
+}
 
 void play_sound(Clip& from, std::string_view sound_node) {
     at(from, std::string("soundquiz.") + std::string(sound_node)).play();
 }
 
-void request_connectivity_check(Clip& from) { at(from, "internetconnction").play(); }
+void request_connectivity_check(Clip& from) {
+    at(from, "internetconnction").play();
+}
 
 namespace {
 constexpr std::string_view normal_track = "soundbackground.soundup";

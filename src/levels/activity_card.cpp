@@ -4,8 +4,8 @@
 #include <numbers>
 #include <utility>
 
-#include "progress/star_record.h"
 #include "game/nav.h"
+#include "progress/star_record.h"
 #include "ui/apparatus.h"
 
 namespace rq::levels {
@@ -27,8 +27,12 @@ using ui::ellipse;
 using ui::outlined;
 using ui::polyline;
 
-void add(Look& l, Item it) { l.items.push_back(std::move(it)); }
-void add(Look& l, const Look& more) { l = ui::join(std::move(l), more); }
+void add(Look& l, Item it) {
+    l.items.push_back(std::move(it));
+}
+void add(Look& l, const Look& more) {
+    l = ui::join(std::move(l), more);
+}
 
 void label(Look& l, Rect r, std::string text, float size = 24, Color color = palette::ink) {
     add(l, ui::text(r, std::move(text), size, 700, color));
@@ -40,9 +44,12 @@ void multiple_choice(Look& l, Rect b, int level) {
     for (int i = 0; i < 3; ++i) {
         Rect pill{x, b.y + 16 + static_cast<float>(i) * 52, w, 42};
         bool right = i == 1;
-        add(l, outlined(pill, right ? palette::correct : palette::card, right ? palette::correct : ui::accent(level), 3, 21));
-        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24, right ? palette::on_dark : palette::ink);
-        if (right) add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
+        add(l, outlined(pill, right ? palette::correct : palette::card,
+                        right ? palette::correct : ui::accent(level), 3, 21));
+        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24,
+              right ? palette::on_dark : palette::ink);
+        if (right)
+            add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
     }
 }
 
@@ -68,7 +75,8 @@ void stopwatch(Look& l, float cx, float cy, float r, int level) {
                         palette::ink_soft, 2.5f));
     }
     float a = -pi / 2 + pi * 2 / 3;
-    add(l, polyline({{cx, cy}, {cx + rr * 0.95f * std::cos(a), cy + rr * 0.95f * std::sin(a)}}, palette::ink, 4));
+    add(l, polyline({{cx, cy}, {cx + rr * 0.95f * std::cos(a), cy + rr * 0.95f * std::sin(a)}}, palette::ink,
+                    4));
     add(l, ellipse(cx, cy, 5, 5, Paint::solid(palette::ink)));
 }
 
@@ -77,7 +85,8 @@ void word_cross(Look& l, Rect b, int level) {
     const float tile = 33;
     float x0 = b.cx() - tile * 2.5f, y0 = b.cy() - tile * 2.5f;
     auto letter = [&](int col, int row, char c, bool shared) {
-        Rect t{x0 + static_cast<float>(col) * tile + 1.5f, y0 + static_cast<float>(row) * tile + 1.5f, tile - 3, tile - 3};
+        Rect t{x0 + static_cast<float>(col) * tile + 1.5f, y0 + static_cast<float>(row) * tile + 1.5f,
+               tile - 3, tile - 3};
         add(l, outlined(t, shared ? ui::accent(level) : palette::card, ui::accent(level), 2, 5));
         label(l, t, std::string(1, c), 24, shared ? palette::on_dark : palette::ink);
     };
@@ -90,7 +99,8 @@ void word_cross(Look& l, Rect b, int level) {
 
 void timed_true_false(Look& l, Rect b, int level) {
     stopwatch(l, b.cx() - 56, b.cy() + 10, 62, level);
-    add(l, ui::round_button(ui::Icon::Check, b.cx() + 70, b.cy() - 28, 30, palette::correct, palette::on_dark));
+    add(l,
+        ui::round_button(ui::Icon::Check, b.cx() + 70, b.cy() - 28, 30, palette::correct, palette::on_dark));
     add(l, ui::round_button(ui::Icon::Cross, b.cx() + 70, b.cy() + 48, 30, palette::wrong, palette::on_dark));
 }
 
@@ -104,7 +114,8 @@ void hydrogen_electrode(Look& l, Rect b) {
     add(l, apparatus::plate({b.cx() - 14, b.y + 104, 28, 36}, platinum));
     add(l, apparatus::bubbles({b.cx() + 11, b.y + 78, 16, 64}, 5));
     add(l, polyline({{hood.x - 46, b.y + 46}, {hood.x, b.y + 46}}, palette::ink_soft, 3));
-    add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft, 3));
+    add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft,
+                    3));
     label(l, {hood.x - 92, b.y + 24, 48, 40}, "H\u2082", 26, palette::ink_soft);
     label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, "Pt", 26, palette::ink_soft);
 }
@@ -126,16 +137,17 @@ void dry_cell(Look& l, Rect b) {
 Look picture(Picture p, Rect b, int level) {
     Look l;
     switch (p) {
-    case Picture::MultipleChoice: multiple_choice(l, b, level); break;
-    case Picture::VoltaCell: add(l, apparatus::volta_cell(apparatus::volta_layout(b))); break;
-    case Picture::DaniellCell:
-        add(l, apparatus::daniell_cell(apparatus::daniell_layout({b.x + 10, b.y + 8, b.w - 20, b.h - 16})));
-        break;
-    case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
-    case Picture::WordCross: word_cross(l, b, level); break;
-    case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
-    case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
-    case Picture::DryCell: dry_cell(l, b); break;
+        case Picture::MultipleChoice: multiple_choice(l, b, level); break;
+        case Picture::VoltaCell: add(l, apparatus::volta_cell(apparatus::volta_layout(b))); break;
+        case Picture::DaniellCell:
+            add(l,
+                apparatus::daniell_cell(apparatus::daniell_layout({b.x + 10, b.y + 8, b.w - 20, b.h - 16})));
+            break;
+        case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
+        case Picture::WordCross: word_cross(l, b, level); break;
+        case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
+        case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
+        case Picture::DryCell: dry_cell(l, b); break;
     }
     return ui::decor(std::move(l));  // drawing only: the card's face is the hit area
 }
@@ -157,8 +169,8 @@ Look card_look(const ActivityCard& c) {
     }
     add(l, ui::text({f.x + inset, f.y + inset + picture_h + 10, f.w - 2 * inset, 40}, c.title, 28, 700,
                     c.coming_soon ? palette::ink_soft : palette::ink));
-    add(l, ui::text({f.x + inset + 8, f.y + inset + picture_h + 50, f.w - 2 * inset - 16, 68}, c.blurb, 24, 400,
-                    palette::ink_soft));
+    add(l, ui::text({f.x + inset + 8, f.y + inset + picture_h + 50, f.w - 2 * inset - 16, 68}, c.blurb, 24,
+                    400, palette::ink_soft));
     return l;
 }
 
@@ -171,7 +183,9 @@ Rect card_face(int index, int count) {
     return {c.x + (c.w - total) / 2 + static_cast<float>(index) * (w + gap), 206, w, 384};
 }
 
-float star_row_y(const Rect& face) { return face.y + face.h - 36; }
+float star_row_y(const Rect& face) {
+    return face.y + face.h - 36;
+}
 
 Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     const Rect c = ui::layout::content;
@@ -185,7 +199,8 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     ClipBuilder b(std::move(kind));
     b.look(card_look(card)).area(card.face);
     if (!star_name.empty())
-        b.child(star_name, star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15));
+        b.child(star_name,
+                star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15));
     return b.build();
 }
 

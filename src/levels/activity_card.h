@@ -10,7 +10,16 @@
 
 namespace rq::levels {
 
-enum class Picture { MultipleChoice, VoltaCell, DaniellCell, Stopwatch, WordCross, TimedTrueFalse, HydrogenElectrode, DryCell };
+enum class Picture {
+    MultipleChoice,
+    VoltaCell,
+    DaniellCell,
+    Stopwatch,
+    WordCross,
+    TimedTrueFalse,
+    HydrogenElectrode,
+    DryCell
+};
 
 struct ActivityCard {
     ui::Rect face;

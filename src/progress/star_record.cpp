@@ -12,23 +12,35 @@ namespace {
 
 StarRecordSpec spec(std::string record, std::string property, std::string value_stem, std::string value_tail,
                     std::string button) {
-    StarRecordSpec s{std::move(record), std::move(property), {}, "LevelsElectrochemistry." + std::move(button)};
-    for (int k = 0; k < 4; ++k) s.values[static_cast<size_t>(k)] = value_stem + std::to_string(k + 1) + value_tail;
+    StarRecordSpec s{
+        std::move(record), std::move(property), {}, "LevelsElectrochemistry." + std::move(button)};
+    for (int k = 0; k < 4; ++k)
+        s.values[static_cast<size_t>(k)] = value_stem + std::to_string(k + 1) + value_tail;
     return s;
 }
 
 const std::map<std::string, StarRecordSpec, std::less<>>& specs() {
     static const std::map<std::string, StarRecordSpec, std::less<>> all = {
-        {"multichoisstarl1", spec("mltuchoisl1star", "playerName1", "mltuchoisl1star", "", "ElectrochemistryLeve1e")},
-        {"filltheblankstar", spec("elcl1filltheblankstar", "playerName111", "elcl1filltheblankstar", "", "ElectrochemistryLeve1e")},
-        {"truefalsestar", spec("elcl1trueorfalsestar", "playerName11", "elcl1trueorfalsestar", "", "ElectrochemistryLeve1e")},
-        {"elcl2multiplestar", spec("elcl1filltheblankstar1", "playerName1111", "elcl1filltheblankstar", "1", "ElectrochemistryLeve1e")},
-        {"voltastare", spec("elcl1filltheblankstar1w", "playerName1111w", "elcl1filltheblankstar", "1w", "ElectrochemistryLeve1e")},
-        {"daniellstare", spec("elcl1filltheblankstar1g12", "playerName1111g12", "elcl1filltheblankstar", "1g12", "ElectrochemistryLeve2e")},
-        {"elcl3timstar", spec("elcl1filltheblankstar1g", "playerName1111g", "elcl1filltheblankstar", "1g", "ElectrochemistryLeve2e")},
-        {"elcl3wordcross", spec("elcl1filltheblankstar1gm", "playerName1111gm", "elcl1filltheblankstar", "1gm", "ElectrochemistryLeve2e")},
-        {"elcl4timemodestar", spec("elcl1filltheblankstar15fg", "playerName11115fg", "elcl1filltheblankstar", "15fg", "ElectrochemistryLeve4e")},
-        {"elcl4hydrogenstar", spec("elcl1filltheblankstar15f", "playerName11115f", "elcl1filltheblankstar", "15f", "ElectrochemistryLeve4e")},
+        {"multichoisstarl1",
+         spec("mltuchoisl1star", "playerName1", "mltuchoisl1star", "", "ElectrochemistryLeve1e")},
+        {"filltheblankstar", spec("elcl1filltheblankstar", "playerName111", "elcl1filltheblankstar", "",
+                                  "ElectrochemistryLeve1e")},
+        {"truefalsestar",
+         spec("elcl1trueorfalsestar", "playerName11", "elcl1trueorfalsestar", "", "ElectrochemistryLeve1e")},
+        {"elcl2multiplestar", spec("elcl1filltheblankstar1", "playerName1111", "elcl1filltheblankstar", "1",
+                                   "ElectrochemistryLeve1e")},
+        {"voltastare", spec("elcl1filltheblankstar1w", "playerName1111w", "elcl1filltheblankstar", "1w",
+                            "ElectrochemistryLeve1e")},
+        {"daniellstare", spec("elcl1filltheblankstar1g12", "playerName1111g12", "elcl1filltheblankstar",
+                              "1g12", "ElectrochemistryLeve2e")},
+        {"elcl3timstar", spec("elcl1filltheblankstar1g", "playerName1111g", "elcl1filltheblankstar", "1g",
+                              "ElectrochemistryLeve2e")},
+        {"elcl3wordcross", spec("elcl1filltheblankstar1gm", "playerName1111gm", "elcl1filltheblankstar",
+                                "1gm", "ElectrochemistryLeve2e")},
+        {"elcl4timemodestar", spec("elcl1filltheblankstar15fg", "playerName11115fg", "elcl1filltheblankstar",
+                                   "15fg", "ElectrochemistryLeve4e")},
+        {"elcl4hydrogenstar", spec("elcl1filltheblankstar15f", "playerName11115f", "elcl1filltheblankstar",
+                                   "15f", "ElectrochemistryLeve4e")},
     };
     return all;
 }
@@ -67,7 +79,8 @@ ClipDefPtr star_record_clip(const StarRecordSpec& s, float cx, float cy, float r
             pill.stroke_width = 2.5f;
         }
         art::Look look{{pill}};
-        for (int i = 0; i < 3; ++i) look = ui::join(look, ui::star(cx + static_cast<float>(i - 1) * pitch, cy, r, i < k - 1));
+        for (int i = 0; i < 3; ++i)
+            look = ui::join(look, ui::star(cx + static_cast<float>(i - 1) * pitch, cy, r, i < k - 1));
         b.look(k, k, look);
     }
     return b.transparent().build();

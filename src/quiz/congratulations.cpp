@@ -3,9 +3,9 @@
 // frame 31.
 #include <cmath>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -31,8 +31,10 @@ art::Look run_dots(int filled) {
 art::Look celebration(bool life_back) {
     ui::Rect c{390, 250, 500, 190};
     art::Look l = ui::card(c, ui::palette::card, 28);
-    for (int i = 0; i < 5; ++i) l = ui::join(l, ui::star(c.x + 90 + i * 80.f, c.y + 48, i % 2 ? 18 : 24, true));
-    l = ui::join(l, ui::text({c.x + 20, c.y + 80, c.w - 40, 50}, "Five in a row!", 36, 700, ui::palette::ink));
+    for (int i = 0; i < 5; ++i)
+        l = ui::join(l, ui::star(c.x + 90 + i * 80.f, c.y + 48, i % 2 ? 18 : 24, true));
+    l = ui::join(l,
+                 ui::text({c.x + 20, c.y + 80, c.w - 40, 50}, "Five in a row!", 36, 700, ui::palette::ink));
     l = ui::join(l, ui::text({c.x + 20, c.y + 130, c.w - 40, 40}, life_back ? "+1 life" : "Brilliant work",
                              26, 600, life_back ? ui::palette::correct : ui::palette::ink_soft));
     for (auto& it : l.items) it.hit = false;

@@ -17,7 +17,7 @@ public:
     explicit ClipBuilder(std::string kind, int frames = 1);
 
     ClipBuilder& frames(int count);
-    ClipBuilder& on(int frame, Action action);             // the frame's action
+    ClipBuilder& on(int frame, Action action);               // the frame's action
     ClipBuilder& on(const FrameSet& frames, Action action);  // the same action on several frames
     ClipBuilder& rests();  // frame 1 action: stop (a clip that rests at frame 1)
     ClipBuilder& label(int frame, std::string name);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/content.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/apparatus.h"
 #include "ui/ui.h"
@@ -59,7 +59,8 @@ Picture physical_chemistry() {
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
         p.moving.push_back(
-            {sa::orbiting(apparatus::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i), {cx, cy}});
+            {sa::orbiting(apparatus::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i),
+             {cx, cy}});
     const char* words[] = {"Energy", "Speed", "Light"};
     const Rect places[] = {{290, 130, 170, 48}, {820, 130, 170, 48}, {820, 372, 170, 48}};
     for (int i = 0; i < 3; ++i)
@@ -185,7 +186,8 @@ std::vector<ui::Point> battery_loop() {
 
 void add_electrons(Picture& p, const std::vector<ui::Point>& path, int count, int period) {
     for (int i = 0; i < count; ++i)
-        p.moving.push_back({sa::flowing(apparatus::electron(0, 0, 11), path, period, period * i / count), {0, 0}});
+        p.moving.push_back(
+            {sa::flowing(apparatus::electron(0, 0, 11), path, period, period * i / count), {0, 0}});
 }
 
 Picture electrochemistry() {
@@ -227,9 +229,11 @@ Picture daniell_cell() {
     p.still = apparatus::daniell_cell(cell);
     add_electrons(p, cell.wire, 4, 72);
     // They pass through the voltmeter.
-    p.moving.push_back(
-        {ClipBuilder("voltmeter").look(ui::decor(apparatus::voltmeter(cell.meter, "1.10 V"))).transparent().build(),
-         {0, 0}});
+    p.moving.push_back({ClipBuilder("voltmeter")
+                            .look(ui::decor(apparatus::voltmeter(cell.meter, "1.10 V")))
+                            .transparent()
+                            .build(),
+                        {0, 0}});
     return p;
 }
 

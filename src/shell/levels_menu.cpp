@@ -4,9 +4,9 @@
 // n - 1 mastered activities), and the first button entering frame 3 steps the lock overlay.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/apparatus.h"
 #include "ui/ui.h"
@@ -212,8 +212,9 @@ ClipDefPtr hero() {
     b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
-        b.child("electron", sa::orbiting(apparatus::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i),
-                cx, cy);
+        b.child("electron",
+                sa::orbiting(apparatus::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i), cx,
+                cy);
     sa::entrance(b, 0, 10, -40, 0, 0.9f);
     return b.build();
 }
@@ -266,8 +267,8 @@ Look topic_card(const Topic& t, bool open) {
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
-        l = ui::join(l,
-                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
+        l = ui::join(
+            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
     else
         l.items.push_back(
             ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
@@ -295,8 +296,8 @@ ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::decor(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry",
-                                                   28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(ui::decor(ui::text_item(
+        {120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400, Color::hex(0xD7E7EC))));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {

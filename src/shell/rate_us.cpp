@@ -2,10 +2,10 @@
 // It does not block the menu: the level buttons stay reachable while it is shown.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {

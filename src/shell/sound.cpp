@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "game/assets.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
@@ -81,9 +81,7 @@ ClipDefPtr sound_quiz_node() {
         s.stop();
         music_normal(s);
     });
-    choose.on(2, [](Clip& s) {
-        music_lowered(s);
-    });
+    choose.on(2, [](Clip& s) { music_lowered(s); });
 
     return ClipBuilder("soundquiz")
         .child("clickbuttonsoundd", sound_node("clickbuttonsoundd", "click").build())

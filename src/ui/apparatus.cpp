@@ -81,7 +81,8 @@ Look plate(Rect r, art::Color metal) {
     const art::Color edge{metal.r * 0.6f, metal.g * 0.6f, metal.b * 0.6f, 1};
     const float w = std::clamp(r.w * 0.1f, 1.5f, 2.5f);
     Look l;
-    add(l, ui::outlined({r.x + w / 2, r.y + w / 2, r.w - w, r.h - w}, metal, edge, w, std::min(3.f, r.w * 0.2f)));
+    add(l, ui::outlined({r.x + w / 2, r.y + w / 2, r.w - w, r.h - w}, metal, edge, w,
+                        std::min(3.f, r.w * 0.2f)));
     add(l, ui::rect_item({r.x + r.w * 0.22f, r.y + w + 2, r.w * 0.16f, r.h - 2 * w - 4},
                          art::Color::hex(0xFFFFFF, 0.3f)));
     return l;
@@ -100,8 +101,8 @@ Look bubbles(Rect r, int count) {
         float side = (i % 3 == 0) ? 0.25f : (i % 3 == 1) ? 0.75f : 0.5f;
         float x = r.x + rad + (r.w - 2 * rad) * side;
         float y = r.y + r.h - rad - (r.h - 2 * rad) * t;
-        add(l, ui::ellipse(x, y, rad - edge / 2, rad - edge / 2, Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)),
-                           Paint::solid(glass), edge));
+        add(l, ui::ellipse(x, y, rad - edge / 2, rad - edge / 2,
+                           Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)), Paint::solid(glass), edge));
     }
     return l;
 }
@@ -150,7 +151,8 @@ Look bulb(float cx, float cy, float s, bool lit) {
                                   {{0, art::Color::hex(0xFFE27A, 0.6f)}, {1, art::Color::hex(0xFFE27A, 0)}});
         add(l, halo);
     }
-    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r, Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
+    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r,
+                       Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
                        Paint::solid(palette::ink_soft), 2.5f));
     add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
     add(l, ui::polyline({{cx - r * 0.35f, cy + r * 0.7f},
@@ -190,7 +192,8 @@ DaniellLayout daniell_layout(Rect r, bool labels) {
     at.copper = {at.copper_beaker.x + bw * 0.7f - pw / 2, plate_top, pw, plate_h};
     const float bridge_left = at.zinc_beaker.x + bw * 0.6f, bridge_right = at.copper_beaker.x + bw * 0.4f;
     const float bridge_top = at.zinc_beaker.y - bh * 0.22f;
-    at.bridge = {bridge_left, bridge_top, bridge_right - bridge_left, at.zinc_beaker.y + bh * 0.6f - bridge_top};
+    at.bridge = {bridge_left, bridge_top, bridge_right - bridge_left,
+                 at.zinc_beaker.y + bh * 0.6f - bridge_top};
     const float wire_y = at.meter.cy();
     at.wire = {{at.zinc.cx(), at.zinc.y},
                {at.zinc.cx(), wire_y},
@@ -219,7 +222,8 @@ Look daniell_cell(const DaniellLayout& at, const std::string& reading) {
     const float name_w = std::min(260.f, zb.w * 1.3f);
     add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (–)"));
     add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Cu cathode (+)"));
-    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400, palette::ink_soft));
+    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400,
+                 palette::ink_soft));
     const float wire_y = at.wire[1].second;
     add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, "e⁻ →"));
     return l;
@@ -231,7 +235,7 @@ VoltaLayout volta_layout(Rect r, bool labels) {
     at.labels = labels;
     at.side = labels ? std::min(160.f, r.w * 0.25f) : 0;
     const float side = at.side;
-    const float body_h = r.h - (labels ? 40 : 0);                   // the acid's name under it
+    const float body_h = r.h - (labels ? 40 : 0);  // the acid's name under it
     const float bh = body_h * 0.56f, bw = std::min(r.w - 2 * side, body_h * 1.1f);
     at.beaker = {r.cx() - bw / 2, r.y + body_h - bh, bw, bh};
     const float pw = std::clamp(bw * 0.07f, 10.f, 28.f);
@@ -266,7 +270,8 @@ Look volta_cell(const VoltaLayout& at) {
     const float w = at.side - 10;
     add(l, label({b.x - at.side, name_y, w, 32}, "Zn (–)", 700, palette::ink, art::Align::Right));
     add(l, label({b.x + b.w + 10, name_y, w, 32}, "Cu (+)", 700, palette::ink, art::Align::Left));
-    add(l, label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));
+    add(l,
+        label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));
     add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, "dilute sulphuric acid", 400,
                  palette::ink_soft));
     const float wire_y = at.wire[1].second;

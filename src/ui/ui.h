@@ -15,8 +15,8 @@ using art::Look;
 using art::Rect;
 
 namespace palette {
-inline const Color deep = Color::hex(0x0E3B4F);      // background, top
-inline const Color teal = Color::hex(0x12706F);      // background, bottom
+inline const Color deep = Color::hex(0x0E3B4F);  // background, top
+inline const Color teal = Color::hex(0x12706F);  // background, bottom
 inline const Color card = Color::hex(0xFFFFFF);
 inline const Color card_shade = Color::hex(0xE6EEF2);
 inline const Color ink = Color::hex(0x17303B);       // text on cards (contrast 12:1 on white)
@@ -54,7 +54,8 @@ Look text(Rect box, std::string text, float size = 30, int weight = 400, Color c
           art::Align align = art::Align::Center);
 Look button(Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary, int level = 0);
 Look icon(Icon which, Rect r, Color color = palette::on_dark);
-Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill = palette::card, Color ink = palette::ink);
+Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill = palette::card,
+                  Color ink = palette::ink);
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
@@ -69,14 +70,14 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 
 
 namespace layout {
 // Where the shared pieces of every screen stand, in design px.
-inline constexpr Rect title{110, 6, 600, 56};          // the banner's title
-inline constexpr Rect hearts{700, 14, 250, 40};        // the lives meter
-inline constexpr Rect back{24, 84, 72, 72};            // every screen's back control
-inline constexpr Rect content{120, 84, 1040, 560};     // a screen's own content
-inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong counters
+inline constexpr Rect title{110, 6, 600, 56};       // the banner's title
+inline constexpr Rect hearts{700, 14, 250, 40};     // the lives meter
+inline constexpr Rect back{24, 84, 72, 72};         // every screen's back control
+inline constexpr Rect content{120, 84, 1040, 560};  // a screen's own content
+inline constexpr Rect counters{24, 662, 330, 50};   // correct and wrong counters
 inline constexpr Rect question_number{490, 662, 300, 50};
-inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
-inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
+inline constexpr Rect stars{1070, 662, 190, 50};   // the star display
+inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner advert
 }  // namespace layout
 
 }  // namespace rq::ui

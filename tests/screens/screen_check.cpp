@@ -45,7 +45,8 @@ struct Image {
 int channel_difference(std::uint32_t a, std::uint32_t b) {
     int most = 0;
     for (int shift : {0, 8, 16, 24})
-        most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
+        most = std::max(most,
+                        std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
     return most;
 }
 
@@ -73,14 +74,16 @@ int main(int argc, char** argv) {
             std::cerr << said.str();
             return cannot(script + " did not run to its end (status " + std::to_string(status) + ")");
         }
-        const std::string why = rq::render_png(driver.game().stage(), actual, static_cast<int>(rq::design_width),
-                                               static_cast<int>(rq::design_height));
+        const std::string why =
+            rq::render_png(driver.game().stage(), actual, static_cast<int>(rq::design_width),
+                           static_cast<int>(rq::design_height));
         if (!why.empty()) return cannot(why);
     }
 
     const char* rerecord = std::getenv("RQ_RERECORD");
     if (rerecord && std::strcmp(rerecord, "1") == 0) {
-        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing, ignored);
+        std::filesystem::copy_file(actual, reference, std::filesystem::copy_options::overwrite_existing,
+                                   ignored);
         if (ignored) return cannot("cannot write " + reference + ": " + ignored.message());
         std::cout << "recorded " << reference << "\n";
         return 0;
@@ -90,8 +93,9 @@ int main(int argc, char** argv) {
     if (!want.ok()) return cannot("no reference " + reference + " (RQ_RERECORD=1 records it)");
     if (!got.ok()) return cannot("cannot read " + actual);
     if (want.width() != got.width() || want.height() != got.height())
-        return cannot(reference + " is " + std::to_string(want.width()) + "x" + std::to_string(want.height()) +
-                      ", the screen " + std::to_string(got.width()) + "x" + std::to_string(got.height()));
+        return cannot(reference + " is " + std::to_string(want.width()) + "x" +
+                      std::to_string(want.height()) + ", the screen " + std::to_string(got.width()) + "x" +
+                      std::to_string(got.height()));
 
     int differ = 0, x0 = got.width(), y0 = got.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < got.height(); ++y)
@@ -121,10 +125,10 @@ int main(int argc, char** argv) {
     cairo_surface_write_to_png(out, diff.c_str());
     cairo_surface_destroy(out);
 
-    std::cerr << reference << ": " << differ << " pixels differ (at most " << pixel_tolerance << " may), within "
-              << x0 << "," << y0 << " " << (x1 - x0 + 1) << "x" << (y1 - y0 + 1) << ".\n"
+    std::cerr << reference << ": " << differ << " pixels differ (at most " << pixel_tolerance
+              << " may), within " << x0 << "," << y0 << " " << (x1 - x0 + 1) << "x" << (y1 - y0 + 1) << ".\n"
               << "  the screen now: " << actual << "\n  where it differs: " << diff.string()
-              << "\n  if the change is meant: RQ_RERECORD=1 ctest -R screen." << std::filesystem::path(script).stem().string()
-              << "\n";
+              << "\n  if the change is meant: RQ_RERECORD=1 ctest -R screen."
+              << std::filesystem::path(script).stem().string() << "\n";
     return 1;
 }

@@ -268,8 +268,9 @@ std::optional<json> load_json(Report& report, const std::map<std::string, std::s
 // and calls read(item, where, index) for each item that is an object, `where` naming it
 // ("question 4"). Returns the number of items, or nothing when there is no usable list.
 template <class Read>
-std::optional<std::size_t> for_each_in(Report& report, const json& doc, const char* list, const std::string& noun,
-                                       std::optional<std::size_t> expected, Read read) {
+std::optional<std::size_t> for_each_in(Report& report, const json& doc, const char* list,
+                                       const std::string& noun, std::optional<std::size_t> expected,
+                                       Read read) {
     const json* items = report.array(doc, "top level", list);
     if (!items) return std::nullopt;
     if (expected && items->size() != *expected)
@@ -468,22 +469,23 @@ HouseAds read_house_ads(Report& report) {
     auto doc = load_json(report, {{"facts", "fact"}, {"tips", "tip"}});
     if (!doc || !report.is_object(*doc, "top level")) return out;
     report.only_fields(*doc, "top level", {"facts", "tips"});
-    const auto facts = for_each_in(
-        report, *doc, "facts", "fact", std::nullopt, [&](const json& f, const std::string& where, std::size_t) {
-            report.only_fields(f, where, {"symbol", "title", "text", "cell"});
-            auto symbol = report.text(f, where, "symbol", kMaxSymbol);
-            auto title = report.text(f, where, "title", kMaxFactTitle);
-            auto text = report.text(f, where, "text", kMaxFactText);
-            bool cell = false;
-            if (auto it = f.find("cell"); it != f.end()) {
-                if (!it->is_boolean()) {
-                    report.fail(where, "field \"cell\" must be true or false");
-                    return;
-                }
-                cell = it->get<bool>();
-            }
-            if (symbol && title && text) out.facts.push_back({*symbol, *title, *text, cell});
-        });
+    const auto facts = for_each_in(report, *doc, "facts", "fact", std::nullopt,
+                                   [&](const json& f, const std::string& where, std::size_t) {
+                                       report.only_fields(f, where, {"symbol", "title", "text", "cell"});
+                                       auto symbol = report.text(f, where, "symbol", kMaxSymbol);
+                                       auto title = report.text(f, where, "title", kMaxFactTitle);
+                                       auto text = report.text(f, where, "text", kMaxFactText);
+                                       bool cell = false;
+                                       if (auto it = f.find("cell"); it != f.end()) {
+                                           if (!it->is_boolean()) {
+                                               report.fail(where, "field \"cell\" must be true or false");
+                                               return;
+                                           }
+                                           cell = it->get<bool>();
+                                       }
+                                       if (symbol && title && text)
+                                           out.facts.push_back({*symbol, *title, *text, cell});
+                                   });
     const auto tips = for_each_in(report, *doc, "tips", "tip", std::nullopt,
                                   [&](const json& t, const std::string& where, std::size_t) {
                                       report.only_fields(t, where, {"symbol", "text"});
@@ -634,7 +636,8 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
 
     o << "const std::vector<HouseTip>& house_tips() {\n"
       << "  static const std::vector<HouseTip> items{\n";
-    for (const auto& t : ads.tips) o << "      HouseTip{" << literal(t.symbol) << ", " << literal(t.text) << "},\n";
+    for (const auto& t : ads.tips)
+        o << "      HouseTip{" << literal(t.symbol) << ", " << literal(t.text) << "},\n";
     o << "  };\n  return items;\n}\n\n"
       << "}  // namespace rq::content\n";
     return o.str();
@@ -662,8 +665,8 @@ int main(int argc, char** argv) {
     for (const auto& key : known)
         if (!opts.count(key)) return usage("missing " + key);
 
-    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"], opts["--intro"],
-                      opts["--narration"],       opts["--house-ads"]};
+    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"],
+                      opts["--intro"],           opts["--narration"],  opts["--house-ads"]};
     Report mc_report(src.multiple_choice), tf_report(src.true_false), fb_report(src.fill_blank),
         intro_report(src.intro), narration_report(src.narration), ads_report(src.house_ads);
     const auto mc = read_multiple_choice(mc_report);

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "content/content.h"
+#include "game/nav.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
-#include "runtime/scene.h"
 #include "quiz/pieces.h"
-#include "game/nav.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "content/content.h"
-#include "runtime/scene.h"
-#include "progress/star_record.h"
-#include "quiz/pieces.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "progress/star_record.h"
+#include "quiz/pieces.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -67,8 +67,9 @@ void open_quiz(Clip& c, const std::string& quiz) {
 ClipDefPtr stage_menu() {
     ClipBuilder b("levelstage");
     art::Look heading = ui::text({120, 96, 1040, 60}, "Redox basics", 40, 700, ui::palette::on_dark);
-    heading = ui::join(heading, ui::text({120, 140, 1040, 40}, "Pick an activity. Three stars in each open the next level.",
-                                         24, 400, ui::Color::hex(0xD7E7EC)));
+    heading = ui::join(
+        heading, ui::text({120, 140, 1040, 40}, "Pick an activity. Three stars in each open the next level.",
+                          24, 400, ui::Color::hex(0xD7E7EC)));
     for (auto& it : heading.items) it.hit = false;
     b.look(heading);
     for (int i = 0; i < 3; ++i)
@@ -127,7 +128,9 @@ ClipDefPtr stage_menu() {
 
 // Closing the quiz (back or end) also rests its advance delay, so a stale advance cannot move
 // the next attempt on.
-void rest_delay(Clip& c) { at(c, delay_path).go_to_and_stop(1); }
+void rest_delay(Clip& c) {
+    at(c, delay_path).go_to_and_stop(1);
+}
 
 void answer_correct(Clip& control) {
     Ref lock = at(control, lock_path);
@@ -164,7 +167,10 @@ void enter_question(Clip& quiz, int n) {
     below(quiz, "wrong2").arm_tap(answer_wrong);
     if (n >= 2) at(quiz, "quiznumstar.quizNum10").next_frame();
     if (n == 4 || n == 7 || n == 10)
-        award_star(quiz, stage_path + ".Multiplechoiceelcl1but.multichoisstarl1", n == 4 ? 1 : n == 7 ? 2 : 3);
+        award_star(quiz, stage_path + ".Multiplechoiceelcl1but.multichoisstarl1",
+                   n == 4   ? 1
+                   : n == 7 ? 2
+                            : 3);
 }
 
 void end_quiz(Clip& quiz) {
@@ -188,8 +194,10 @@ art::Look question_look(const content::MultipleChoiceQuestion& q) {
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
     ClipBuilder b("elctrol1Choosethecorrectanswer", end_frame);
-    b.child("backbut4", ui::back_button_clip("backbut4"), ui::layout::back.x, ui::layout::back.y, FrameSet(1, questions));
-    b.child("ell1delaytimett", advance_delay("ell1delaytimett", 24, [](Clip& d) { at(d, quiz_path).next_frame(); }));
+    b.child("backbut4", ui::back_button_clip("backbut4"), ui::layout::back.x, ui::layout::back.y,
+            FrameSet(1, questions));
+    b.child("ell1delaytimett",
+            advance_delay("ell1delaytimett", 24, [](Clip& d) { at(d, quiz_path).next_frame(); }));
     b.child("answerlock", ClipBuilder("answerlock", 2).rests().build());
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& q = bank[static_cast<size_t>(n - 1)];
@@ -198,7 +206,9 @@ ClipDefPtr multiple_choice_quiz_node() {
         for (int a = 0; a < 3; ++a) {
             ui::Rect r{280, 300 + a * 112.f, 720, 92};
             const char* name = a == q.correct ? "correct" : (wrongs++ == 0 ? "wrong" : "wrong2");
-            b.child(name, ui::button_clip(name, r, std::string(q.answers[static_cast<size_t>(a)]), ui::ButtonStyle::Answer, level),
+            b.child(name,
+                    ui::button_clip(name, r, std::string(q.answers[static_cast<size_t>(a)]),
+                                    ui::ButtonStyle::Answer, level),
                     0, 0, FrameSet(n));
         }
         b.on(n, [n](Clip& quiz) { enter_question(quiz, n); });

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "content/content.h"
-#include "levels/level1/level1.h"
-#include "runtime/scene.h"
-#include "quiz/pieces.h"
 #include "game/nav.h"
+#include "levels/level1/level1.h"
+#include "quiz/pieces.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {

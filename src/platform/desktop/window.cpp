@@ -37,8 +37,7 @@ std::vector<PixelRect> Screen::compose(Stage& stage, const HouseAdsView& ads) {
             m_covered = true;
             m_renderer.forget();
         } else {
-            for (const art::Rect& r : house_card_changes(m_ads_drawn, ads))
-                changed.push_back(pixels(r));
+            for (const art::Rect& r : house_card_changes(m_ads_drawn, ads)) changed.push_back(pixels(r));
         }
         paint_ads(ads, changed);
     } else {
@@ -79,7 +78,8 @@ PixelRect Screen::pixels(const art::Rect& design) const {
 bool Screen::present_framebuffer(Stage& stage, const HouseAdsView& ads, bool again) {
     SDL_Surface* s = SDL_GetWindowSurface(m_window);  // a new one after a resize
     if (!s || s->w <= 0 || s->h <= 0) return false;
-    if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
     if (s != m_surface || s->w != m_w || s->h != m_h) {
         release();
         bool xrgb = s->format->format == SDL_PIXELFORMAT_RGB888;
