@@ -53,6 +53,7 @@ void multiple_choice(Look& l, Rect b, int level) {
     }
 }
 
+// FIXME: shell_art::stopwatch draws another stopwatch; one of them should serve both.
 void stopwatch(Look& l, float cx, float cy, float r, int level) {
     constexpr float pi = std::numbers::pi_v<float>;
     add(l, ui::rect_item({cx - 10, cy - r - 16, 20, 14}, ui::accent(level), 3));
@@ -105,6 +106,7 @@ void timed_true_false(Look& l, Rect b, int level) {
 }
 
 // Platinum in acid under a glass hood, hydrogen gas bubbling in over it.
+// FIXME: this and the dry cell below belong in ui/apparatus once levels 4 and 5 build them.
 void hydrogen_electrode(Look& l, Rect b) {
     Rect cell{b.cx() - 76, b.y + 74, 152, 100};
     add(l, apparatus::beaker(cell, apparatus::liquid::dilute_acid));
