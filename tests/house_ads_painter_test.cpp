@@ -50,13 +50,15 @@ public:
         return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
     // At a point in design px.
-    std::uint32_t design(float x, float y) const { return at(int(x * m_w / 1280), int(y * m_h / 720)); }
+    std::uint32_t design(float x, float y) const {
+        return at(int(x * m_w / design_width), int(y * m_h / design_height));
+    }
 
     // Pixels of a design area darker than `level` in every channel (text in ink on a card).
     int dark_in(art::Rect r, int level = 0x80) const {
         int n = 0;
-        for (int y = int(r.y * m_h / 720); y < int((r.y + r.h) * m_h / 720); ++y)
-            for (int x = int(r.x * m_w / 1280); x < int((r.x + r.w) * m_w / 1280); ++x) {
+        for (int y = int(r.y * m_h / design_height); y < int((r.y + r.h) * m_h / design_height); ++y)
+            for (int x = int(r.x * m_w / design_width); x < int((r.x + r.w) * m_w / design_width); ++x) {
                 std::uint32_t p = at(x, y);
                 n += int(p >> 16 & 0xff) < level && int(p >> 8 & 0xff) < level && int(p & 0xff) < level;
             }

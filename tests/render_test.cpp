@@ -39,7 +39,7 @@ Look look_of(Item it) {
 }
 
 Look backdrop(Color c = blue) {
-    return look_of(box({0, 0, 1280, 720}, c));
+    return look_of(box({0, 0, design_width, design_height}, c));
 }
 
 struct Rgb {
@@ -75,7 +75,8 @@ public:
     }
     // At a point in design units.
     Rgb design(float x, float y) const {
-        return at(std::clamp(int(x * m_w / 1280), 0, m_w - 1), std::clamp(int(y * m_h / 720), 0, m_h - 1));
+        return at(std::clamp(int(x * m_w / design_width), 0, m_w - 1),
+                  std::clamp(int(y * m_h / design_height), 0, m_h - 1));
     }
 
     // The pixel box of every pixel that differs from `bg` by more than a little; empty when none.
