@@ -86,7 +86,8 @@ inline constexpr Rect title{110, 6, 600, 56};       // the banner's title
 inline constexpr Rect hearts{700, 14, 250, 40};     // the lives meter
 inline constexpr Rect back{24, 84, 72, 72};         // every screen's back control
 inline constexpr Rect content{120, 84, 1040, 560};  // a screen's own content
-inline constexpr Rect counters{24, 662, 330, 50};   // correct and wrong counters
+inline constexpr Rect counters{24, 662, 424, 50};   // correct and wrong counters, four digits each
+inline constexpr Rect run_dots{456, 662, 90, 50};   // the run of correct answers
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};   // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner advert
@@ -94,7 +95,7 @@ inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner a
 // it; the out-of-lives card in the bottom bar. No control lies there on any screen.
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
-inline constexpr Rect bottom_card{372, 646, 690, 70};
+inline constexpr Rect bottom_card{556, 646, 506, 70};
 }  // namespace layout
 
 }  // namespace rq::ui
