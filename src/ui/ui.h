@@ -75,6 +75,10 @@ ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& message
 // A control's hit area: what it draws, grown about its centre to at least touch size.
 inline constexpr float touch_size = 80;  // design units: 44 px on a 390-px-tall landscape phone
 Rect touch_area(Rect drawn);
+// An answer's own feedback: frames "right" and "wrong" show it tinted green or red (the wrong one
+// shaking) for the feedback's span, then it rests on frame 1 again. Answer-style buttons have it.
+inline constexpr int answer_feedback_ticks = 23;  // as long as the feedback clips take to count
+void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label);
 // A round back control drawn at its own origin: place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
