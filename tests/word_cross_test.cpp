@@ -73,8 +73,8 @@ protected:
     void SetUp() override { run("show " + level); }
 
     void relaunch_with_record(int stars) {
-        const StarRecordSpec& spec = star_record_spec("elcl3wordcross");
-        run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stars)]);
+        const StarRecordSpec& rec = star_record_spec("elcl3wordcross");
+        run("store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(stars)]);
         run("relaunch");
         run("show " + level);
     }
