@@ -6,15 +6,17 @@
 #include <array>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "driver/script_driver.h"
-#include "runtime/scene.h"
-#include "quiz/pieces.h"
 #include "game/root_nodes.h"
+#include "game_fixture.h"
+#include "quiz/pieces.h"
+#include "runtime/scene.h"
 
 namespace rq {
 namespace {
@@ -29,39 +31,62 @@ struct RecordCase {
 
 // Typed out letter for letter: a stored rating is only found again under exactly these names.
 const RecordCase records[] = {
-    {"levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but.multichoisstarl1", "mltuchoisl1star", "playerName1",
-     {"mltuchoisl1star1", "mltuchoisl1star2", "mltuchoisl1star3", "mltuchoisl1star4"}, "ElectrochemistryLeve1e"},
-    {"levelsdataelectrochemistry.levelstage.Filltheblank1but.filltheblankstar", "elcl1filltheblankstar", "playerName111",
+    {"levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but.multichoisstarl1",
+     "mltuchoisl1star",
+     "playerName1",
+     {"mltuchoisl1star1", "mltuchoisl1star2", "mltuchoisl1star3", "mltuchoisl1star4"},
+     "ElectrochemistryLeve1e"},
+    {"levelsdataelectrochemistry.levelstage.Filltheblank1but.filltheblankstar",
+     "elcl1filltheblankstar",
+     "playerName111",
      {"elcl1filltheblankstar1", "elcl1filltheblankstar2", "elcl1filltheblankstar3", "elcl1filltheblankstar4"},
      "ElectrochemistryLeve1e"},
-    {"levelsdataelectrochemistry.levelstage.Trueorfalse1but.truefalsestar", "elcl1trueorfalsestar", "playerName11",
+    {"levelsdataelectrochemistry.levelstage.Trueorfalse1but.truefalsestar",
+     "elcl1trueorfalsestar",
+     "playerName11",
      {"elcl1trueorfalsestar1", "elcl1trueorfalsestar2", "elcl1trueorfalsestar3", "elcl1trueorfalsestar4"},
      "ElectrochemistryLeve1e"},
-    {"level2dataelectrochemistry.elcl2stage.elcl2multiplechoice.elcl2multiplestar", "elcl1filltheblankstar1",
+    {"level2dataelectrochemistry.elcl2stage.elcl2multiplechoice.elcl2multiplestar",
+     "elcl1filltheblankstar1",
      "playerName1111",
-     {"elcl1filltheblankstar11", "elcl1filltheblankstar21", "elcl1filltheblankstar31", "elcl1filltheblankstar41"},
+     {"elcl1filltheblankstar11", "elcl1filltheblankstar21", "elcl1filltheblankstar31",
+      "elcl1filltheblankstar41"},
      "ElectrochemistryLeve1e"},
-    {"level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare", "elcl1filltheblankstar1w", "playerName1111w",
-     {"elcl1filltheblankstar11w", "elcl1filltheblankstar21w", "elcl1filltheblankstar31w", "elcl1filltheblankstar41w"},
+    {"level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare",
+     "elcl1filltheblankstar1w",
+     "playerName1111w",
+     {"elcl1filltheblankstar11w", "elcl1filltheblankstar21w", "elcl1filltheblankstar31w",
+      "elcl1filltheblankstar41w"},
      "ElectrochemistryLeve1e"},
-    {"level3dataelectrochemistry.elcl3stage.Daniellcell.daniellstare", "elcl1filltheblankstar1g12", "playerName1111g12",
+    {"level3dataelectrochemistry.elcl3stage.Daniellcell.daniellstare",
+     "elcl1filltheblankstar1g12",
+     "playerName1111g12",
      {"elcl1filltheblankstar11g12", "elcl1filltheblankstar21g12", "elcl1filltheblankstar31g12",
       "elcl1filltheblankstar41g12"},
      "ElectrochemistryLeve2e"},
-    {"level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar", "elcl1filltheblankstar1g", "playerName1111g",
-     {"elcl1filltheblankstar11g", "elcl1filltheblankstar21g", "elcl1filltheblankstar31g", "elcl1filltheblankstar41g"},
+    {"level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar",
+     "elcl1filltheblankstar1g",
+     "playerName1111g",
+     {"elcl1filltheblankstar11g", "elcl1filltheblankstar21g", "elcl1filltheblankstar31g",
+      "elcl1filltheblankstar41g"},
      "ElectrochemistryLeve2e"},
-    {"level3dataelectrochemistry.elcl3stage.elcl3Wordcross.elcl3wordcross", "elcl1filltheblankstar1gm", "playerName1111gm",
-     {"elcl1filltheblankstar11gm", "elcl1filltheblankstar21gm", "elcl1filltheblankstar31gm", "elcl1filltheblankstar41gm"},
+    {"level3dataelectrochemistry.elcl3stage.elcl3Wordcross.elcl3wordcross",
+     "elcl1filltheblankstar1gm",
+     "playerName1111gm",
+     {"elcl1filltheblankstar11gm", "elcl1filltheblankstar21gm", "elcl1filltheblankstar31gm",
+      "elcl1filltheblankstar41gm"},
      "ElectrochemistryLeve2e"},
-    {"level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar", "elcl1filltheblankstar15fg",
+    {"level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar",
+     "elcl1filltheblankstar15fg",
      "playerName11115fg",
      {"elcl1filltheblankstar115fg", "elcl1filltheblankstar215fg", "elcl1filltheblankstar315fg",
       "elcl1filltheblankstar415fg"},
      "ElectrochemistryLeve4e"},
-    {"level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar", "elcl1filltheblankstar15f",
+    {"level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar",
+     "elcl1filltheblankstar15f",
      "playerName11115f",
-     {"elcl1filltheblankstar115f", "elcl1filltheblankstar215f", "elcl1filltheblankstar315f", "elcl1filltheblankstar415f"},
+     {"elcl1filltheblankstar115f", "elcl1filltheblankstar215f", "elcl1filltheblankstar315f",
+      "elcl1filltheblankstar415f"},
      "ElectrochemistryLeve4e"},
 };
 
@@ -69,37 +94,8 @@ const char* const daniell = "level3dataelectrochemistry.elcl3stage.Daniellcell.d
 const char* const menu = "LevelsElectrochemistry.";
 
 // The real game under the script driver, on a memory store that outlives relaunches.
-class Progress : public ::testing::Test {
+class Progress : public testing::GameTest {
 protected:
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-
-    void run(const std::string& script) {
-        std::istringstream in(script);
-        ASSERT_EQ(driver.run(in, "progress"), 0) << err.str();
-    }
-    Clip* find(const std::string& path) { return driver.game().stage().find(path); }
-    Clip& node(const std::string& path) {
-        Clip* c = find(path);
-        if (!c) throw std::runtime_error("no node at " + path);
-        return *c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = find(path);
-        return c ? c->current_frame() : -1;
-    }
-    std::string stored(const std::string& record, const std::string& property) {
-        auto v = driver.fakes().memory_store.read(record, property);
-        return v ? *v : "-";
-    }
-    void store(const std::string& record, const std::string& property, const std::string& value) {
-        driver.fakes().memory_store.write(record, property, value);
-    }
-    void relaunch() { run("relaunch"); }
-    void tick(int n) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
-    std::vector<std::string> calls() { return driver.fakes().calls.take(); }
     bool called(const std::vector<std::string>& log, const std::string& call) {
         return std::find(log.begin(), log.end(), call) != log.end();
     }
@@ -137,7 +133,8 @@ TEST_F(Progress, EveryRecordRestoresEachStoredRatingAndKeepsItStored) {
 
 TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) {
     const std::vector<std::pair<const char*, std::function<std::string(const RecordCase&, size_t)>>> bad = {
-        {"another letter case", [](const RecordCase& r, size_t) {
+        {"another letter case",
+         [](const RecordCase& r, size_t) {
              std::string v = r.values[3];
              v[0] = static_cast<char>(std::toupper(v[0]));
              return v;
@@ -145,11 +142,13 @@ TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) 
         {"empty", [](const RecordCase&, size_t) { return std::string(); }},
         {"junk", [](const RecordCase&, size_t) { return std::string("3 stars"); }},
         {"trailing space", [](const RecordCase& r, size_t) { return std::string(r.values[3]) + " "; }},
-        {"another record's 3 stars", [](const RecordCase&, size_t i) { return std::string(records[(i + 1) % 10].values[3]); }},
+        {"another record's 3 stars",
+         [](const RecordCase&, size_t i) { return std::string(records[(i + 1) % 10].values[3]); }},
         {"the record's own name", [](const RecordCase& r, size_t) { return std::string(r.record); }},
     };
     for (const auto& [what, value] : bad) {
-        for (size_t i = 0; i < std::size(records); ++i) store(records[i].record, records[i].property, value(records[i], i));
+        for (size_t i = 0; i < std::size(records); ++i)
+            store(records[i].record, records[i].property, value(records[i], i));
         relaunch();
         for (size_t i = 0; i < std::size(records); ++i) {
             SCOPED_TRACE(std::string(what) + ": " + records[i].path);
@@ -159,10 +158,71 @@ TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) 
     }
 }
 
+// A memory store that notes each write as "record property value".
+class WriteLog : public Store {
+public:
+    std::optional<std::string> read(const std::string& record, const std::string& property) override {
+        return values.read(record, property);
+    }
+    bool write(const std::string& record, const std::string& property, const std::string& value) override {
+        writes.push_back(record + " " + property + " " + value);
+        return values.write(record, property, value);
+    }
+    MemoryStore values;
+    std::vector<std::string> writes;
+};
+
+std::string write_of(const RecordCase& r, int value) {
+    return std::string(r.record) + " " + r.property + " " + r.values[static_cast<size_t>(value - 1)];
+}
+
+// A kill between two writes of one restore would keep the first, so a restore writes only where
+// nothing valid was stored, and only the default.
+TEST(Restore, ALaunchWritesOnlyWhereNoValidValueWasStored) {
+    WriteLog store;
+    std::ostringstream out, err;
+    DriverOptions options;
+    options.store = &store;
+    ScriptDriver driver(options, out, err);
+    auto relaunch = [&] {
+        store.writes.clear();
+        std::istringstream script("relaunch\n");
+        EXPECT_EQ(driver.run(script, "t"), 0) << err.str();
+        std::sort(store.writes.begin(), store.writes.end());
+    };
+    auto frame = [&](const char* path) { return driver.game().stage().find(path)->current_frame(); };
+
+    std::vector<std::string> defaults{"myName playerName life1"};
+    for (const RecordCase& r : records) defaults.push_back(write_of(r, 1));
+    std::sort(defaults.begin(), defaults.end());
+    std::sort(store.writes.begin(), store.writes.end());
+    EXPECT_EQ(store.writes, defaults) << "a first launch stores each default once";
+
+    // Every rating and a lives state stored: a launch shows them and writes nothing.
+    for (int lives : {1, 4, 8}) {
+        for (size_t i = 0; i < std::size(records); ++i)
+            store.values.write(records[i].record, records[i].property, records[i].values[(i + lives) % 4]);
+        store.values.write("myName", "playerName", "life" + std::to_string(lives));
+        relaunch();
+        SCOPED_TRACE("life" + std::to_string(lives));
+        for (size_t i = 0; i < std::size(records); ++i)
+            EXPECT_EQ(frame(records[i].path), static_cast<int>((i + lives) % 4) + 1) << records[i].path;
+        EXPECT_EQ(frame("health"), lives + 1);
+        EXPECT_EQ(store.writes, std::vector<std::string>{});
+    }
+
+    // Only the invalid values are replaced, each by its default.
+    store.values.write(records[2].record, records[2].property, "junk");
+    store.values.write("myName", "playerName", "life9");
+    relaunch();
+    EXPECT_EQ(store.writes, (std::vector<std::string>{write_of(records[2], 1), "myName playerName life1"}));
+}
+
 TEST_F(Progress, RecordsAtThreeStarsStepTheirLevelButtonsAtEveryLaunchBeforeAnyTap) {
     for (const RecordCase& r : records) ASSERT_NE(find(std::string(menu) + r.button), nullptr) << r.button;
     // Nothing stored: the menu opens with every button and the lock overlay on frame 1.
-    for (int b = 1; b <= 10; ++b) EXPECT_EQ(frame(std::string(menu) + "ElectrochemistryLeve" + std::to_string(b) + "e"), 1);
+    for (int b = 1; b <= 10; ++b)
+        EXPECT_EQ(frame(std::string(menu) + "ElectrochemistryLeve" + std::to_string(b) + "e"), 1);
     EXPECT_EQ(frame(std::string(menu) + "levellock"), 1);
 
     for (const RecordCase& r : records) store(r.record, r.property, r.values[3]);
@@ -278,7 +338,8 @@ TEST_F(Progress, TheMeterRestoresEveryStoredStateAndNothingElse) {
         EXPECT_EQ(stored("myName", "playerName"), value);
         EXPECT_EQ(frame("videoads"), k == 8 ? 2 : 1);
     }
-    for (const char* bad : {"Life3", "LIFE3", "life0", "life9", "", "life", "life33", " life3", "life3 ", "3", "junk"}) {
+    for (const char* bad :
+         {"Life3", "LIFE3", "life0", "life9", "", "life", "life33", " life3", "life3 ", "3", "junk"}) {
         launch_with_life(bad);
         SCOPED_TRACE(std::string("stored \"") + bad + "\"");
         EXPECT_EQ(frame("health"), 1);
@@ -335,7 +396,8 @@ TEST_F(Progress, RunningOutOfLivesOpensThePanelAndStartsTheCountdown) {
     EXPECT_TRUE(node("videoads.adsvideob").on_screen());
     EXPECT_TRUE(node("videoads.waittime").playing());
     EXPECT_EQ(stored("myName", "playerName"), "life8");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.cache-video rq-video-0001", "ads.cache-interstitial rq-inter-0001"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.cache-video rq-video-0001",
+                                                 "ads.cache-interstitial rq-inter-0001"}));
 }
 
 TEST_F(Progress, AWrongAnswerOnAnEmptyMeterCostsNothingMore) {
@@ -435,8 +497,9 @@ TEST_F(Progress, AVideoRefillsTheMeter407TicksAfterTheTapThatShowedIt) {
     tick(50);
     calls();
     run("ads video ready\ntap videoads.adsvideob");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.video-ready", "ads.show-video", "ads.cache-video rq-video-0001",
-                                                 "ads.cache-interstitial rq-inter-0001"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"ads.video-ready", "ads.show-video", "ads.cache-video rq-video-0001",
+                                        "ads.cache-interstitial rq-inter-0001"}));
     EXPECT_TRUE(node("videoads.skipvideotime").playing());
     tick(406);
     EXPECT_EQ(frame("health"), 9);
@@ -532,7 +595,10 @@ TEST(ProgressDrawing, TheMeterAndThePanelChangeTheScreenOnlyWhenTheirLookChanges
     FakePlatform fakes;
     fakes.memory_store.write("myName", "playerName", "life8");
     Services services = fakes.services();
-    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", video_ads_node()).build());
+    Stage stage(ClipBuilder("root")
+                    .child("health", health_node())
+                    .child("videoads", out_of_lives_panel_node())
+                    .build());
     stage.set_services(&services);
     stage.launch();
     ASSERT_EQ(stage.find("videoads")->current_frame(), 2);

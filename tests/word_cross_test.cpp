@@ -11,7 +11,7 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
-#include "game_test.h"
+#include "game_fixture.h"
 #include "progress/star_record.h"
 #include "quiz/word_cross.h"
 
@@ -22,7 +22,7 @@ const std::string level = paths::level3;
 const std::string stage_menu = paths::level3_stage;
 const std::string puzzle = level + ".elcl3Wordcrossqiz";
 const std::string card = stage_menu + ".elcl3Wordcross";
-const std::string record = card + ".elcl3wordcross";
+const std::string star_path = card + ".elcl3wordcross";
 const std::string counter = puzzle + ".elcl3awctostar";
 const std::string delay = puzzle + ".elcl3wcdelay";
 const std::string answer = puzzle + ".elcl3wcanswer";
@@ -67,31 +67,26 @@ ClipDefPtr scene() {
     return copy;
 }
 
-class WordCross : public GameTest {
+class WordCross : public testing::GameTest {
 protected:
     WordCross() : GameTest(DriverOptions{.store = nullptr, .screenshot = {}, .scene = scene}) {}
     void SetUp() override { run("show " + level); }
 
     void relaunch_with_record(int stars) {
-        const StarRecordSpec& rec = star_record_spec("elcl3wordcross");
-        run("store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(stars)]);
-        run("relaunch");
+        const StarRecord& rec = star_record("elcl3wordcross");
+        store(rec.record, rec.property, rec.values[static_cast<size_t>(stars)]);
+        relaunch();
         run("show " + level);
     }
     void open() { tap(card); }
     void hit(int k) { run("drag " + word(k) + " onto " + place(k)); }
     void skip() { tap(puzzle + ".nextbutton"); }
-    int level_button() { return frame(star_record_spec("elcl3wordcross").level_button); }
+    bool exists(const std::string& path) { return find(path) != nullptr; }
+    int level_button() { return frame(star_record("elcl3wordcross").level_button); }
 
-    std::pair<float, float> position(const std::string& path) {
-        Clip* c = node(path);
-        return c ? std::pair{c->x(), c->y()} : std::pair{0.f, 0.f};
-    }
+    std::pair<float, float> position(const std::string& path) { return {node(path).x(), node(path).y()}; }
     // Where its parent's definition puts it.
-    bool at_start(const std::string& path) {
-        Clip* c = node(path);
-        return c && std::pair{c->x(), c->y()} == c->slot_position();
-    }
+    bool at_start(const std::string& path) { return position(path) == node(path).slot_position(); }
 };
 
 TEST_F(WordCross, TenHitsMoveOnAfter23TicksWithStarsAtTheThirdSixthAndNinthHit) {
@@ -111,7 +106,7 @@ TEST_F(WordCross, TenHitsMoveOnAfter23TicksWithStarsAtTheThirdSixthAndNinthHit) 
             const int stars = k >= 9 ? 3 : k >= 6 ? 2 : k >= 3 ? 1 : 0;
             EXPECT_EQ(frame(counter), k + 1);
             EXPECT_EQ(frame(quizstar), stars + 1);  // in the tick of the drop
-            EXPECT_EQ(frame(record), std::max(stored, stars) + 1);
+            EXPECT_EQ(frame(star_path), std::max(stored, stars) + 1);
             EXPECT_TRUE(playing(paths::correct_feedback));
             EXPECT_FALSE(playing(wrong_sound));
             EXPECT_FALSE(at_start(word(k)));  // the word stays where it was released
@@ -135,7 +130,7 @@ TEST_F(WordCross, TenHitsMoveOnAfter23TicksWithStarsAtTheThirdSixthAndNinthHit) 
         EXPECT_FALSE(playing(click_sound));
         EXPECT_TRUE(playing("internetconnction"));
         EXPECT_EQ(frame(quizstar), 4);
-        EXPECT_EQ(frame(record), 4);
+        EXPECT_EQ(frame(star_path), 4);
         EXPECT_EQ(level_button(), button_before + (stored < 3 ? 1 : 0));
         run("expect store elcl1filltheblankstar1gm playerName1111gm elcl1filltheblankstar41gm");
         run("calls");
@@ -146,7 +141,7 @@ TEST_F(WordCross, AMissGoesHomeWithTheWrongSoundOnlyAndEndsTheRun) {
     open();
     const kit::WordCrossLayout lay = kit::word_cross_layout(content::word_cross_bank("level3_word_cross"));
     const auto& words = content::word_cross_bank("level3_word_cross").words;
-    const art::Rect piece = driver.game().stage().bounds(*node(word(1)));
+    const art::Rect piece = stage().bounds(node(word(1)));
     // The squares of ELECTRON, another word across, and of COPPER, a word down.
     const art::Rect other_across = lay.place(words[4]), other_down = lay.place(words[2]);
     struct Case {
@@ -186,6 +181,7 @@ TEST_F(WordCross, AHitWordStaysAndTheSkipControlWaitsForItsAdvance) {
     hit(1);
     tick(23);
     ASSERT_EQ(frame(puzzle), 2);
+    run("expect uncovered");
     hit(2);
     const auto placed = position(word(2));
     run("drag " + word(2) + " by 0 200");  // a placed word is not lifted again
@@ -212,16 +208,17 @@ TEST_F(WordCross, AHitWordStaysAndTheSkipControlWaitsForItsAdvance) {
     EXPECT_FALSE(shown(puzzle));
     EXPECT_EQ(frame(puzzle), 1);
     EXPECT_EQ(frame(quizstar), 1);
-    EXPECT_EQ(frame(record), 1);
+    EXPECT_EQ(frame(star_path), 1);
 }
 
 TEST_F(WordCross, TheAnswerClipShowsWordOnesPlaceUntilWordOneHits) {
     open();
+    run("expect uncovered");
     EXPECT_TRUE(shown(answer));
     EXPECT_EQ(frame(answer), 1);
     EXPECT_FALSE(playing(answer));
     // A press on the grid is the wrong press: it acts on the press, before any release.
-    const art::Rect grid = driver.game().stage().bounds(*node(puzzle + ".wrongpress"));
+    const art::Rect grid = stage().bounds(node(puzzle + ".wrongpress"));
     run("press " + std::to_string(grid.cx()) + " " + std::to_string(grid.cy()));
     EXPECT_TRUE(playing(wrong_sound));
     EXPECT_TRUE(playing(answer));
@@ -238,6 +235,8 @@ TEST_F(WordCross, TheAnswerClipShowsWordOnesPlaceUntilWordOneHits) {
     EXPECT_EQ(frame(answer), 5);
     EXPECT_TRUE(playing(answer));
     EXPECT_FALSE(playing(wrong_sound));
+    tick(30);
+    run("expect uncovered");  // the ghost stands over the grid, not over a control
     hit(1);
     EXPECT_FALSE(shown(answer));
     tick(23);

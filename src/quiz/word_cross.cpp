@@ -9,6 +9,7 @@
 #include "game/paths.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "ui/shapes.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
@@ -24,6 +25,7 @@ constexpr float max_cell = 48;
 constexpr float tile_gap = 2;     // between a square's edge and its tile
 constexpr float min_target = 80;  // a piece is never thinner than a touch target (D18)
 constexpr float control_w = 150, control_h = 80;
+constexpr int acting_frame = 24;  // the advance, 23 ticks (about 1 s) after a hit
 const ui::Color square_edge = ui::Color::hex(0x9FB3BE);
 
 int length(const content::CrossWord& w) {
@@ -49,10 +51,8 @@ art::Look grid_look(const content::WordCross& bank, const WordCrossLayout& lay) 
             if (!used[static_cast<size_t>(r * bank.cols + c)]) continue;
             const Rect sq{lay.grid.x + static_cast<float>(c) * lay.cell,
                           lay.grid.y + static_cast<float>(r) * lay.cell, lay.cell, lay.cell};
-            art::Item it = ui::rect_item({sq.x + 1, sq.y + 1, sq.w - 2, sq.h - 2}, palette::card, 5);
-            it.stroke = art::Paint::solid(square_edge);
-            it.stroke_width = 1.5f;
-            l.items.push_back(it);
+            l.items.push_back(
+                ui::outlined({sq.x + 1, sq.y + 1, sq.w - 2, sq.h - 2}, palette::card, square_edge, 1.5f, 5));
         }
     return l;
 }
@@ -193,6 +193,7 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     const int end_frame = words + 1;
 
     ClipBuilder b(w->name, end_frame);
+    b.modal();  // a screen over the stage menu it was opened from
     b.look(1, end_frame,
            std::make_shared<const art::Look>(ui::join(ui::background(w->level), grid_look(bank, lay))));
     b.look(1, end_frame, std::make_shared<const art::Look>(ui::card(lay.card)));
@@ -214,7 +215,7 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                 place.x, place.y, FrameSet(k));
     }
     b.child(w->activity.delay,
-            advance_delay(w->activity.delay, 24, [](Clip& d) { d.parent()->next_frame(); }));
+            advance_delay(w->activity.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
     if (!w->rating_counter.empty())
         b.child(w->rating_counter,

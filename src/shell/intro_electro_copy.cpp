@@ -1,9 +1,9 @@
 // ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro (the copy
 // that plays lives inside the Volta experiment). No logic addresses it; at rest it draws nothing,
 // and its frame 1 is the intro's rest, which leaves the normal music track playing.
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
@@ -12,8 +12,7 @@ ClipDefPtr electrochemistry_intro_copy_node() {
         .on(1,
             [](Clip& intro) {
                 intro.stop();
-                at(intro, "soundbackground.soundup").play();
-                at(intro, "soundbackground.soundown").stop();
+                music_normal(intro);
             })
         .transparent()
         .build();

@@ -9,6 +9,7 @@
 #include "game/paths.h"
 #include "quiz/word_cross.h"
 #include "runtime/scene.h"
+#include "ui/shapes.h"
 #include "ui/ui.h"
 
 namespace rq::level3 {
@@ -21,8 +22,8 @@ constexpr const char* answer_clip = "elcl3wcanswer";
 // The answer clip: frame 1 rests with a line of help; a wrong press plays it from there, the
 // show-answer control from frame 5, where a ghost of word 1 glides to its place and waits there.
 constexpr int show_frame = 5;
-constexpr int glide_frames = 24;  // 1 s
-constexpr int hold_frames = 24;
+constexpr int glide_frames = 24;  // 1 s at 24 Hz
+constexpr int hold_frames = 24;   // 1 s
 constexpr int answer_frames = show_frame - 1 + glide_frames + hold_frames;
 
 const kit::Activity& activity() {
@@ -54,14 +55,13 @@ std::string place(int k) {
 }
 
 ClipDefPtr ghost(const content::CrossWord& word, const kit::WordCrossLayout& lay) {
-    art::Look l = kit::word_tiles(word, lay.cell, level);
-    for (art::Item& it : l.items) it.alpha = 0.6f, it.hit = false;
+    art::Look l = ui::decor(kit::word_tiles(word, lay.cell, level));
+    for (art::Item& it : l.items) it.alpha = 0.6f;
     const art::Rect place = lay.place(word);
     auto [x, y] = lay.start(word);
-    art::Item ring = ui::rect_item({-3, -3, place.w + 6, place.h + 6}, ui::palette::gold, 9);
+    art::Item ring =
+        ui::outlined({-3, -3, place.w + 6, place.h + 6}, ui::palette::gold, ui::palette::gold, 4, 9);
     ring.fill = art::Paint::none();
-    ring.stroke = art::Paint::solid(ui::palette::gold);
-    ring.stroke_width = 4;
     l.items.push_back(ring);
     ClipBuilder b("ghost", glide_frames + hold_frames);
     b.look(l).transparent();
@@ -80,9 +80,7 @@ ClipDefPtr answer_clip_node(const content::CrossWord& word, const kit::WordCross
     ClipBuilder b(answer_clip, answer_frames);
     b.rests().transparent();
     auto note = [&](const char* text, ui::Color color) {
-        art::Item it = ui::text_item(lay.note, text, 24, 700, color, art::Align::Left);
-        it.hit = false;
-        return art::Look{{it}};
+        return art::Look{{ui::decor(ui::text_item(lay.note, text, 24, 700, color, art::Align::Left))}};
     };
     b.look(1, 1, note("Press the word, then drag it to where it fits.", ui::palette::ink_soft));
     // A wrong press: the word it should have been flashes red before the ghost shows the way.
@@ -92,11 +90,8 @@ ClipDefPtr answer_clip_node(const content::CrossWord& word, const kit::WordCross
         return art::Rect{x - 6, y - 6, p.w + 12, p.h + 12};
     }();
     art::Look flash = note("Press the word itself, not the grid.", ui::under_white(ui::palette::wrong));
-    art::Item ring = ui::rect_item(tiles, ui::palette::wrong, 10);
+    art::Item ring = ui::decor(ui::outlined(tiles, ui::palette::wrong, ui::palette::wrong, 5, 10));
     ring.fill = art::Paint::none();
-    ring.stroke = art::Paint::solid(ui::palette::wrong);
-    ring.stroke_width = 5;
-    ring.hit = false;
     flash.items.push_back(ring);
     b.look(2, show_frame - 1, flash);
     b.look(show_frame, answer_frames,

@@ -1,0 +1,112 @@
+#include "driver/controls.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace rq {
+
+namespace {
+
+constexpr PointerEvent events[] = {PointerEvent::Tap, PointerEvent::Press, PointerEvent::Release};
+
+bool armed_at_all(const Clip& c) {
+    for (PointerEvent e : events)
+        if (c.armed(e)) return true;
+    return false;
+}
+
+// The node that takes `event` for a hit on `target`: itself or its nearest armed ancestor.
+Clip* taker(Clip* target, PointerEvent event) {
+    for (Clip* c = target; c; c = c->parent())
+        if (c->armed(event)) return c;
+    return nullptr;
+}
+
+void collect(Clip& c, std::vector<Clip*>& out) {
+    if (!c.visible_now()) return;
+    if (armed_at_all(c)) out.push_back(&c);
+    for (const auto& child : c.slots())
+        if (child) collect(*child, out);
+}
+
+bool within(const Clip& node, const Clip* of) {
+    for (const Clip* c = &node; c; c = c->parent())
+        if (c == of) return true;
+    return false;
+}
+
+// Every drawn node in drawing order with the bounds of its own looks on screen. Nodes the pointer
+// passes through count too: a card drawn over a control hides it even when taps reach it.
+void drawn_nodes(Stage& stage, Clip& c, std::vector<std::pair<Clip*, art::Rect>>& out) {
+    if (!c.visible_now()) return;
+    if (c.def().pose_at(c.frame_now()).alpha <= 0) return;
+    art::Rect own;
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) own = own.united(it.bounds());  // drawn, hit or not
+    if (!own.empty()) out.push_back({&c, stage.transform_of(c).apply(own)});
+    for (const auto& child : c.slots())
+        if (child) drawn_nodes(stage, *child, out);
+}
+
+bool takes_pointer(Clip* node) {
+    for (Clip* c = node; c; c = c->parent()) {
+        if (c->def().modal) return true;
+        for (PointerEvent e : events)
+            if (c->armed(e)) return true;
+    }
+    return false;
+}
+
+std::string number(float v) {
+    if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string rect_text(const art::Rect& r) {
+    if (r.empty()) return "-";
+    return number(r.x) + "," + number(r.y) + "," + number(r.w) + "," + number(r.h);
+}
+
+std::vector<ControlReach> reach_of_controls(Stage& stage) {
+    std::vector<Clip*> controls;
+    collect(stage.root(), controls);
+    std::vector<std::pair<Clip*, art::Rect>> drawn;
+    drawn_nodes(stage, stage.root(), drawn);
+    std::vector<ControlReach> out;
+    for (Clip* c : controls) {
+        if (!c->on_screen()) continue;
+        ControlReach r{c->path(), stage.transform_of(*c).apply(stage.own_area(*c)), {}, false};
+        if (r.area.empty()) r.area = stage.bounds(*c);
+        const float x = r.area.cx(), y = r.area.cy();
+        Clip* hit = stage.hit_test(x, y);
+        bool reached = false;
+        for (PointerEvent e : events)
+            if (c->armed(e) && taker(hit, e) == c) reached = true;
+        // Drawn after the control and over any part of it, and not part of it.
+        Clip* cover = reached ? nullptr : hit;
+        bool after = false;
+        for (const auto& [node, rect] : drawn) {
+            if (node == c) after = true;
+            if (cover || !after || within(*node, c) || !rect.overlaps(r.area)) continue;
+            if (!takes_pointer(node)) cover = node;
+        }
+        if (cover || !reached) {
+            r.covered_by = cover ? cover->path() : "nothing";
+            r.cover_captures = takes_pointer(cover);
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::string describe(const ControlReach& c) {
+    std::string s = c.path + " bounds=" + rect_text(c.area);
+    if (c.covered_by.empty()) return s + " reached";
+    return s + " covered by " + c.covered_by + (c.cover_captures ? " (captures)" : "");
+}
+
+}  // namespace rq
