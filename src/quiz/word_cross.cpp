@@ -22,8 +22,7 @@ namespace palette = ui::palette;
 constexpr Rect grid_area{120, 92, 528, 552};  // right of the back control, above the shared displays
 constexpr Rect card_box{676, 92, 564, 552};
 constexpr float max_cell = 48;
-constexpr float tile_gap = 2;     // between a square's edge and its tile
-constexpr float min_target = 80;  // a piece is never thinner than a touch target (D18)
+constexpr float tile_gap = 2;  // between a square's edge and its tile
 constexpr float control_w = 150, control_h = 80;
 constexpr int acting_frame = 24;  // the advance, 23 ticks (about 1 s) after a hit
 const ui::Color square_edge = ui::Color::hex(0x9FB3BE);
@@ -113,7 +112,7 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
     if (k == 1) {
         puzzle.stop();
         below(puzzle, w->back_control).arm_tap([w](Clip& c) { close(c, w->activity, w->activity.back); });
-        // Word 1 stays on frame 1 through a close from there: every opening starts it over (D14).
+        // Word 1 stays on frame 1 through a close from there: every opening starts it over.
         below(puzzle, grid_word_name(1)).go_to_and_stop(1);
         if (Ref piece = below(puzzle, w->piece(1))) reset_piece(*piece);
     } else if (!w->question_number.empty()) {
@@ -122,7 +121,7 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
     if (k == 2 && !w->skip_control.empty())
         below(puzzle, w->skip_control).arm_tap([](Clip& skip) {
             Clip& p = *skip.parent();
-            if (!answered(p)) p.next_frame();  // a hit's advance is already on its way (D7)
+            if (!answered(p)) p.next_frame();  // a hit is already moving on
         });
     open_answers(puzzle);
     if (Ref piece = below(puzzle, w->piece(k)))
@@ -228,14 +227,11 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     b.child(w->back_control, ui::back_button_clip(w->back_control), ui::layout::back.x, ui::layout::back.y);
     for (int k = 1; k <= words; ++k) {
         const content::CrossWord& cw = bank.words[static_cast<size_t>(k - 1)];
-        const Rect tiles = strip(cw, 0, 0, lay.cell);
-        const float pad_x = std::max(0.f, (min_target - tiles.w) / 2),
-                    pad_y = std::max(0.f, (min_target - tiles.h) / 2);
         auto [x, y] = lay.start(cw);
         b.child(w->piece(k),
                 ClipBuilder(w->piece(k))
                     .look(word_tiles(cw, lay.cell, w->level))
-                    .area({-pad_x, -pad_y, tiles.w + 2 * pad_x, tiles.h + 2 * pad_y})
+                    .area(ui::touch_area(strip(cw, 0, 0, lay.cell)))
                     .build(),
                 x, y, FrameSet(k));
     }

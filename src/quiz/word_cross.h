@@ -7,9 +7,8 @@
 // where it was released and cannot be dragged again. A miss puts the piece back at its start with
 // the wrong-choice sound. The frame after the last word closes the puzzle, or is where it rests.
 //
-//   kit::WordCross w{.activity = ..., .name = "wordcrosselcl5", .bank = &content::word_cross_bank(...),
-//                    .piece = [](int) { return "dragl5wc"; }, .place = [](int) { return "dragboxl5wc"; }};
-//   ClipDefPtr puzzle = kit::word_cross_puzzle(w).build();
+//   ClipDefPtr puzzle = kit::word_cross_puzzle({.activity = ..., .name = "wordcrosselcl5",
+//       .bank = &content::word_cross_bank("level5_word_cross"), .piece = ..., .place = ...}).build();
 #pragma once
 
 #include <array>
@@ -23,22 +22,23 @@
 namespace rq::kit {
 
 struct WordCross {
-    Activity activity;
-    std::string name;                          // instance name of the puzzle node
+    Activity activity{};
+    std::string name{};                        // instance name of the puzzle node
     const content::WordCross* bank = nullptr;  // the words, in the order they are offered
     int level = 0;                             // accent colour
-    std::string back_control;                  // on every frame, armed on frame 1
-    std::function<std::string(int)> piece;     // instance name of word k's piece (k from 1)
-    std::function<std::string(int)> place;     // instance name of word k's place
-    bool end_closes = true;       // the frame after the last word closes the puzzle; else it rests there
-    std::string question_number;  // display stepped on entering words 2 and on; empty for none
-    std::string rating_counter;   // below the node, stepped by each hit; empty for none
+    std::string back_control{};                // on every frame, armed on frame 1
+    std::function<std::string(int)> piece{};   // instance name of word k's piece (k from 1)
+    std::function<std::string(int)> place{};   // instance name of word k's place
+    bool end_closes = true;         // the frame after the last word closes the puzzle; else it rests there
+    std::string question_number{};  // display stepped on entering words 2 and on; empty for none
+    std::string rating_counter{};   // below the node, stepped by each hit; empty for none
     std::array<int, 3> rating_star_frames{};
-    std::string star_record;   // path from the root
-    std::string skip_control;  // on words 2 and on: the next word, unless a hit is moving on; empty for none
-    std::function<void(ClipBuilder&)> add_children;        // the level's own children, under the words
-    std::function<void(Clip& puzzle, int word)> on_enter;  // after the shared steps of entering word k
-    std::function<void(Clip& puzzle, int word)> on_hit;    // after the shared steps of word k's hit
+    std::string star_record{};  // path from the root
+    // On words 2 and on: the next word at once, unless a hit is already moving on; empty for none.
+    std::string skip_control{};
+    std::function<void(ClipBuilder&)> add_children{};        // the level's own children, under the words
+    std::function<void(Clip& puzzle, int word)> on_enter{};  // after the shared steps of entering word k
+    std::function<void(Clip& puzzle, int word)> on_hit{};    // after the shared steps of word k's hit
 };
 
 // Where the puzzle's screen puts things, in design px: the grid on the left, the clue and the

@@ -27,22 +27,18 @@ constexpr int hold_frames = 24;   // 1 s
 constexpr int answer_frames = show_frame - 1 + glide_frames + hold_frames;
 
 const kit::Activity& activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = std::string(paths::level3) + ".elcl3Wordcrossqiz";
-        a.menu = paths::level3_stage;
-        a.delay = "elcl3wcdelay";
-        // Leaving has put the puzzle on frame 1, so the opening does not send it there.
-        a.open.banner = "elcl3wordcross";
-        a.open.question_number = paths::question_number_10;
-        a.open.rating_counter = "elcl3awctostar";
-        a.back.click = true;
-        a.back.banner = "level3";
-        a.back.question_numbers = {paths::question_number_10};
-        a.end = a.back;
-        a.end.click = false;  // only the back control clicks
-        return a;
-    }();
+    // Leaving has put the puzzle on frame 1, so the opening does not send it there; only the back
+    // control clicks.
+    static const kit::Activity a{
+        .node = std::string(paths::level3) + ".elcl3Wordcrossqiz",
+        .menu = paths::level3_stage,
+        .delay = "elcl3wcdelay",
+        .open = {.banner = "elcl3wordcross",
+                 .question_number = paths::question_number_10,
+                 .rating_counter = "elcl3awctostar"},
+        .back = {.click = true, .banner = "level3", .question_numbers = {paths::question_number_10}},
+        .end = {.banner = "level3", .question_numbers = {paths::question_number_10}},
+    };
     return a;
 }
 
@@ -111,19 +107,20 @@ ClipDefPtr word_cross_quiz_node() {
     const content::WordCross& bank = content::word_cross_bank("level3_word_cross");
     assert(bank.words.size() == words && "the level 3 puzzle has ten words");
     const kit::WordCrossLayout lay = kit::word_cross_layout(bank);
-    kit::WordCross w;
-    w.activity = activity();
-    w.name = "elcl3Wordcrossqiz";
-    w.bank = &bank;
-    w.level = level;
-    w.back_control = "backbuttonelcl3wc";
-    w.piece = piece;
-    w.place = place;
-    w.question_number = paths::question_number_10;
-    w.rating_counter = "elcl3awctostar";
-    w.rating_star_frames = {4, 7, 10};
-    w.star_record = std::string(paths::level3_stage) + ".elcl3Wordcross.elcl3wordcross";
-    w.skip_control = "nextbutton";
+    kit::WordCross w{
+        .activity = activity(),
+        .name = "elcl3Wordcrossqiz",
+        .bank = &bank,
+        .level = level,
+        .back_control = "backbuttonelcl3wc",
+        .piece = piece,
+        .place = place,
+        .question_number = paths::question_number_10,
+        .rating_counter = "elcl3awctostar",
+        .rating_star_frames = {4, 7, 10},
+        .star_record = std::string(paths::level3_stage) + ".elcl3Wordcross.elcl3wordcross",
+        .skip_control = "nextbutton",
+    };
     w.add_children = [&](ClipBuilder& b) {
         b.child(answer_clip, answer_clip_node(bank.words.front(), lay), 0, 0, FrameSet(1));
         // Pressing the grid instead of the word is the wrong press.
@@ -141,7 +138,7 @@ ClipDefPtr word_cross_quiz_node() {
         below(puzzle, "showanswer").arm_tap([](Clip& c) {
             below(*c.parent(), answer_clip).go_to_and_play(show_frame);
         });
-        // Every opening shows word 1 with its help at rest (D14).
+        // Every opening shows word 1 with its help at rest.
         Ref answer = below(puzzle, answer_clip);
         answer.go_to_and_stop(1);
         answer.show();

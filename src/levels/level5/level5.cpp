@@ -21,39 +21,37 @@ constexpr int level = 5;
 constexpr int words = 12;
 
 const kit::Activity& word_cross_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = std::string(paths::level5) + ".wordcrosselcl5";
-        a.menu = paths::level5_stage;
-        a.delay = "elcl5wcdelayrime";
-        // Opening and leaving request no connectivity check.
-        a.open.check = false;
-        a.open.banner = "level5m";
-        a.open.question_number = paths::question_number_20;  // stays on question 1
-        a.open.to_frame_1 = true;
-        a.open.click = true;
-        a.back.check = false;
-        a.back.click = true;
-        a.back.banner = "level5";
-        a.back.question_numbers = {paths::question_number_20};
-        return a;
-    }();
+    // Opening and leaving request no connectivity check; the question number stays on question 1.
+    static const kit::Activity a{
+        .node = std::string(paths::level5) + ".wordcrosselcl5",
+        .menu = paths::level5_stage,
+        .delay = "elcl5wcdelayrime",
+        .open = {.check = false,
+                 .banner = "level5m",
+                 .question_number = paths::question_number_20,
+                 .to_frame_1 = true,
+                 .click = true},
+        .back = {.check = false,
+                 .click = true,
+                 .banner = "level5",
+                 .question_numbers = {paths::question_number_20}},
+    };
     return a;
 }
 
 ClipDefPtr word_cross_node() {
     const content::WordCross& bank = content::word_cross_bank("level5_word_cross");
     assert(bank.words.size() == words && "the level 5 puzzle has twelve words");
-    kit::WordCross w;
-    w.activity = word_cross_activity();
-    w.name = "wordcrosselcl5";
-    w.bank = &bank;
-    w.level = level;
-    w.back_control = "elcl5wcbackbutton";
-    w.piece = [](int) { return std::string("dragl5wc"); };
-    w.place = [](int) { return std::string("dragboxl5wc"); };
-    w.end_closes = false;  // frame 13 shows the finished grid until the player leaves
-    return kit::word_cross_puzzle(w).build();
+    return kit::word_cross_puzzle(
+               {.activity = word_cross_activity(),
+                .name = "wordcrosselcl5",
+                .bank = &bank,
+                .level = level,
+                .back_control = "elcl5wcbackbutton",
+                .piece = [](int) { return std::string("dragl5wc"); },
+                .place = [](int) { return std::string("dragboxl5wc"); },
+                .end_closes = false})  // frame 13 shows the finished grid until the player leaves
+        .build();
 }
 
 ClipDefPtr stage_menu() {
