@@ -9,7 +9,8 @@ set(RQ_CONTENT_ARGS
   --true-false content/level1/true_false.json
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
-  --narration content/voice/narration-physical.txt)
+  --narration content/voice/narration-physical.txt
+  --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -28,13 +29,17 @@ endif()
 # the source folder, so that messages read "content/level1/…: …").
 function(rq_generate_content output)
   set(inputs "")
-  set(is_file FALSE)
-  foreach(arg IN LISTS ARGN)  # option, file, option, file, …
-    if(is_file)
+  set(before_file -1)  # how many arguments until the next file
+  foreach(arg IN LISTS ARGN)  # option, file, …; a named bank: option, name, count, file
+    if(before_file EQUAL 0)
       list(APPEND inputs ${CMAKE_SOURCE_DIR}/${arg})
-      set(is_file FALSE)
+      set(before_file -1)
+    elseif(before_file GREATER 0)
+      math(EXPR before_file "${before_file} - 1")
+    elseif(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
+      set(before_file 2)
     else()
-      set(is_file TRUE)
+      set(before_file 0)
     endif()
   endforeach()
   get_filename_component(dir ${output} DIRECTORY)

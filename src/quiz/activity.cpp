@@ -39,9 +39,13 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.extra) how.extra(from);
 }
 
-ClipDefPtr answer_lock() { return ClipBuilder(answer_lock_name, 2).rests().build(); }
+ClipDefPtr answer_lock() {
+    return ClipBuilder(answer_lock_name, 2).rests().build();
+}
 
-bool answered(Clip& node) { return below(node, answer_lock_name).frame() == 2; }
+bool answered(Clip& node) {
+    return below(node, answer_lock_name).frame() == 2;
+}
 
 bool take_answer(Clip& node) {
     if (answered(node)) return false;
@@ -49,7 +53,9 @@ bool take_answer(Clip& node) {
     return true;
 }
 
-void open_answers(Clip& node) { below(node, answer_lock_name).go_to_and_stop(1); }
+void open_answers(Clip& node) {
+    below(node, answer_lock_name).go_to_and_stop(1);
+}
 
 void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record) {
     for (int j = 1; j <= 3; ++j)
@@ -105,6 +111,24 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, q->star_record);
     b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
     return b;
+}
+
+art::Look question_card(std::string_view text) {
+    art::Look l = ui::card({200, 96, 960, 170});
+    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(text), 32, 700));
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level) {
+    size_t wrongs = 0;
+    for (size_t a = 0; a < answers.size(); ++a) {
+        const art::Rect r{first.x, first.y + pitch * static_cast<float>(a), first.w, first.h};
+        const char* name = answer_control_names[static_cast<int>(a) == correct ? 0 : ++wrongs];
+        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0,
+                   0, FrameSet(frame));
+    }
 }
 
 }  // namespace rq::kit

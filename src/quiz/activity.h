@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene.h"
@@ -72,9 +73,9 @@ void close(Clip& from, const Activity& a, const Closing& how);
 // has taken its answer; entering the step's frame opens it again.
 inline constexpr const char* answer_lock_name = "answerlock";
 ClipDefPtr answer_lock();
-bool take_answer(Clip& node);      // false when the step has already taken its answer
-bool answered(Clip& node);         // the step has taken its answer
-void open_answers(Clip& node);     // a new step: the lock opens
+bool take_answer(Clip& node);   // false when the step has already taken its answer
+bool answered(Clip& node);      // the step has taken its answer
+void open_answers(Clip& node);  // a new step: the lock opens
 
 // [SECTION] Stars
 
@@ -88,11 +89,11 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 // the end frame, which closes the quiz.
 struct QuestionQuiz {
     Activity activity;
-    std::string name;          // instance name of the node
+    std::string name;  // instance name of the node
     int questions = 10;
-    std::string back_control;  // instance name; stands on the question frames, armed on frame 1
-    std::string question_number;  // display stepped on entering questions 2 and on
-    int acting_frame = 24;        // the advance delay steps the quiz on entering this frame
+    std::string back_control;            // instance name; stands on the question frames, armed on frame 1
+    std::string question_number;         // display stepped on entering questions 2 and on
+    int acting_frame = 24;               // the advance delay steps the quiz on entering this frame
     bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
     bool answers_click = false;          // every answer tap plays the click sound
     // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
@@ -112,5 +113,13 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // The names the answer controls of one question take, in the order the caller lays them out:
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
+
+// A question's card at the top of the screen, drawing only.
+art::Look question_card(std::string_view text);
+
+// Question `frame`'s answers (two or three) as answer buttons standing on that frame, the first in
+// `first` and each next one `pitch` lower; answers[correct] is the correct control.
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level);
 
 }  // namespace rq::kit
