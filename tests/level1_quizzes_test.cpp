@@ -3,6 +3,8 @@
 // star records.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -36,43 +38,15 @@ std::string sentence_path(int s) {
     return fb + ".elcl1q" + std::to_string(s);
 }
 
-class Level1Quiz : public ::testing::Test {
+class Level1Quiz : public testing::GameTest {
 protected:
     void SetUp() override { run("show " + level); }
 
-    void run(const std::string& command) {
-        if (driver.run_line(command, "level1", ++line) != 0) ADD_FAILURE() << command << ": " << err.str();
-    }
-    void tap(const std::string& path) { run("tap " + path); }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
     void relaunch() {
-        run("relaunch");
+        GameTest::relaunch();
         run("show " + level);
     }
 
-    Clip* node(const std::string& path) {
-        Clip* c = driver.game().stage().find(path);
-        if (!c) ADD_FAILURE() << "no node " << path;
-        return c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = node(path);
-        return c ? c->current_frame() : 0;
-    }
-    bool playing(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->playing();
-    }
-    bool shown(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->on_screen();
-    }
-    std::string label(const std::string& path) {
-        Clip* c = node(path);
-        return c ? std::string(c->current_label()) : "";
-    }
     // A two-digit counter of answerNum; the tens digit counts on past 9.
     int count(bool correct) {
         const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
@@ -80,7 +54,7 @@ protected:
         return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
     }
     int lives_lost() { return frame("health") - 1; }
-    int level_button() { return frame(star_record_spec("truefalsestar").level_button); }
+    int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }
     void open_fill_blank() { tap(stage_menu + ".Filltheblank1but"); }
@@ -92,10 +66,6 @@ protected:
         for (int k = 0; k < n; ++k) tap(sentence_path(s) + ".right");
         tick(23);
     }
-
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-    int line = 0;
 };
 
 // [SECTION] True or false
@@ -103,6 +73,7 @@ protected:
 using TrueFalse = Level1Quiz;
 
 TEST_F(TrueFalse, FullPlayFeedsBackAtTick23MovesOnAtTick24AndStarsAtFiveTenFifteen) {
+    watch({tf, tf + ".l1truefalsedelay", tf + ".l1tostar", "answerRorW.correctanswer", "quiznumstar.quizstar"});
     open_true_false();
     EXPECT_EQ(frame(tf), 1);
     EXPECT_EQ(frame("quiznumstar.quizNum20"), 2);
@@ -278,7 +249,7 @@ TEST_F(FillBlank, FullPlayCountsEveryRightChoiceAndEveryCompletion) {
         const int n = static_cast<int>(bank[static_cast<size_t>(s - 1)].blank_count());
         for (int k = 1; k <= n; ++k) {
             ASSERT_EQ(frame(sentence), k);
-            Clip* right = node(sentence + ".right");
+            Clip* right = find(sentence + ".right");
             ASSERT_TRUE(right);
             right_left.push_back(driver.game().stage().bounds(*right).cx() < 640);
             tap(sentence + ".right");
@@ -354,8 +325,8 @@ class FillBlankRating : public Level1Quiz, public ::testing::WithParamInterface<
 
 TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKeepsTheBest) {
     const int stored = GetParam();
-    const StarRecordSpec& spec = star_record_spec("filltheblankstar");
-    run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stored)]);
+    const StarRecord& rec = star_record("filltheblankstar");
+    run("store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(stored)]);
     relaunch();
     ASSERT_EQ(frame(fb_star), stored + 1);
     const int button_before = level_button();
@@ -366,8 +337,8 @@ TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKee
         SCOPED_TRACE("sentence " + std::to_string(s));
         EXPECT_EQ(frame(quizstar), earned + 1);
         EXPECT_EQ(frame(fb_star), best + 1);
-        run("expect store " + spec.record + " " + spec.property + " " +
-            spec.values[static_cast<size_t>(best)]);
+        run("expect store " + rec.record + " " + rec.property + " " +
+            rec.values[static_cast<size_t>(best)]);
         if (s < 15) complete_sentence(s);
     }
     EXPECT_EQ(level_button(), button_before + (stored < 3 ? 1 : 0));

@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/content.h"
 #include "driver/controls.h"
-#include "driver/script_driver.h"
 #include "game/assets.h"
+#include "game_fixture.h"
 #include "levels/level2/electro_intro.h"
 #include "progress/star_record.h"
 
@@ -22,24 +21,14 @@ namespace {
 const std::string volta = level2::path::volta;
 const std::string board = volta + ".voltadrag2";
 
-class Level2 : public ::testing::Test {
+class Level2 : public testing::GameTest {
 protected:
     void SetUp() override { run("show level2dataelectrochemistry"); }
-
-    void run(const std::string& command) {
-        if (driver.run_line(command, "level2", ++line) != 0) ADD_FAILURE() << command << ": " << err.str();
-    }
-    void tick(int n) { run("tick " + std::to_string(n)); }
-    int frame(const std::string& path) {
-        Clip* c = driver.game().stage().find(path);
-        if (!c) ADD_FAILURE() << "no node " << path;
-        return c ? c->current_frame() : 0;
-    }
 
     // The controls of level 2's screens that a tap at their centre does not reach.
     std::string unreached() {
         std::string out;
-        for (const ControlReach& c : reach_of_controls(driver.game().stage()))
+        for (const ControlReach& c : reach_of_controls(stage()))
             if (c.path.rfind("level2dataelectrochemistry.", 0) == 0 && !c.covered_by.empty())
                 out += describe(c) + "\n";
         return out;
@@ -60,10 +49,6 @@ protected:
         run("drag " + board + "." + piece + " onto " + board + "." + target);
         tick(24);  // the correct feedback acts and rests before the next drop
     }
-
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-    int line = 0;
 };
 
 TEST_F(Level2, TheExperimentsStarsComeFromTheResultAndTheSecondAndFourthDropsEachOnlyFromTheValueBelow) {
@@ -77,11 +62,11 @@ TEST_F(Level2, TheExperimentsStarsComeFromTheResultAndTheSecondAndFourthDropsEac
         {1, {2, 3, 4}, 1},
         {3, {4, 4, 4}, 0},
     };
-    const StarRecordSpec& spec = star_record_spec("voltastare");
+    const StarRecord& spec = star_record("voltastare");
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + " stars");
         run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(c.stored)]);
-        run("relaunch");
+        relaunch();
         run("show level2dataelectrochemistry");
         const int button = frame(spec.level_button);
         open_past_intro();

@@ -59,6 +59,8 @@ std::vector<ControlReach> reach_of_controls(Stage& stage) {
             r.covered_by = hit ? hit->path() : "nothing";
             for (PointerEvent e : events)
                 if (hit && taker(hit, e)) r.cover_captures = true;
+            for (Clip* c = hit; c; c = c->parent())
+                if (c->def().modal) r.cover_captures = true;
         }
         out.push_back(std::move(r));
     }

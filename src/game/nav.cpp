@@ -10,6 +10,11 @@ void play_sound(Clip& from, std::string_view sound_node) {
     at(from, std::string("soundquiz.") + std::string(sound_node)).play();
 }
 
+void show_toast(Clip& from, std::string_view message) {
+    at(from, "banartext.toast").go_to_and_play(message);
+    click(from);
+}
+
 void request_connectivity_check(Clip& from) { at(from, "internetconnction").play(); }
 
 }  // namespace rq

@@ -47,6 +47,9 @@ void banner(Clip& from, std::string_view label);
 // Play a sound node of soundquiz, e.g. "clickbuttonsoundd".
 void play_sound(Clip& from, std::string_view sound_node);
 inline void click(Clip& from) { play_sound(from, "clickbuttonsoundd"); }
+// A passing note in the bottom bar with a soft click: "comingsoon" for what is not built yet,
+// "locked" for a level not open yet. It moves nothing else.
+void show_toast(Clip& from, std::string_view message);
 // Ask internetconnction to check the network (it decides what a request does where it stands).
 void request_connectivity_check(Clip& from);
 

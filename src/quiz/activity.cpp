@@ -39,13 +39,9 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.extra) how.extra(from);
 }
 
-ClipDefPtr answer_lock() {
-    return ClipBuilder(answer_lock_name, 2).rests().build();
-}
+ClipDefPtr answer_lock() { return ClipBuilder(answer_lock_name, 2).rests().build(); }
 
-bool answered(Clip& node) {
-    return below(node, answer_lock_name).frame() == 2;
-}
+bool answered(Clip& node) { return below(node, answer_lock_name).frame() == 2; }
 
 bool take_answer(Clip& node) {
     if (answered(node)) return false;
@@ -53,9 +49,7 @@ bool take_answer(Clip& node) {
     return true;
 }
 
-void open_answers(Clip& node) {
-    below(node, answer_lock_name).go_to_and_stop(1);
-}
+void open_answers(Clip& node) { below(node, answer_lock_name).go_to_and_stop(1); }
 
 void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record) {
     for (int j = 1; j <= 3; ++j)
@@ -126,8 +120,8 @@ void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string
     for (size_t a = 0; a < answers.size(); ++a) {
         const art::Rect r{first.x, first.y + pitch * static_cast<float>(a), first.w, first.h};
         const char* name = answer_control_names[static_cast<int>(a) == correct ? 0 : ++wrongs];
-        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0,
-                   0, FrameSet(frame));
+        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0, 0,
+                   FrameSet(frame));
     }
 }
 

@@ -90,6 +90,11 @@ ClipBuilder& ClipBuilder::hidden() {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::modal() {
+    m_def->modal = true;
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::transparent() {
     m_def->pointer_transparent = true;
     return *this;

@@ -32,6 +32,7 @@ public:
     ClipBuilder& area(art::Rect area);
     ClipBuilder& hidden();       // starts hidden
     ClipBuilder& transparent();  // never the target of a pointer event
+    ClipBuilder& modal();        // covers what lies beneath it on purpose; taps on it reach nothing below
     ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
 
     int frame_count() const { return m_def->frame_count; }

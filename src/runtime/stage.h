@@ -75,6 +75,7 @@ struct ClipDef {
     float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
     std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
     bool pointer_transparent = false;
+    bool modal = false;  // stands over what lies beneath it on purpose (an intro, a lock), taking its taps
     bool starts_visible = true;
     std::string sound;   // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;

@@ -51,6 +51,7 @@ ClipDefPtr banner_node() {
         l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, t.text, 32, 700, ui::palette::on_dark, art::Align::Left));
         b.look(f, f, l);
     }
+    b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"}, {"locked", "Locked: master two activities first"}}));
     return b.build();
 }
 

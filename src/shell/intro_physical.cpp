@@ -354,6 +354,7 @@ ClipDefPtr physical_chemistry_intro_node() {
     b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(skip_box).build(), 0, 0,
             FrameSet(first_scene_frame, last_skip_frame));
     b.sound("narration-physical", first_scene_frame);
+    b.modal();  // it stands over the main menu while it plays
 
     b.on(1, [](Clip& intro) {
         intro.stop();

@@ -45,7 +45,7 @@ struct Tile {
 constexpr Tile level_tiles[] = {
     {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
     {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
-    {"ElectrochemistryLeve4e", 4, "Beat the clock", 2, 3},
+    {"ElectrochemistryLeve4e", 4, "Against the clock", 2, 3},
     {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
 };
 
@@ -141,7 +141,12 @@ ClipDefPtr locked_levels_cover() {
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
                                    "Master two activities"));
-    return ClipBuilder("locked levels").look(l).area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h}).build();
+    return ClipBuilder("locked levels")
+        .look(l)
+        .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
+        .build();
 }
 
 ClipDefPtr coming_soon_cover() {
@@ -149,7 +154,12 @@ ClipDefPtr coming_soon_cover() {
     for (int i = 0; i < 5; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
                                    nullptr));
-    return ClipBuilder("coming soon").look(l).area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h}).build();
+    return ClipBuilder("coming soon")
+        .look(l)
+        .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
+        .build();
 }
 
 ClipDefPtr lock_overlay() {
@@ -211,7 +221,7 @@ ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     Look screen = ui::background(0);
     screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
-                                                   "Choose a level. Master activities to open the next ones.",
+                                                   "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
                                                    28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
     b.child("level1entry", level1_entry(), tile_x(0), row1_y);

@@ -285,4 +285,22 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string s, float size, int 
     return ClipBuilder(std::move(kind)).look(text(box, std::move(s), size, weight, color)).transparent().build();
 }
 
+ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages) {
+    const int count = static_cast<int>(messages.size());
+    ClipBuilder b(std::move(kind), 1 + count * toast_ticks);
+    b.rests().transparent();
+    for (int k = 0; k < count; ++k) {
+        const int from = 2 + k * toast_ticks, to = from + toast_ticks - 1;
+        const ToastMessage& m = messages[static_cast<size_t>(k)];
+        b.label(from, m.label);
+        Look l = card(layout::toast, Color::hex(0x1F2F38), layout::toast.h / 2);
+        const Rect r = layout::toast;
+        l = join(l, text({r.x + 24, r.y, r.w - 48, r.h}, m.text, 26, 700, palette::on_dark));
+        for (auto& it : l.items) it.hit = false;
+        b.look(from, to, l);
+        b.on(to, [](Clip& t) { t.go_to_and_stop(1); });
+    }
+    return b.build();
+}
+
 }  // namespace rq::ui

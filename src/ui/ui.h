@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/art.h"
 #include "runtime/scene.h"
@@ -63,6 +64,14 @@ Look join(Look a, const Look& b);  // b drawn over a
 // Clip definitions of the common controls, with their hit area set to the face.
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,
                        int level = 0);
+// A passing note in the bottom bar: frame 1 shows nothing and rests; each message has its own
+// span of frames starting at its label, and the clip comes back to rest at the end of the span.
+inline constexpr int toast_ticks = 48;  // 2 s at 24 Hz
+struct ToastMessage {
+    std::string label;
+    std::string text;
+};
+ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages);
 // A round back control drawn at its own origin: place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
@@ -78,6 +87,7 @@ inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong coun
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
+inline constexpr Rect toast{400, 664, 480, 48};        // a passing note, in the bottom bar
 }  // namespace layout
 
 }  // namespace rq::ui

@@ -148,9 +148,9 @@ Picture pile() {
     const float top = bottom - 38 * 6;
     add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, Color::hex(0x8A6A4A), 4));  // the stand
     add(p.still, lab::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
-    add(p.still, lab::wire({{cx - w / 2 - 10, bottom + 7}, {cx - 150, bottom + 7}}, 4));
+    add(p.still, lab::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
     add(p.still, lab::label({cx - 196, top - 46, 40, 40}, "+", 32));
-    add(p.still, lab::label({cx - 196, bottom - 13, 40, 40}, "\u2013", 32));
+    add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, "\u2013", 32));
     struct Tag {
         const char* text;
         float y;
@@ -272,8 +272,9 @@ void skip(Clip& control) {
 
 ClipDefPtr build() {
     ClipBuilder b("ElectroChemistryintro", intro::frames);
-    // While it plays, it covers the screen; fading out, it lets the experiment through.
-    b.look(ui::background(level));
+    // While it plays, it covers the screen and takes its taps; fading out, it lets the experiment
+    // through.
+    b.look(ui::background(level)).modal();
     for (int f = fade_from; f <= intro::frames; ++f) {
         Pose fade;
         fade.alpha =
@@ -307,7 +308,6 @@ ClipDefPtr build() {
     });
     b.on(intro::first_scene_frame, [](Clip& in) {
         in.show();
-        in.arm_tap([](Clip&) {});  // taps on the intro stop here, short of the experiment beneath
         below(in, "Skipbutton12").arm_tap(skip);
         music(in, true);
     });

@@ -41,8 +41,7 @@ ClipDefPtr level2_node() {
         .child("elcl2stage", stage_menu())
         .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
         .child("volta", level2::volta_node())
-        // The level's screens take the pointer over the menus beneath them.
-        .on(1, [](Clip& l) { l.arm_tap([](Clip&) {}); })
+        .modal()  // its screens stand over the menus beneath them
         .build();
 }
 

@@ -101,9 +101,9 @@ ClipDefPtr narration_clip() {
 
 Look caption(const char* title, const char* detail) {
     Look l = ui::card(caption_box);
-    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 8, caption_box.w - 56, 42}, title, 30,
+    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 6, caption_box.w - 56, 40}, title, 30,
                                  700, palette::ink, art::Align::Left));
-    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 48, caption_box.w - 56, 56}, detail, 24,
+    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 64}, detail, 24,
                                  400, palette::ink_soft, art::Align::Left));
     return lab::decor(l);
 }
@@ -415,9 +415,7 @@ Look step_look(int step) {
         const char* detail;
     };
     static const Caption captions[steps] = {
-        {"The Volta cell",
-         "The beaker holds dilute sulphuric acid, which contains hydrogen ions, H\u207A. Tap Start to build "
-         "the cell."},
+        {"The Volta cell", "The acid contains hydrogen ions, H\u207A. Tap Start to build the cell."},
         {"The copper plate",
          "Drag the copper plate into the acid. Copper does not react with the acid on its own."},
         {"The zinc plate", "Drag the zinc plate in. The wire joins the two metals into a circuit."},
