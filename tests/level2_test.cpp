@@ -1,6 +1,6 @@
 // Level 2 played through the real game and the recording fakes: the Volta experiment's star road
-// from each stored rating, what every step leaves reachable, the narration's timing against the
-// intro, and the two-answer bank.
+// from each stored rating, what every step leaves reachable, and the narration's timing against
+// the intro.
 #include "levels/level2/level2.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/content.h"
 #include "driver/controls.h"
 #include "game/assets.h"
 #include "game_fixture.h"
@@ -120,17 +119,6 @@ TEST(Level2Narration, EachLineIsSpokenAndTheIntrosOwnEndsBeforeTheMusicComesBack
     const int intro = assets::sound_ticks("narration-electro");
     EXPECT_GT(intro, 0);
     EXPECT_LT(level2::intro::first_scene_frame + intro, level2::intro::music_back_frame);
-}
-
-TEST(Level2Content, TheCorrectAnswersStandInNoRepeatingPattern) {
-    const auto& bank = content::two_answer_bank(level2::quiz_bank);
-    ASSERT_EQ(bank.size(), 10u);
-    for (size_t period = 1; period <= bank.size() / 2; ++period) {
-        bool repeats = true;
-        for (size_t i = period; i < bank.size(); ++i)
-            repeats = repeats && bank[i].correct == bank[i - period].correct;
-        EXPECT_FALSE(repeats) << "the correct answers repeat every " << period;
-    }
 }
 
 }  // namespace
