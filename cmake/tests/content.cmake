@@ -54,7 +54,9 @@ set(rejects
   "--word-cross:3|word_cross_disagree.json|word 3: \"ION\" puts N at row 1, column 2 where another word has X"
   "--word-cross:3|word_cross_off_grid.json|word 2: \"CATHODE\" runs off the 5x6 grid"
   "--word-cross:3|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
-  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2")
+  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2"
+  "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
+  "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 32")
 foreach(case IN LISTS rejects)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} option)

@@ -4,7 +4,9 @@
 
 namespace rq {
 
-void banner(Clip& from, std::string_view label) { at(from, "banartext").go_to_and_stop(label); }
+void banner(Clip& from, std::string_view label) {
+    at(from, "banartext").go_to_and_stop(label);
+}
 
 void play_sound(Clip& from, std::string_view sound_node) {
     at(from, std::string("soundquiz.") + std::string(sound_node)).play();
@@ -15,6 +17,23 @@ void show_toast(Clip& from, std::string_view message) {
     click(from);
 }
 
-void request_connectivity_check(Clip& from) { at(from, "internetconnction").play(); }
+void request_connectivity_check(Clip& from) {
+    at(from, "internetconnction").play();
+}
+
+namespace {
+constexpr std::string_view normal_track = "soundbackground.soundup";
+constexpr std::string_view lowered_track = "soundbackground.soundown";
+}  // namespace
+
+void music_normal(Clip& from) {
+    at(from, normal_track).play();
+    at(from, lowered_track).stop();
+}
+
+void music_lowered(Clip& from) {
+    at(from, normal_track).stop();
+    at(from, lowered_track).play();
+}
 
 }  // namespace rq

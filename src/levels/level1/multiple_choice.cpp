@@ -17,7 +17,8 @@ const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a = [] {
         kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett", "elcl1Multiplechoice",
                                    "Choosethecorrectanswersound", paths::question_number_10);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20};
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
+                                   paths::question_number_20};
         // The end returns quietly: no check, the banner kept, the display cleared of this play.
         a.end.check = false;
         a.end.question_numbers = {paths::question_number_10};

@@ -84,7 +84,8 @@ Moving appearing(Look look, int delay) {
 
 void electrons_along(Picture& p, const std::vector<Point>& path, int count, int period) {
     for (int i = 0; i < count; ++i)
-        p.moving.push_back({lab::travelling(lab::electron(0, 0, 11), path, period, period * i / count)});
+        p.moving.push_back(
+            {lab::travelling(apparatus::electron(0, 0, 11), path, period, period * i / count)});
 }
 
 // [SECTION] The scenes' pictures, in design coordinates on the card
@@ -103,9 +104,9 @@ Look battery(float cx, float cy) {
 Picture circuit() {
     Picture p;
     const std::vector<Point> loop{{570, 390}, {420, 390}, {420, 170}, {860, 170}, {860, 390}, {710, 390}};
-    add(p.still, lab::wire(loop, 6));
+    add(p.still, apparatus::wire(loop, 6));
     add(p.still, battery(640, 390));
-    p.over = lab::bulb(640, 170, 30, true);
+    p.over = apparatus::bulb(640, 176, 94, true);
     add(p.still,
         lab::label({460, 250, 360, 40}, "electrons flow from \u2013 to +", 26, 600, palette::ink_soft));
     electrons_along(p, loop, 6, 120);
@@ -115,10 +116,10 @@ Picture circuit() {
 Picture redox() {
     Picture p;
     const float zx = 420, zy = 230;
-    add(p.still, lab::circle(zx, zy, 64, palette::zinc));
+    add(p.still, ui::circle(zx, zy, 64, palette::zinc));
     add(p.still, lab::label({zx - 64, zy - 30, 128, 60}, "Zn", 40));
     for (float hy : {180.f, 290.f}) {
-        add(p.still, lab::circle(860, hy, 38, lab::hydrogen_ion));
+        add(p.still, ui::circle(860, hy, 38, lab::hydrogen_ion));
         add(p.still, lab::label({822, hy - 24, 76, 48}, "H\u207A", 30));
     }
     add(p.still, lab::label({250, 330, 340, 44}, "Zn \u2192 Zn\u00B2\u207A + 2e\u207B", 30));
@@ -126,9 +127,9 @@ Picture redox() {
     add(p.still, lab::label({690, 330, 340, 44}, "2H\u207A + 2e\u207B \u2192 H\u2082", 30));
     add(p.still, lab::label({680, 374, 360, 36}, "reduction: gains electrons", 24, 600, palette::ink_soft));
     p.moving.push_back(
-        {lab::travelling(lab::electron(0, 0, 12), {{490, 215}, {640, 160}, {818, 180}}, 48, 0)});
+        {lab::travelling(apparatus::electron(0, 0, 12), {{490, 215}, {640, 160}, {818, 180}}, 48, 0)});
     p.moving.push_back(
-        {lab::travelling(lab::electron(0, 0, 12), {{490, 250}, {640, 310}, {818, 290}}, 48, 24)});
+        {lab::travelling(apparatus::electron(0, 0, 12), {{490, 250}, {640, 310}, {818, 290}}, 48, 24)});
     return p;
 }
 
@@ -147,8 +148,8 @@ Picture pile() {
     }
     const float top = bottom - 38 * 6;
     add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, Color::hex(0x8A6A4A), 4));  // the stand
-    add(p.still, lab::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
-    add(p.still, lab::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
+    add(p.still, apparatus::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
+    add(p.still, apparatus::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
     add(p.still, lab::label({cx - 196, top - 46, 40, 40}, "+", 32));
     add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, "\u2013", 32));
     struct Tag {
@@ -161,7 +162,7 @@ Picture pile() {
                         {"zinc", top + 76 + 31, palette::ink}};
     for (int i = 0; i < 3; ++i) {
         const float ty = 200 + 64 * static_cast<float>(i);
-        add(p.still, lab::polyline({{cx + w / 2 + 4, tags[i].y}, {700, ty}}, lab::glass, 2));
+        add(p.still, ui::polyline({{cx + w / 2 + 4, tags[i].y}, {700, ty}}, apparatus::glass, 2));
         add(p.still,
             lab::label({708, ty - 20, 300, 40}, tags[i].text, 26, 700, tags[i].ink, art::Align::Left));
     }
@@ -172,17 +173,17 @@ Picture pile() {
 Picture simple_cell() {
     Picture p;
     const Rect glass{540, 230, 200, 180};
-    add(p.still, lab::beaker(glass, lab::dilute_acid, 0.7f));
+    add(p.still, apparatus::beaker(glass, apparatus::liquid::dilute_acid, 0.7f));
     const std::vector<Point> wire{{586, 190}, {586, 130}, {694, 130}, {694, 190}};
-    add(p.still, lab::wire(wire, 4));
-    add(p.still, lab::plate({575, 190, 22, 196}, palette::zinc));
-    add(p.still, lab::plate({683, 190, 22, 196}, palette::copper));
-    p.over = lab::bulb(640, 130, 20, true);
+    add(p.still, apparatus::wire(wire, 4));
+    add(p.still, apparatus::plate({575, 190, 22, 196}, palette::zinc));
+    add(p.still, apparatus::plate({683, 190, 22, 196}, palette::copper));
+    p.over = apparatus::bulb(640, 134, 62, true);
     add(p.still, lab::label({430, 272, 100, 44}, "Zn", 32));
     add(p.still, lab::label({750, 272, 100, 44}, "Cu", 32, 700, lab::copper_ink));
     add(p.still, lab::label({500, 414, 280, 36}, "dilute sulphuric acid", 24, 600, palette::ink_soft));
     electrons_along(p, wire, 3, 60);
-    const float surface = lab::liquid_top(glass, 0.7f);
+    const float surface = apparatus::liquid_top(glass, 0.7f);
     for (int i = 0; i < 5; ++i) {
         const float x = i % 2 ? 711 : 677;
         p.moving.push_back({lab::travelling(lab::bubble(0, 0, 4 + static_cast<float>(i % 3)),
@@ -197,22 +198,22 @@ Picture your_turn() {
     for (int i = 0; i < 3; ++i) {
         const float x = 300 + 240 * static_cast<float>(i);
         Look card = ui::card({x, 130, 200, 250}, palette::card_shade, 20);
-        add(card, lab::circle(x + 100, 130, 26, ui::accent_face(2)));
+        add(card, ui::circle(x + 100, 130, 26, ui::accent_face(2)));
         add(card, lab::label({x + 74, 104, 52, 52}, std::to_string(i + 1), 30, 700, palette::on_dark));
         add(card, lab::label({x, 322, 200, 44}, steps[i], 30));
         if (i == 0) {
-            add(card, lab::beaker({x + 50, 210, 100, 96}, lab::dilute_acid, 0.6f));
-            add(card, lab::plate({x + 68, 176, 14, 110}, palette::zinc));
-            add(card, lab::plate({x + 118, 176, 14, 110}, palette::copper));
+            add(card, apparatus::beaker({x + 50, 210, 100, 96}, apparatus::liquid::dilute_acid, 0.6f));
+            add(card, apparatus::plate({x + 68, 176, 14, 110}, palette::zinc));
+            add(card, apparatus::plate({x + 118, 176, 14, 110}, palette::copper));
         } else if (i == 1) {
-            add(card, lab::bulb(x + 100, 214, 26, true));
+            add(card, apparatus::bulb(x + 100, 220, 84, true));
             for (int b = 0; b < 4; ++b)
                 add(card, lab::bubble(x + 70 + 20 * static_cast<float>(b),
                                       292 - 12 * static_cast<float>(b % 2), 7));
         } else {
             add(card, lab::chip({x + 30, 230, 140, 50}, "Anode", ui::accent_face(2), palette::on_dark, 26));
         }
-        p.moving.push_back(appearing(lab::decor(card), 4 + 12 * i));
+        p.moving.push_back(appearing(ui::decor(card), 4 + 12 * i));
     }
     return p;
 }
@@ -234,10 +235,10 @@ ClipDefPtr scene(const Scene& s, int index, int frames) {
     add(l, lab::label(caption_box, s.caption, 30, 400, caption_ink));
     for (int i = 0; i < scene_count; ++i) {
         const float x = 640 + (static_cast<float>(i) - static_cast<float>(scene_count - 1) / 2) * 26;
-        add(l, lab::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        add(l, ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", frames);
-    b.look(lab::decor(l)).transparent();
+    b.look(ui::decor(l)).transparent();
     for (int f = 1; f <= frames; ++f) b.pose(f, entering(f, 0, 10, 14));
     b.on(frames, [](Clip& c) { c.stop(); });
     for (const Moving& m : pic.moving) b.child("piece", m.clip, m.at.first, m.at.second);
@@ -249,17 +250,6 @@ Look skip_look() {
     Look l = ui::button(skip_box, "Skip", ui::ButtonStyle::Secondary);
     l.items.back().box = {skip_box.x + 16, skip_box.y + 8, 100, skip_box.h - 16};
     return ui::join(l, ui::icon(ui::Icon::Play, {skip_box.x + 112, skip_box.y + 18, 44, 44}, palette::ink));
-}
-
-void music(Clip& from, bool lowered) {
-    Ref normal = at(from, paths::music_normal), low = at(from, paths::music_lowered);
-    if (lowered) {
-        normal.stop();
-        low.play();
-    } else {
-        normal.play();
-        low.stop();
-    }
 }
 
 void skip(Clip& control) {
@@ -304,14 +294,14 @@ ClipDefPtr build() {
     b.on(1, [](Clip& in) {
         in.stop();
         in.hide();
-        music(in, false);
+        music_normal(in);
     });
     b.on(intro::first_scene_frame, [](Clip& in) {
         in.show();
         below(in, "Skipbutton12").arm_tap(skip);
-        music(in, true);
+        music_lowered(in);
     });
-    b.on(intro::music_back_frame, [](Clip& in) { music(in, false); });
+    b.on(intro::music_back_frame, [](Clip& in) { music_normal(in); });
     b.on(intro::narration_frame, [](Clip& in) {
         if (Clip* owner = in.parent()) narrate(*owner, 1);
     });

@@ -41,7 +41,6 @@ ClipDefPtr level2_node() {
         .child("elcl2stage", stage_menu())
         .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
         .child("volta", level2::volta_node())
-        .modal()  // its screens stand over the menus beneath them
         .build();
 }
 

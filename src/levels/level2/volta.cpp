@@ -46,10 +46,10 @@ constexpr float plate_w = 34, plate_h = 250, plate_top = 300;
 constexpr float zinc_x = 450, copper_x = 610;  // plate centres in the cell: zinc left, copper right
 constexpr float wire_y = 246;
 constexpr Point bulb_at{530, wire_y};
-constexpr float bulb_r = 24;
-constexpr Rect tray{970, 196, 260, 370};
+constexpr float bulb_size = 76;
+constexpr Rect tray{970, 196, 260, 352};
 constexpr float tray_zinc_x = 1040, tray_copper_x = 1160, tray_plate_top = 250;
-constexpr Rect control_box{970, 580, 260, 80};
+constexpr Rect control_box{970, 560, 260, 80};  // clear of the bottom bar's card
 // A plate is touched over more than its width (80 design units at least).
 constexpr Rect plate_area{-23, 0, 80, plate_h};
 // The two sides of the cell: zinc on the left, copper on the right; on the board, a slot for the
@@ -57,9 +57,9 @@ constexpr Rect plate_area{-23, 0, 80, plate_h};
 constexpr float zinc_side = 130, copper_side = 710, side_w = 220;
 constexpr float side_title_y = 268, name_slot_y = 312, equation_y = 402, process_slot_y = 456;
 constexpr float tag_w = side_w, tag_h = 80;
-constexpr float board_x = 990, board_y = 206, board_pitch = 88;  // the labels' start, down the tray
+constexpr float board_x = 990, board_y = 212, board_pitch = 84;  // the labels' start, down the tray
 
-const float acid_top = lab::liquid_top(beaker_box, acid_level);
+const float acid_top = apparatus::liquid_top(beaker_box, acid_level);
 const std::vector<Point> wire_path{
     {zinc_x, plate_top}, {zinc_x, wire_y}, {copper_x, wire_y}, {copper_x, plate_top}};
 
@@ -81,7 +81,7 @@ ClipDefPtr narration_clip() {
     int frame = 2;
     for (int k = 1; k <= 6; ++k) {
         const int ticks = assets::sound_ticks("volta-" + std::to_string(k));
-        const int length = (ticks > 0 ? ticks : 8 * assets::ticks_per_second) + tail;
+        const int length = (ticks > 0 ? ticks : 8 * ticks_per_second) + tail;
         lines[static_cast<size_t>(k - 1)] = {frame, frame + length - 1};
         frame += length;
     }
@@ -105,7 +105,7 @@ Look caption(const char* title, const char* detail) {
                                  700, palette::ink, art::Align::Left));
     l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 64}, detail, 24,
                                  400, palette::ink_soft, art::Align::Left));
-    return lab::decor(l);
+    return ui::decor(l);
 }
 
 Rect plate_rect(float cx, float top) {
@@ -114,36 +114,37 @@ Rect plate_rect(float cx, float top) {
 
 // The cell as it stands on every step: the beaker of acid, the wire and its two clips.
 Look cell() {
-    Look l = lab::beaker(beaker_box, lab::dilute_acid, acid_level);
-    l.items.push_back(lab::wire(wire_path));
+    Look l = apparatus::beaker(beaker_box, apparatus::liquid::dilute_acid, acid_level);
+    l.items.push_back(apparatus::wire(wire_path));
     for (float x : {zinc_x, copper_x})
-        l.items.push_back(ui::rect_item({x - 9, plate_top - 14, 18, 18}, lab::wire_colour, 4));
+        l.items.push_back(ui::rect_item({x - 9, plate_top - 14, 18, 18}, palette::ink, 4));
     l.items.push_back(lab::label({beaker_box.x - 20, beaker_box.y + beaker_box.h + 6, beaker_box.w + 40, 34},
                                  "dilute sulphuric acid", 24, 600, palette::on_dark));
     for (float hx : {404.f, 530.f})  // the acid's hydrogen ions
         l.items.push_back(lab::label({hx - 22, beaker_box.y + beaker_box.h - 42, 44, 32}, "H\u207A", 24, 700,
                                      palette::ink_soft));
-    return lab::decor(l);
+    return ui::decor(l);
 }
 
 Look tray_card(const char* title) {
     Look l = ui::card(tray);
     if (title) l.items.push_back(lab::label({tray.x, tray.y + 10, tray.w, 36}, title, 26));
-    return lab::decor(l);
+    return ui::decor(l);
 }
 
 Look tray_plate(float cx, const char* name) {
-    Look l = lab::plate(plate_rect(cx, tray_plate_top), cx == tray_zinc_x ? palette::zinc : palette::copper);
+    Look l =
+        apparatus::plate(plate_rect(cx, tray_plate_top), cx == tray_zinc_x ? palette::zinc : palette::copper);
     l.items.push_back(lab::label({cx - 60, tray_plate_top + plate_h + 8, 120, 34}, name, 24));
-    return lab::decor(l);
+    return ui::decor(l);
 }
 
 // What the moving pieces stand for, while the cell works.
 Look key_card() {
     Look l = tray_card("Key");
-    const float icon_x = tray.x + 48, text_x = tray.x + 88, first = tray.y + 92, pitch = 76;
+    const float icon_x = tray.x + 48, text_x = tray.x + 88, first = tray.y + 90, pitch = 72;
     const Look icons[] = {
-        lab::electron(icon_x, first, 12),
+        apparatus::electron(icon_x, first, 12),
         lab::bubble(icon_x, first + pitch, 10),
         lab::chip({icon_x - 34, first + 2 * pitch - 17, 68, 34}, "Zn\u00B2\u207A", palette::card_shade,
                   palette::ink),
@@ -157,15 +158,15 @@ Look key_card() {
             lab::label({text_x, first + pitch * static_cast<float>(i) - 20, tray.x + tray.w - text_x - 8, 40},
                        names[i], 24, 600, palette::ink, art::Align::Left));
     }
-    return lab::decor(l);
+    return ui::decor(l);
 }
 
 Look side_title(float x, const char* name) {
-    return lab::decor({{lab::label({x, side_title_y, side_w, 40}, name, 30, 700, palette::on_dark)}});
+    return ui::decor({{lab::label({x, side_title_y, side_w, 40}, name, 30, 700, palette::on_dark)}});
 }
 
 Look side_note(float x, const char* text) {
-    return lab::decor(
+    return ui::decor(
         {{lab::label({x, name_slot_y + 4, side_w, 80}, text, 24, 600, Color::hex(0xFFFFFF, 0.9f))}});
 }
 
@@ -176,7 +177,7 @@ Look equation(float x, const char* text) {
 // [SECTION] Pieces
 
 ClipDefPtr plate_piece(const char* name, Color metal) {
-    return ClipBuilder(name).look(lab::plate({0, 0, plate_w, plate_h}, metal)).area(plate_area).build();
+    return ClipBuilder(name).look(apparatus::plate({0, 0, plate_w, plate_h}, metal)).area(plate_area).build();
 }
 
 ClipDefPtr plate_target(const char* name) {
@@ -192,7 +193,7 @@ ClipDefPtr plate_target(const char* name) {
 ClipDefPtr zinc_plate() {
     constexpr int period = 48;
     ClipBuilder b("zndrag", period + 1);
-    b.rests().look(lab::plate({0, 0, plate_w, plate_h}, palette::zinc)).area(plate_area);
+    b.rests().look(apparatus::plate({0, 0, plate_w, plate_h}, palette::zinc)).area(plate_area);
     b.on(period + 1, [](Clip& z) { z.go_to_and_play(2); });
     const Look ion = lab::chip({0, 0, 60, 30}, "Zn\u00B2\u207A", palette::card, palette::ink);
     for (int i = 0; i < 3; ++i) {
@@ -294,9 +295,9 @@ ClipDefPtr result_clip() {
 ClipDefPtr electron_flow() {
     ClipBuilder b("electronflow");
     for (int i = 0; i < 4; ++i)
-        b.child("electron", lab::travelling(lab::electron(0, 0, 10), wire_path, 96, 24 * i));
+        b.child("electron", lab::travelling(apparatus::electron(0, 0, 10), wire_path, 96, 24 * i));
     b.child("bulb", ClipBuilder("bulb")
-                        .look(lab::bulb(bulb_at.first, bulb_at.second, bulb_r, true))
+                        .look(apparatus::bulb(bulb_at.first, bulb_at.second, bulb_size, true))
                         .transparent()
                         .build());
     return b.transparent().build();
@@ -373,7 +374,7 @@ ClipDefPtr board() {
         face.stroke_width = 3;
         slot.items.insert(slot.items.begin(), face);
         b.child(t.target,
-                ClipBuilder(t.target).look(lab::decor(slot)).area({0, 0, tag_w, tag_h}).transparent().build(),
+                ClipBuilder(t.target).look(ui::decor(slot)).area({0, 0, tag_w, tag_h}).transparent().build(),
                 t.x, t.y);
     }
     for (size_t i = 0; i < tags.size(); ++i) {
@@ -382,11 +383,13 @@ ClipDefPtr board() {
         b.child(t.piece, ClipBuilder(t.piece).look(face).area({0, 0, tag_w, tag_h}).build(), board_x,
                 board_y + board_pitch * static_cast<float>(i));
     }
+    // A marker stands beside its slot, on the outer side, so it never lies over the placed piece.
     for (const Tag& t : tags) {
-        Look tick = ui::join(Look{{lab::circle(0, 0, 18, palette::correct)}},
+        Look tick = ui::join(Look{{ui::circle(0, 0, 18, palette::correct)}},
                              ui::icon(ui::Icon::Check, {-13, -13, 26, 26}, palette::on_dark));
-        b.child(t.marker, ClipBuilder(t.marker).look(lab::decor(tick)).transparent().build(), t.x + tag_w - 4,
-                t.y + 4);
+        const float x = t.x == zinc_side ? t.x - 22 : t.x + tag_w + 22;
+        b.child(t.marker, ClipBuilder(t.marker).look(ui::decor(tick)).transparent().build(), x,
+                t.y + tag_h / 2);
     }
     b.child("vlotatostare", board_counter());
     b.on(1, set_up_board);
@@ -426,14 +429,13 @@ Look step_look(int step) {
         {"Hydrogen ions are reduced",
          "Electrons flow through the wire to the copper. There H\u207A ions take them and become H\u2082 "
          "gas; the copper is not used up."},
-        {"Label the cell",
-         "Drag each label to its place: oxidation happens at the anode, reduction at the cathode."},
+        {"Label the cell", "Drag each label to its place: oxidation at the anode, reduction at the cathode."},
     };
     const Caption& c = captions[step - 1];
     // Drawn over the level's background.
     Look l = caption(c.title, c.detail);
     l = ui::join(l, cell());
-    if (step < 4) l = ui::join(l, lab::bulb(bulb_at.first, bulb_at.second, bulb_r, false));
+    if (step < 4) l = ui::join(l, apparatus::bulb(bulb_at.first, bulb_at.second, bulb_size, false));
     if (step <= 3) {
         l = ui::join(l, tray_card("Electrodes"));
         if (step == 1)
@@ -465,11 +467,12 @@ ClipDefPtr build() {
 
     b.child("cudragebox", plate_target("cudragebox"), copper_x - plate_w / 2, plate_top, FrameSet(2));
     b.child("zndragebox", plate_target("zndragebox"), zinc_x - plate_w / 2, plate_top, FrameSet(3));
+    // The bubbles and the electrons go under the plates, so nothing is drawn over a piece.
     b.child("electronflow", electron_flow(), 0, 0, FrameSet(4, steps));
+    b.child("cububle", copper_bubbles(), 0, 0, FrameSet(4, steps));
     b.child("cudrage", plate_piece("cudrage", palette::copper), tray_copper_x - plate_w / 2, tray_plate_top,
             FrameSet(2, steps));
     b.child("zndrag", zinc_plate(), tray_zinc_x - plate_w / 2, tray_plate_top, FrameSet(3, steps));
-    b.child("cububle", copper_bubbles(), 0, 0, FrameSet(4, steps));
     b.child("zndragg", result_clip(), 0, 0, FrameSet(4, steps));
     b.child("startbutton",
             ui::button_clip("startbutton", control_box, "Start", ui::ButtonStyle::Primary, level), 0, 0,
