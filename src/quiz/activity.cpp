@@ -126,8 +126,8 @@ void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string
     for (size_t a = 0; a < answers.size(); ++a) {
         const art::Rect r{first.x, first.y + pitch * static_cast<float>(a), first.w, first.h};
         const char* name = answer_control_names[static_cast<int>(a) == correct ? 0 : ++wrongs];
-        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0, 0,
-                   FrameSet(frame));
+        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0,
+                   0, FrameSet(frame));
     }
 }
 
