@@ -252,16 +252,6 @@ TEST(HouseAds, TheServiceThatShowsNothingAnswersAlike) {
     EXPECT_FALSE(none.press());
 }
 
-TEST(HouseAds, FactsAreWrittenInTheGameFont) {
-    // The font has no U+2212 MINUS SIGN: minus signs are en dashes.
-    auto check = [](std::string_view s) {
-        EXPECT_EQ(s.find("\u2212"), std::string_view::npos) << s;
-        EXPECT_FALSE(s.empty());
-    };
-    for (const content::HouseFact& f : house_facts()) check(f.symbol), check(f.title), check(f.text);
-    for (const content::HouseTip& t : house_tips()) check(t.symbol), check(t.text);
-}
-
 // The game on the house ads: what start-up, the ad refresh and the watch-video control make of
 // them.
 class GameOnHouseAds : public ::testing::Test {

@@ -764,7 +764,8 @@ TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {
 namespace rq {
 namespace {
 
-// Every character the content shows has a glyph in the game's face (no boxes for "−", "²⁺", "°").
+// Every character the content shows has a glyph in the game's faces (no boxes for "−", "²⁺", "°"):
+// Noto Sans, and DejaVu Sans where Noto Sans has none (the minus sign).
 TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
     std::string all;
     for (const auto& q : content::level1_multiple_choice()) {

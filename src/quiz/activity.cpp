@@ -77,6 +77,7 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
     if (moves_on) below(quiz, q->activity.delay).play();
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
+    control.go_to_and_play(correct ? "right" : "wrong");  // the answer itself shows it, where it can
     if (q->on_answer) q->on_answer(quiz, correct);
 }
 

@@ -15,12 +15,12 @@ namespace {
 constexpr int last_frame = 48;
 
 art::Look run_dots(int filled) {
-    const ui::Rect r = ui::layout::counters;
+    const ui::Rect r = ui::layout::run_dots;
     art::Look l;
     for (int i = 0; i < 5; ++i) {
         art::Item d;
         d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 360 + i * 18.f, r.y + 19, 12, 12};
+        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
         d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
         d.hit = false;
         l.items.push_back(d);

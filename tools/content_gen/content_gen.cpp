@@ -116,10 +116,13 @@ std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
-// A hyphen standing for a minus sign: "-0.76" at the start or after a space, "(", "=" or "/".
+// A hyphen or an en dash standing for a minus sign: "-0.76" or "–0.76" at the start or after a
+// space, "(", "=" or "/". The game writes one minus sign, U+2212.
 bool hyphen_for_minus(std::string_view s) {
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        if (s[i] != '-' || s[i + 1] < '0' || s[i + 1] > '9') continue;
+    const std::string_view en_dash = "\u2013";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::size_t width = s[i] == '-' ? 1 : s.substr(i, en_dash.size()) == en_dash ? en_dash.size() : 0;
+        if (!width || i + width >= s.size() || s[i + width] < '0' || s[i + width] > '9') continue;
         if (i == 0 || s[i - 1] == ' ' || s[i - 1] == '(' || s[i - 1] == '=' || s[i - 1] == '/') return true;
     }
     return false;
@@ -196,7 +199,8 @@ public:
             return std::nullopt;
         }
         if (hyphen_for_minus(s)) {
-            fail(where, what + " writes a negative number with a hyphen, use the minus sign \u2212");
+            fail(where,
+                 what + " writes a negative number with a hyphen or a dash, use the minus sign \u2212");
             return std::nullopt;
         }
         if (char_count(s) > max_chars) {

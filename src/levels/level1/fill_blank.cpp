@@ -56,6 +56,7 @@ void choose_right(Clip& choice) {
 }
 
 void choose_wrong(Clip& choice) {
+    choice.go_to_and_play("wrong");  // shakes and flashes red
     play_sound(choice, "wrongsound");
     click(choice);
     at(choice, paths::wrong_units).next_frame();
