@@ -3,6 +3,7 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/pieces.h"
+#include "quiz/results.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
@@ -21,6 +22,7 @@ void open(Clip& from, const Activity& a) {
     if (o.resets_counters) reset_counters(from);
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
+    results::note_start(from);
     if (o.extra) o.extra(from);
 }
 
@@ -36,6 +38,7 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);
+    if (!how.results_record.empty()) results::show(from, how.results_record);
     if (how.extra) how.extra(from);
 }
 

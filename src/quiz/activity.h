@@ -43,7 +43,8 @@ struct Opening {
 // 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner; question
 // numbers to frame 1; star display to no stars (when `clears_stars`); rating counter to frame 1
 // (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
-// cannot move the closed activity on; then `extra`.
+// cannot move the closed activity on; the results card (when `results_record` names the star
+// record); then `extra`.
 struct Closing {
     bool check = true;
     bool to_frame_1 = true;
@@ -52,6 +53,7 @@ struct Closing {
     std::vector<std::string> question_numbers{};
     bool clears_stars = false;
     bool rests_rating_counter = false;
+    std::string results_record{};  // show the results card with this star record's best; empty: none
     Action extra{};
 };
 

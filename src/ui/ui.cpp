@@ -231,12 +231,14 @@ Look join(Look a, const Look& b) {
 Look answer_tint(Rect r, std::string label, bool right) {
     const Color face = under_white(right ? palette::correct : palette::wrong);
     const float radius = std::min(r.h / 2, 22.f);
-    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius)), rect_item(r, face, radius)}};
+    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius)),
+            rect_item(r, face, radius)}};
     const float mark = std::min(r.h * 0.5f, 40.f);
-    l = join(l, icon(right ? Icon::Check : Icon::Cross, {r.x + 14, r.cy() - mark / 2, mark, mark}, palette::on_dark));
+    l = join(l, icon(right ? Icon::Check : Icon::Cross, {r.x + 14, r.cy() - mark / 2, mark, mark},
+                     palette::on_dark));
     const float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
-    l.items.push_back(text_item({r.x + 16 + mark, r.y + 6, r.w - 32 - 2 * mark, r.h - 12}, std::move(label), size,
-                                700, palette::on_dark));
+    l.items.push_back(text_item({r.x + 16 + mark, r.y + 6, r.w - 32 - 2 * mark, r.h - 12}, std::move(label),
+                                size, 700, palette::on_dark));
     return l;
 }
 

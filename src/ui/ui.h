@@ -95,8 +95,9 @@ inline constexpr Rect run_dots{456, 662, 90, 50};   // the run of correct answer
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};   // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner advert
-// Passing notes (a toast, five in a row) stand over the title; the no-connection strip just under
-// it; the out-of-lives card in the bottom bar. No control lies there on any screen.
+// Passing notes (a toast, the results card) stand over the title; five in a row and the
+// no-connection strip just under it; the out-of-lives card in the bottom bar. No control lies
+// there on any screen.
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
 inline constexpr Rect bottom_card{556, 646, 506, 70};
