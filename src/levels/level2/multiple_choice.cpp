@@ -28,6 +28,7 @@ const kit::Activity& multiple_choice_activity() {
         a.back.banner = "level2";
         a.back.question_numbers = {paths::question_number_10};
         a.end = a.back;
+        a.end.results_record = path::quiz_star;
         return a;
     }();
     return a;
