@@ -61,13 +61,14 @@ TEST_F(Level2, TheExperimentsStarsComeFromTheResultAndTheSecondAndFourthDropsEac
         {1, {2, 3, 4}, 1},
         {3, {4, 4, 4}, 0},
     };
-    const StarRecord& spec = star_record("voltastare");
+    const StarRecord& stars = star_record("voltastare");
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + " stars");
-        run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(c.stored)]);
+        run("store " + stars.record + " " + stars.property + " " +
+            stars.values[static_cast<size_t>(c.stored)]);
         relaunch();
         run("show level2dataelectrochemistry");
-        const int button = frame(spec.level_button);
+        const int button = frame(stars.level_button);
         open_past_intro();
         place_plates();
         tick(95);
@@ -84,9 +85,9 @@ TEST_F(Level2, TheExperimentsStarsComeFromTheResultAndTheSecondAndFourthDropsEac
         record.push_back(frame(level2::path::volta_star));
         EXPECT_EQ(display, (std::vector<int>{2, 3, 4}));  // a complete play shows three stars
         EXPECT_EQ(record, c.record);
-        EXPECT_EQ(frame(spec.level_button), button + c.level_button_step);
-        run("expect store " + spec.record + " " + spec.property + " " +
-            spec.values[static_cast<size_t>(c.record.back() - 1)]);
+        EXPECT_EQ(frame(stars.level_button), button + c.level_button_step);
+        run("expect store " + stars.record + " " + stars.property + " " +
+            stars.values[static_cast<size_t>(c.record.back() - 1)]);
     }
 }
 
