@@ -11,7 +11,9 @@ set(RQ_CONTENT_ARGS
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt
   --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json
-  --house-ads content/ads/house_ads.json)
+  --house-ads content/ads/house_ads.json
+  --word-cross level3_word_cross 10 content/level3/word_cross.json
+  --word-cross level5_word_cross 12 content/level5/word_cross.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -28,20 +30,23 @@ else()
 endif()
 
 # Generates OUTPUT from the files named in the generator options that follow (paths relative to
-# the source folder, so that messages read "content/level1/…: …").
+# the source folder, so that messages read "content/level1/…: …"). An option takes a file, or for
+# a bank by name its NAME and COUNT first.
 function(rq_generate_content output)
   set(inputs "")
-  set(before_file -1)  # how many arguments until the next file
-  foreach(arg IN LISTS ARGN)  # option, file, …; a named bank: option, name, count, file
-    if(before_file EQUAL 0)
+  set(skip 0)  # arguments still to pass before the option's file
+  set(is_file FALSE)
+  foreach(arg IN LISTS ARGN)
+    if(skip GREATER 0)
+      math(EXPR skip "${skip} - 1")
+    elseif(is_file)
       list(APPEND inputs ${CMAKE_SOURCE_DIR}/${arg})
-      set(before_file -1)
-    elseif(before_file GREATER 0)
-      math(EXPR before_file "${before_file} - 1")
-    elseif(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
-      set(before_file 2)
+      set(is_file FALSE)
     else()
-      set(before_file 0)
+      set(is_file TRUE)
+      if(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
+        set(skip 2)
+      endif()
     endif()
   endforeach()
   get_filename_component(dir ${output} DIRECTORY)
