@@ -10,6 +10,7 @@ set(RQ_CONTENT_ARGS
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt
+  --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json
   --house-ads content/ads/house_ads.json
   --word-cross level3_word_cross 10 content/level3/word_cross.json
   --word-cross level5_word_cross 12 content/level5/word_cross.json)

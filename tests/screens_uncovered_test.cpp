@@ -14,8 +14,23 @@ namespace {
 
 struct Screen {
     const char* name;
-    const char* setup;  // driver lines that bring the screen up and let it settle
+    std::string setup;  // driver lines that bring the screen up and let it settle
 };
+
+// The Volta experiment past its intro, and each of its steps after it.
+const std::string volta = "level2dataelectrochemistry.volta";
+const std::string volta_step1 =
+    "show level2dataelectrochemistry\nhide Chemistrybarnch\ntap "
+    "level2dataelectrochemistry.elcl2stage.Voltabutton\ntick 1\ntap " +
+    volta + ".ElectroChemistryintro.Skipbutton12\ntick 15\n";
+const std::string volta_step2 = volta_step1 + "tap " + volta + ".startbutton\n";
+const std::string volta_step3 = volta_step2 + "drag " + volta + ".cudrage onto " + volta + ".cudragebox\n";
+const std::string volta_step4 =
+    volta_step3 + "drag " + volta + ".zndrag onto " + volta + ".zndragebox\ntick 60\n";
+const std::string volta_step5 = volta_step4 + "tick 40\n";
+const std::string volta_step6 = volta_step5 + "tap " + volta + ".nextbutton\n";
+const std::string volta_step7 = volta_step6 + "tap " + volta + ".nextbutton\ndrag " + volta +
+                                ".voltadrag2.cu2drag onto " + volta + ".voltadrag2.cu2box\ntick 2\n";
 
 const Screen screens[] = {
     {"main menu", "tick 60"},
@@ -38,6 +53,19 @@ const Screen screens[] = {
     {"level 1 true or false",
      "show levelsdataelectrochemistry\nhide Chemistrybarnch\ntap levelsdataelectrochemistry.levelstage."
      "Trueorfalse1but\ntick 2"},
+    {"level 2 multiple choice",
+     "show level2dataelectrochemistry\nhide Chemistrybarnch\ntap level2dataelectrochemistry.elcl2stage."
+     "elcl2multiplechoice\ntick 2"},
+    {"Volta intro",
+     "show level2dataelectrochemistry\nhide Chemistrybarnch\ntap "
+     "level2dataelectrochemistry.elcl2stage.Voltabutton\ntick 30"},
+    {"Volta step 1", volta_step1},
+    {"Volta step 2", volta_step2},
+    {"Volta step 3", volta_step3},
+    {"Volta step 4", volta_step4},
+    {"Volta step 5", volta_step5},
+    {"Volta step 6", volta_step6},
+    {"Volta step 7", volta_step7},
 };
 
 struct Overlay {

@@ -117,4 +117,22 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     return b;
 }
 
+art::Look question_card(std::string_view text) {
+    art::Look l = ui::card({200, 96, 960, 170});
+    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(text), 32, 700));
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level) {
+    size_t wrongs = 0;
+    for (size_t a = 0; a < answers.size(); ++a) {
+        const art::Rect r{first.x, first.y + pitch * static_cast<float>(a), first.w, first.h};
+        const char* name = answer_control_names[static_cast<int>(a) == correct ? 0 : ++wrongs];
+        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0,
+                   0, FrameSet(frame));
+    }
+}
+
 }  // namespace rq::kit

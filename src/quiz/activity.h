@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene.h"
@@ -115,5 +116,13 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // The names the answer controls of one question take, in the order the caller lays them out:
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
+
+// A question's card at the top of the screen, drawing only.
+art::Look question_card(std::string_view text);
+
+// Question `frame`'s answers (two or three) as answer buttons standing on that frame, the first in
+// `first` and each next one `pitch` lower; answers[correct] is the correct control.
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level);
 
 }  // namespace rq::kit
