@@ -402,8 +402,9 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
     Ref p = below(volta, piece), t = below(volta, target);
     if (!p || !t) return;
     kit::arm_target(*t);
+    // A plate that hit stays where it was released.
     kit::arm_drag(*p, {.target = node(target),
-                       .snap = true,
+                       .snap = false,
                        .on_hit =
                            [](Clip& plate) {
                                play_sound(plate, "correctsound");
