@@ -9,7 +9,9 @@ set(RQ_CONTENT_ARGS
   --true-false content/level1/true_false.json
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
-  --narration content/voice/narration-physical.txt)
+  --narration content/voice/narration-physical.txt
+  --two-answer level3_time_mode 30 content/level3/time_mode.json
+  --timed-true-false level4_timed 20 content/level4/timed_true_false.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -25,16 +27,23 @@ else()
 endif()
 
 # Generates OUTPUT from the files named in the generator options that follow (paths relative to
-# the source folder, so that messages read "content/level1/…: …").
+# the source folder, so that messages read "content/level1/…: …"). An option takes one file; a
+# bank by name (--two-answer, --timed-true-false, --word-cross) takes its name and count first.
 function(rq_generate_content output)
   set(inputs "")
+  set(skip 0)  # words still to pass before the next file
   set(is_file FALSE)
-  foreach(arg IN LISTS ARGN)  # option, file, option, file, …
-    if(is_file)
+  foreach(arg IN LISTS ARGN)
+    if(skip GREATER 0)
+      math(EXPR skip "${skip} - 1")
+    elseif(is_file)
       list(APPEND inputs ${CMAKE_SOURCE_DIR}/${arg})
       set(is_file FALSE)
     else()
       set(is_file TRUE)
+      if(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
+        set(skip 2)
+      endif()
     endif()
   endforeach()
   get_filename_component(dir ${output} DIRECTORY)
