@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "driver/script_driver.h"
+#include "game_fixture.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
 #include "progress/star_record.h"
@@ -36,50 +36,14 @@ std::string sentence_path(int s) {
     return fb + ".elcl1q" + std::to_string(s);
 }
 
-class Level1Quiz : public ::testing::Test {
+class Level1Quiz : public testing::GameTest<> {
 protected:
     void SetUp() override { run("show " + level); }
 
-    void run(const std::string& command) {
-        if (driver.run_line(command, "level1", ++line) != 0) ADD_FAILURE() << command << ": " << err.str();
-    }
-    void tap(const std::string& path) { run("tap " + path); }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
     void relaunch() {
         run("relaunch");
         run("show " + level);
     }
-
-    Clip* node(const std::string& path) {
-        Clip* c = driver.game().stage().find(path);
-        if (!c) ADD_FAILURE() << "no node " << path;
-        return c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = node(path);
-        return c ? c->current_frame() : 0;
-    }
-    bool playing(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->playing();
-    }
-    bool shown(const std::string& path) {
-        Clip* c = node(path);
-        return c && c->on_screen();
-    }
-    std::string label(const std::string& path) {
-        Clip* c = node(path);
-        return c ? std::string(c->current_label()) : "";
-    }
-    // A two-digit counter of answerNum; the tens digit counts on past 9.
-    int count(bool correct) {
-        const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
-                                      : "answerNum.answerNumWrong.answerNumWrong";
-        return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
-    }
-    int lives_lost() { return frame("health") - 1; }
     int level_button() { return frame(star_record_spec("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }
@@ -92,10 +56,6 @@ protected:
         for (int k = 0; k < n; ++k) tap(sentence_path(s) + ".right");
         tick(23);
     }
-
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-    int line = 0;
 };
 
 // [SECTION] True or false
