@@ -14,10 +14,10 @@ namespace {
 const std::string menu = "level3dataelectrochemistry.elcl3stage";
 const std::string cell = "level3dataelectrochemistry.Daniellcellqiz";
 const std::string result = cell + ".abstractd";
-const std::string record = menu + ".Daniellcell.daniellstare";
+const std::string rating = menu + ".Daniellcell.daniellstare";
 const char* const pieces[] = {"znso4", "zinc", "cuso4", "copper", "bridge", "wire22", "voltmeter"};
 
-class Daniell : public testing::GameTest<::testing::TestWithParam<int>> {
+class Daniell : public testing::GameTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override { show_level(); }
     void show_level() {
@@ -44,11 +44,11 @@ using DaniellStars = Daniell;
 
 TEST_P(DaniellStars, EachStageStepsTheDisplayAndRaisesTheRecordOnlyFromJustBelow) {
     const int stored = GetParam();
-    const StarRecordSpec& spec = star_record_spec("daniellstare");
+    const StarRecord& spec = star_record("daniellstare");
     run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stored)]);
-    run("relaunch");
+    relaunch();
     show_level();
-    ASSERT_EQ(frame(record), stored + 1);
+    ASSERT_EQ(frame(rating), stored + 1);
     const int lost = lives_lost();
     play_to(10);
     for (int stage = 1; stage <= 3; ++stage) {
@@ -59,7 +59,7 @@ TEST_P(DaniellStars, EachStageStepsTheDisplayAndRaisesTheRecordOnlyFromJustBelow
         EXPECT_FALSE(playing(result));
         EXPECT_EQ(frame("quiznumstar.quizstar"), stage + 1);
         const int best = std::max(stored, stage);
-        EXPECT_EQ(frame(record), best + 1);
+        EXPECT_EQ(frame(rating), best + 1);
         run("expect store " + spec.record + " " + spec.property + " " +
             spec.values[static_cast<size_t>(best)]);
     }

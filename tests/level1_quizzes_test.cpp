@@ -3,6 +3,8 @@
 // star records.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -10,7 +12,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "game_fixture.h"
+#include "driver/script_driver.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
 #include "progress/star_record.h"
@@ -36,15 +38,16 @@ std::string sentence_path(int s) {
     return fb + ".elcl1q" + std::to_string(s);
 }
 
-class Level1Quiz : public testing::GameTest<> {
+class Level1Quiz : public testing::GameTest {
 protected:
     void SetUp() override { run("show " + level); }
 
     void relaunch() {
-        run("relaunch");
+        GameTest::relaunch();
         run("show " + level);
     }
-    int level_button() { return frame(star_record_spec("truefalsestar").level_button); }
+
+    int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }
     void open_fill_blank() { tap(stage_menu + ".Filltheblank1but"); }
@@ -63,6 +66,7 @@ protected:
 using TrueFalse = Level1Quiz;
 
 TEST_F(TrueFalse, FullPlayFeedsBackAtTick23MovesOnAtTick24AndStarsAtFiveTenFifteen) {
+    watch({tf, tf + ".l1truefalsedelay", tf + ".l1tostar", "answerRorW.correctanswer", "quiznumstar.quizstar"});
     open_true_false();
     EXPECT_EQ(frame(tf), 1);
     EXPECT_EQ(frame("quiznumstar.quizNum20"), 2);
@@ -238,7 +242,7 @@ TEST_F(FillBlank, FullPlayCountsEveryRightChoiceAndEveryCompletion) {
         const int n = static_cast<int>(bank[static_cast<size_t>(s - 1)].blank_count());
         for (int k = 1; k <= n; ++k) {
             ASSERT_EQ(frame(sentence), k);
-            Clip* right = node(sentence + ".right");
+            Clip* right = find(sentence + ".right");
             ASSERT_TRUE(right);
             right_left.push_back(driver.game().stage().bounds(*right).cx() < 640);
             tap(sentence + ".right");
@@ -314,8 +318,8 @@ class FillBlankRating : public Level1Quiz, public ::testing::WithParamInterface<
 
 TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKeepsTheBest) {
     const int stored = GetParam();
-    const StarRecordSpec& spec = star_record_spec("filltheblankstar");
-    run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stored)]);
+    const StarRecord& rec = star_record("filltheblankstar");
+    run("store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(stored)]);
     relaunch();
     ASSERT_EQ(frame(fb_star), stored + 1);
     const int button_before = level_button();
@@ -326,8 +330,8 @@ TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKee
         SCOPED_TRACE("sentence " + std::to_string(s));
         EXPECT_EQ(frame(quizstar), earned + 1);
         EXPECT_EQ(frame(fb_star), best + 1);
-        run("expect store " + spec.record + " " + spec.property + " " +
-            spec.values[static_cast<size_t>(best)]);
+        run("expect store " + rec.record + " " + rec.property + " " +
+            rec.values[static_cast<size_t>(best)]);
         if (s < 15) complete_sentence(s);
     }
     EXPECT_EQ(level_button(), button_before + (stored < 3 ? 1 : 0));

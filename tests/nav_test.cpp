@@ -3,6 +3,8 @@
 // lock overlay, the rate card, the level nodes above it), and the outgoing links.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,26 +16,10 @@
 namespace rq {
 namespace {
 
-class Nav : public ::testing::Test {
+class Nav : public testing::GameTest {
 protected:
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-
-    void run(const std::string& script) {
-        std::istringstream in(script);
-        ASSERT_EQ(driver.run(in, "nav"), 0) << err.str();
-    }
-    Stage& stage() { return driver.game().stage(); }
-    Clip& node(const std::string& path) {
-        Clip* c = stage().find(path);
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
     bool sounding(const std::string& sound) { return driver.fakes().audio.sounding(sound); }
     int starts(const std::string& sound) { return driver.fakes().audio.starts(sound); }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
     // The path of what a tap at the centre of `path` lands on.
     std::string landing(const std::string& path) {
         art::Rect b = stage().bounds(node(path));
@@ -41,6 +27,15 @@ protected:
         return hit ? hit->path() : "";
     }
 };
+
+TEST_F(Nav, TheTraceKeepsEachTickAfterWhichAWatchedNodeMoved) {
+    watch({"internetconnction"});
+    run("play internetconnction");
+    tick(2);
+    const std::string t = trace();
+    EXPECT_EQ(t.substr(0, t.find('\n')), "tick 0: internetconnction=1") << t;
+    EXPECT_NE(t.find("tick 1: internetconnction=2"), std::string::npos) << t;
+}
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;

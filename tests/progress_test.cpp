@@ -2,10 +2,13 @@
 // the store across launches, the unlocking they drive, and the out-of-lives panel with its timers.
 #include <gtest/gtest.h>
 
+#include "game_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -69,37 +72,8 @@ const char* const daniell = "level3dataelectrochemistry.elcl3stage.Daniellcell.d
 const char* const menu = "LevelsElectrochemistry.";
 
 // The real game under the script driver, on a memory store that outlives relaunches.
-class Progress : public ::testing::Test {
+class Progress : public testing::GameTest {
 protected:
-    std::ostringstream out, err;
-    ScriptDriver driver{DriverOptions{}, out, err};
-
-    void run(const std::string& script) {
-        std::istringstream in(script);
-        ASSERT_EQ(driver.run(in, "progress"), 0) << err.str();
-    }
-    Clip* find(const std::string& path) { return driver.game().stage().find(path); }
-    Clip& node(const std::string& path) {
-        Clip* c = find(path);
-        if (!c) throw std::runtime_error("no node at " + path);
-        return *c;
-    }
-    int frame(const std::string& path) {
-        Clip* c = find(path);
-        return c ? c->current_frame() : -1;
-    }
-    std::string stored(const std::string& record, const std::string& property) {
-        auto v = driver.fakes().memory_store.read(record, property);
-        return v ? *v : "-";
-    }
-    void store(const std::string& record, const std::string& property, const std::string& value) {
-        driver.fakes().memory_store.write(record, property, value);
-    }
-    void relaunch() { run("relaunch"); }
-    void tick(int n) {
-        for (int i = 0; i < n; ++i) driver.game().tick();
-    }
-    std::vector<std::string> calls() { return driver.fakes().calls.take(); }
     bool called(const std::vector<std::string>& log, const std::string& call) {
         return std::find(log.begin(), log.end(), call) != log.end();
     }
@@ -157,6 +131,66 @@ TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) 
             EXPECT_EQ(stored(records[i].record, records[i].property), records[i].values[0]);
         }
     }
+}
+
+// A memory store that notes each write as "record property value".
+class WriteLog : public Store {
+public:
+    std::optional<std::string> read(const std::string& record, const std::string& property) override {
+        return values.read(record, property);
+    }
+    bool write(const std::string& record, const std::string& property, const std::string& value) override {
+        writes.push_back(record + " " + property + " " + value);
+        return values.write(record, property, value);
+    }
+    MemoryStore values;
+    std::vector<std::string> writes;
+};
+
+std::string write_of(const RecordCase& r, int value) {
+    return std::string(r.record) + " " + r.property + " " + r.values[static_cast<size_t>(value - 1)];
+}
+
+// A kill between two writes of one restore would keep the first, so a restore writes only where
+// nothing valid was stored, and only the default.
+TEST(Restore, ALaunchWritesOnlyWhereNoValidValueWasStored) {
+    WriteLog store;
+    std::ostringstream out, err;
+    DriverOptions options;
+    options.store = &store;
+    ScriptDriver driver(options, out, err);
+    auto relaunch = [&] {
+        store.writes.clear();
+        std::istringstream script("relaunch\n");
+        EXPECT_EQ(driver.run(script, "t"), 0) << err.str();
+        std::sort(store.writes.begin(), store.writes.end());
+    };
+    auto frame = [&](const char* path) { return driver.game().stage().find(path)->current_frame(); };
+
+    std::vector<std::string> defaults{"myName playerName life1"};
+    for (const RecordCase& r : records) defaults.push_back(write_of(r, 1));
+    std::sort(defaults.begin(), defaults.end());
+    std::sort(store.writes.begin(), store.writes.end());
+    EXPECT_EQ(store.writes, defaults) << "a first launch stores each default once";
+
+    // Every rating and a lives state stored: a launch shows them and writes nothing.
+    for (int lives : {1, 4, 8}) {
+        for (size_t i = 0; i < std::size(records); ++i)
+            store.values.write(records[i].record, records[i].property, records[i].values[(i + lives) % 4]);
+        store.values.write("myName", "playerName", "life" + std::to_string(lives));
+        relaunch();
+        SCOPED_TRACE("life" + std::to_string(lives));
+        for (size_t i = 0; i < std::size(records); ++i)
+            EXPECT_EQ(frame(records[i].path), static_cast<int>((i + lives) % 4) + 1) << records[i].path;
+        EXPECT_EQ(frame("health"), lives + 1);
+        EXPECT_EQ(store.writes, std::vector<std::string>{});
+    }
+
+    // Only the invalid values are replaced, each by its default.
+    store.values.write(records[2].record, records[2].property, "junk");
+    store.values.write("myName", "playerName", "life9");
+    relaunch();
+    EXPECT_EQ(store.writes, (std::vector<std::string>{write_of(records[2], 1), "myName playerName life1"}));
 }
 
 TEST_F(Progress, RecordsAtThreeStarsStepTheirLevelButtonsAtEveryLaunchBeforeAnyTap) {
@@ -532,7 +566,7 @@ TEST(ProgressDrawing, TheMeterAndThePanelChangeTheScreenOnlyWhenTheirLookChanges
     FakePlatform fakes;
     fakes.memory_store.write("myName", "playerName", "life8");
     Services services = fakes.services();
-    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", video_ads_node()).build());
+    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", out_of_lives_panel_node()).build());
     stage.set_services(&services);
     stage.launch();
     ASSERT_EQ(stage.find("videoads")->current_frame(), 2);

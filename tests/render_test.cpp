@@ -2,6 +2,7 @@
 // what is on screen, poses, the pressed look, text that always fits its box, and paints.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "content/content.h"
 #include "platform/desktop/render.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -259,6 +261,38 @@ TEST(Render, PressedControlIsDrawnDarkerAndPushedDown) {
     stage->pointer_up(face.cx(), face.cy());
     Frame released(*stage, 1280, 720);
     EXPECT_EQ(released.at(600, 302), kWhite);
+}
+
+TEST(Render, TheDraggedPieceIsDrawnAboveEverythingOverAShadowAndGlidesHome) {
+    auto piece = ClipBuilder("piece").look(look_of(box({0, 0, 100, 100}, white))).build();
+    auto later = ClipBuilder("later").look(look_of(box({0, 0, 300, 300}, red))).build();
+    auto stage = launched(ClipBuilder("root")
+                              .look(backdrop(blue))
+                              .child("piece", piece, 100, 100)
+                              .child("later", later, 400, 100)
+                              .build());
+    stage->pointer_down(150, 150);
+    stage->start_drag(*stage->find("piece"));
+    stage->pointer_move(550, 250);  // the piece now lies inside the later, higher node
+    Frame held(*stage, 1280, 720);
+    EXPECT_EQ(held.design(550, 250), kWhite);
+    EXPECT_EQ(held.design(650, 340), kRed);   // the later node beside the piece
+    Rgb shadow = held.design(603, 305);        // under the piece's bottom-right corner, offset
+    EXPECT_LT(shadow.r, 200) << shadow;        // red darkened by the shadow
+    EXPECT_EQ(held.design(620, 330), kRed);    // past the shadow
+
+    stage->stop_drag();
+    Frame dropped(*stage, 1280, 720);
+    EXPECT_EQ(dropped.design(550, 250), kRed);  // back in its place in the tree: under the later node
+
+    Clip& p = *stage->find("piece");
+    p.glide_from(p.x() - 100, p.y() - 100, 4);
+    p.set_position(100, 100);
+    Frame gliding(*stage, 1280, 720);
+    EXPECT_EQ(gliding.design(150, 150), kBlue);  // drawn where it was dropped, not yet home
+    for (int t = 0; t < 4; ++t) stage->tick();
+    Frame home(*stage, 1280, 720);
+    EXPECT_EQ(home.design(150, 150), kWhite);
 }
 
 TEST(Render, PressedLookCoversTheControlsChildrenOnly) {
@@ -524,6 +558,20 @@ TEST(RenderChanges, RedrawsOnlyWhatChangedAndEndsAsAFullFrame) {
         {"press", [&] { stage->pointer_down(600, 540); }, true},
         {"release", [&] { stage->pointer_up(600, 540); }, true},
         {"child back", [&] { stage->find("paged")->go_to_and_stop(1); }, true},
+        {"lift", [&] {
+             stage->pointer_down(600, 180);
+             stage->start_drag(*stage->find("mover"));
+         }, true},
+        {"drag", [&] { stage->pointer_move(680, 220); }, true},
+        {"drop and glide home", [&] {
+             Clip& m = *stage->find("mover");
+             m.glide_from(m.x() - 560, m.y() - 140, 4);
+             m.set_position(560, 140);
+             stage->stop_drag();
+             stage->pointer_up(680, 220);
+         }, true},
+        {"glide", [&] { stage->tick(); }, true},
+        {"glide on", [&] { stage->tick(); stage->tick(); stage->tick(); }, true},
         {"nothing again", [] {}, false},
     };
     for (const Step& step : steps) {
@@ -607,6 +655,38 @@ TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {
     std::string bad = render_png(*stage, testing::TempDir() + "no/such/folder/x.png", 64, 64);
     EXPECT_NE(bad.find("no/such/folder/x.png"), std::string::npos) << bad;
     EXPECT_NE(render_png(*stage, file, 0, 10), "");
+}
+
+}  // namespace
+}  // namespace rq
+
+namespace rq {
+namespace {
+
+// Every character the content shows has a glyph in the game's face (no boxes for "−", "²⁺", "°").
+TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
+    std::string all;
+    for (const auto& q : content::level1_multiple_choice()) {
+        all += q.text;
+        for (auto a : q.answers) all += a;
+    }
+    for (const auto& s : content::level1_true_false()) all += s.text;
+    for (const auto& s : content::level1_fill_blank()) {
+        all += s.completed();
+        for (const auto& b : s.blanks) all += b.wrong;
+    }
+    for (const auto& sc : content::physical_chemistry_intro()) all += std::string(sc.title) + std::string(sc.caption);
+    all += "−";  // the minus sign the content checker asks for
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    PangoLayout* layout = pango_layout_new(ctx);
+    PangoFontDescription* fd = pango_font_description_from_string("Noto Sans 20");
+    pango_layout_set_font_description(layout, fd);
+    pango_layout_set_text(layout, all.c_str(), -1);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    pango_font_description_free(fd);
+    g_object_unref(layout);
+    g_object_unref(ctx);
 }
 
 }  // namespace

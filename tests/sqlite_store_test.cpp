@@ -159,6 +159,15 @@ TEST(SqliteStore, TwoStoresOnOneFolderSeeEachOthersWrites) {
     EXPECT_EQ(first.read("myName", "playerName"), "life4");
 }
 
+// A case's name as a test name: its letters and digits.
+template <typename Info>
+std::string case_name(const Info& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    return name;
+}
+
 struct Damage {
     const char* name;
     // Leaves something unusable at `db` (the store file's path); the folder holds a good store first
@@ -256,12 +265,162 @@ TEST_P(DamagedStore, IsMovedAsideKeptByteForByteAndAFreshStoreWorks) {
     EXPECT_EQ(integrity(db), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damages), [](const auto& info) {
-    std::string name;
-    for (const char* c = info.param.name; *c; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damages), case_name<::testing::TestParamInfo<Damage>>);
+
+// Runs SQL on a store file with a raw connection, as another program would.
+void raw_exec(const std::string& db, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+// The store's table with something added, holding the lives record.
+void table_with(const std::string& db, const std::string& addition) {
+    fs::remove(db);
+    raw_exec(db,
+             "CREATE TABLE properties (record TEXT NOT NULL, property TEXT NOT NULL, value TEXT NOT NULL, " +
+                 addition +
+                 "PRIMARY KEY (record, property)) WITHOUT ROWID;"
+                 "INSERT INTO properties (record, property, value) VALUES ('myName', 'playerName', 'life5')");
+}
+
+// How a store file that is not plainly the game's own is opened: used as it is, kept aside for a
+// fresh store (as damage is), or left alone with progress kept in memory and the player told.
+enum class Use { Used, KeptAside, Fallback };
+
+struct StoreFile {
+    const char* name;
+    Use use;
+    // Changes a good store holding "life5"; `db` is the store file's path.
+    std::function<void(const std::string& db)> apply;
+    const char* said = "";  // part of the status, after the store file's path (fallback only)
+    bool holds_lives = true;
+};
+
+const StoreFile store_files[] = {
+    {"a good store", Use::Used, [](const std::string&) {}},
+    {"a store with no table yet", Use::Used,
+     [](const std::string& db) {
+         fs::remove(db);
+         raw_exec(db, "PRAGMA user_version = 7");
+     },
+     "", false},
+    // A failing or slow trigger would lose or stall every write of the session.
+    {"a trigger on its table", Use::KeptAside,
+     [](const std::string& db) {
+         raw_exec(db,
+                  "CREATE TRIGGER refuse BEFORE INSERT ON properties BEGIN SELECT RAISE(ABORT, 'no'); END");
+     }},
+    {"a view", Use::KeptAside,
+     [](const std::string& db) { raw_exec(db, "CREATE VIEW everything AS SELECT * FROM properties"); }},
+    {"an index on its table", Use::KeptAside,
+     [](const std::string& db) { raw_exec(db, "CREATE INDEX by_value ON properties (value)"); }},
+    {"another table", Use::KeptAside, [](const std::string& db) { raw_exec(db, "CREATE TABLE other (x)"); }},
+    {"an extra column", Use::KeptAside, [](const std::string& db) { table_with(db, "note TEXT, "); }},
+    {"a check that refuses long values", Use::KeptAside,
+     [](const std::string& db) { table_with(db, "CHECK (length(value) < 6), "); }},
+    {"-shm a folder", Use::Fallback, [](const std::string& db) { fs::create_directory(db + "-shm"); },
+     "-shm is a folder"},
+    {"-wal a named pipe", Use::Fallback,
+     [](const std::string& db) { ASSERT_EQ(mkfifo((db + "-wal").c_str(), 0600), 0); },
+     "-wal is a named pipe"},
+    {"-wal a folder", Use::Fallback, [](const std::string& db) { fs::create_directory(db + "-wal"); },
+     "-wal is a folder"},
+    {"-wal a link to a device", Use::Fallback,
+     [](const std::string& db) { fs::create_symlink("/dev/null", db + "-wal"); },
+     "-wal is a link to /dev/null"},
+};
+
+void PrintTo(const StoreFile& file, std::ostream* os) {
+    *os << file.name;
+}
+
+class StoreFiles : public ::testing::TestWithParam<StoreFile> {};
+
+// Whatever the file, a write that reports success survives a reopen, or the status says that
+// progress is not being saved.
+TEST_P(StoreFiles, AreUsedKeptAsideOrLeftWithTheFallbackAndNoWriteIsLostSilently) {
+    const StoreFile& file = GetParam();
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    {
+        SqliteStore store(dir.path());
+        ASSERT_TRUE(store.write("myName", "playerName", "life5"));
+    }
+    file.apply(db);
+    const std::string before = slurp(db);
+    {
+        SqliteStore store(dir.path());
+        // The values carry over in every case.
+        const std::optional<std::string> lives =
+            file.holds_lives ? std::optional<std::string>("life5") : std::nullopt;
+        EXPECT_EQ(store.read("myName", "playerName"), lives) << store.status();
+        EXPECT_TRUE(store.write("myName", "playerName", "life6"));
+        EXPECT_EQ(store.read("myName", "playerName"), "life6");
+        switch (file.use) {
+            case Use::Used:
+                EXPECT_TRUE(store.persistent());
+                EXPECT_EQ(store.status(), "");
+                break;
+            case Use::KeptAside:
+                EXPECT_TRUE(store.persistent()) << store.status();
+                ASSERT_FALSE(store.moved_aside().empty()) << store.status();
+                EXPECT_EQ(store.moved_aside().front().rfind(db + ".corrupt-", 0), 0u);
+                EXPECT_TRUE(slurp(store.moved_aside().front()) == before)
+                    << "the file changed when it was kept aside";
+                EXPECT_NE(store.status().find("its layout is not the game's"), std::string::npos)
+                    << store.status();
+                break;
+            case Use::Fallback:
+                EXPECT_FALSE(store.persistent());
+                EXPECT_TRUE(store.moved_aside().empty()) << store.status();
+                EXPECT_EQ(store.status().rfind("progress is not being saved (" + db + file.said, 0), 0u)
+                    << store.status();
+                break;
+        }
+    }
+    SqliteStore again(dir.path());
+    if (file.use == Use::Fallback) {
+        EXPECT_FALSE(again.persistent());
+        EXPECT_TRUE(slurp(db) == before) << "a store left alone was changed";
+        EXPECT_EQ(again.read("myName", "playerName"), "life5") << "the file's values are read again";
+    } else {
+        EXPECT_EQ(again.status(), "");
+        EXPECT_EQ(again.read("myName", "playerName"), "life6");
+        EXPECT_EQ(integrity(db), "ok");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreFiles, ::testing::ValuesIn(store_files),
+                         case_name<::testing::TestParamInfo<StoreFile>>);
+
+// The trial write at open also proves the write lock: a store that another program keeps locked
+// would fail each write after a second's wait.
+TEST(SqliteStore, AStoreLockedByAnotherProgramAtOpenIsNotUsedAndSaysSo) {
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    make_good_store(dir.path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        SqliteStore store(dir.path());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(
+            store.status().rfind("progress is not being saved (a trial write failed: database is locked)", 0),
+            0u)
+            << store.status();
+        EXPECT_EQ(store.read("myName", "playerName"), "life5");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SqliteStore store(dir.path());
+    EXPECT_EQ(store.status(), "");
+    EXPECT_EQ(store.read("myName", "playerName"), "life5");
+}
 
 TEST(SqliteStore, LeftoversThatAreNotDamageDoNotMoveTheStoreAside) {
     TempDir dir;

@@ -60,7 +60,7 @@ const TimedQuiz timed_true_false{
     {6, 12, 18},
     "level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar"};
 
-class Timed : public testing::GameTest<::testing::TestWithParam<TimedQuiz>> {
+class Timed : public testing::GameTest, public ::testing::WithParamInterface<TimedQuiz> {
 protected:
     const TimedQuiz& q = GetParam();
 

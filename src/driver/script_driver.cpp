@@ -1,5 +1,7 @@
 #include "driver/script_driver.h"
 
+#include "driver/controls.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -27,11 +29,32 @@ std::vector<std::string> split(const std::string& line) {
     return words;
 }
 
-long whole(const std::string& word) {
-    long v = 0;
+int whole(const std::string& word) {
+    int v = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec == std::errc::result_out_of_range && end == word.data() + word.size())
+        bad("number out of range: " + word);
     if (ec != std::errc() || end != word.data() + word.size()) bad("not a whole number: " + word);
     return v;
+}
+
+constexpr size_t max_line_bytes = 1 << 20;
+
+// Reads one line without its newline; false at the end of the script. A line longer than
+// max_line_bytes is cut there and `too_long` set (the run stops at it, so the rest is not read).
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+    line.clear();
+    too_long = false;
+    std::streambuf* buf = in.rdbuf();
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return true;
+        if (line.size() == max_line_bytes) {
+            too_long = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
 }
 
 float number(const std::string& word) {
@@ -78,8 +101,15 @@ void ScriptDriver::relaunch() {
 
 int ScriptDriver::run(std::istream& script, const std::string& file) {
     std::string line;
-    for (int n = 1; std::getline(script, line); ++n)
+    bool too_long = false;
+    for (int n = 1; read_line(script, line, too_long); ++n) {
+        if (too_long) {
+            m_out.flush();
+            m_err << file << ":" << n << ": line longer than " << max_line_bytes << " bytes\n";
+            return 2;
+        }
         if (int status = run_line(line, file, n)) return status;
+    }
     return 0;
 }
 
@@ -121,9 +151,9 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
 
     if (cmd == "tick") {
         need(2);
-        long n = whole(w[1]);
+        int n = whole(w[1]);
         if (n < 0) bad("tick: a negative count");
-        for (long i = 0; i < n; ++i) m_game->tick();
+        for (int i = 0; i < n; ++i) m_game->tick();
     } else if (cmd == "tap") {
         need(2);
         auto [x, y] = centre(node(w[1]));
@@ -213,31 +243,43 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         else c.stop();
     } else if (cmd == "goto") {
         need(3);
-        node(w[1]).go_to_and_stop(static_cast<int>(whole(w[2])));
+        node(w[1]).go_to_and_stop(whole(w[2]));
     } else if (cmd == "print") {
         need(2);
         Clip& c = node(w[1]);
         std::string_view label = c.current_label();
         m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
               << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
-              << " x=" << coord(c.x()) << " y=" << coord(c.y()) << "\n";
+              << " x=" << coord(c.x()) << " y=" << coord(c.y())
+              << " bounds=" << (c.on_screen() ? rect_text(stage.bounds(c)) : "-") << "\n";
     } else if (cmd == "remember") {
         need(2);
         Clip& c = node(w[1]);
         std::erase_if(m_remembered, [&](const auto& r) { return r.first == w[1]; });
         m_remembered.push_back({w[1], {c.x(), c.y()}});
+    } else if (cmd == "controls") {
+        need(1);
+        for (const ControlReach& c : reach_of_controls(stage)) m_out << describe(c) << "\n";
     } else if (cmd == "calls") {
         need(1);
         for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
     } else if (cmd == "screenshot") {
         if (w.size() != 2 && w.size() != 4) bad("screenshot: expected FILE [W H]");
-        int width = w.size() == 4 ? static_cast<int>(whole(w[2])) : 1280;
-        int height = w.size() == 4 ? static_cast<int>(whole(w[3])) : 720;
+        int width = w.size() == 4 ? whole(w[2]) : 1280;
+        int height = w.size() == 4 ? whole(w[3]) : 720;
         if (width <= 0 || height <= 0 || width > 8192 || height > 8192) bad("screenshot: size out of range");
         if (!m_options.screenshot) bad("screenshot: renderer not built yet");
         std::string why = m_options.screenshot(stage, w[1], width, height);
         if (!why.empty()) bad("screenshot: " + why);
     } else if (cmd == "expect") {
+        if (w.size() == 2 && w[1] == "uncovered") {
+            std::string covered;
+            for (const ControlReach& c : reach_of_controls(stage))
+                if (!c.covered_by.empty() && !c.cover_captures)
+                    covered += (covered.empty() ? "" : "; ") + c.path + " covered by " + c.covered_by;
+            if (!covered.empty()) failed("expected every control uncovered, got " + covered);
+            return;
+        }
         if (w.size() < 3) bad("expect: missing what to check");
         if (w[1] == "call") {
             std::string text = join(w, 2);
@@ -277,7 +319,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         };
         if (what == "frame") {
             need(4);
-            long want = whole(w[3]);
+            int want = whole(w[3]);
             check(c.current_frame() == want, "frame " + w[3], "frame " + std::to_string(c.current_frame()));
         } else if (what == "label") {
             need(4);

@@ -27,7 +27,7 @@ ClipDefPtr answer_feedback_node();   // answerRorW
 ClipDefPtr congratulations_node();   // congratulationsb
 // progress/
 ClipDefPtr health_node();     // health
-ClipDefPtr video_ads_node();  // videoads
+ClipDefPtr out_of_lives_panel_node();  // videoads
 // ads/
 ClipDefPtr connectivity_node();  // internetconnction
 ClipDefPtr promo_panel_node();   // adsn

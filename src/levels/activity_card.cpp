@@ -220,15 +220,16 @@ void hydrogen_electrode(Look& l, Rect b) {
 // A zinc-carbon cell cut open: the zinc can is the negative electrode, the carbon rod in the
 // paste the positive one.
 void dry_cell(Look& l, Rect b) {
-    Rect can{b.cx() - 48, b.y + 36, 96, 136};
+    Rect can{b.cx() - 40, b.y + 36, 80, 136};
     add(l, outlined(can, palette::zinc, glass, 3, 10));
     add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, Color::hex(0x5A4A3A), 6));
     add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, Color::hex(0x2B2B2B), 4));
     add(l, outlined({b.cx() - 16, can.y - 24, 32, 14}, platinum, glass, 2, 4));
-    label(l, {can.x + can.w + 6, can.y - 30, 44, 36}, "+", 30, palette::ink_soft);
-    label(l, {can.x + can.w + 6, can.y + can.h - 40, 44, 36}, "\u2013", 30, palette::ink_soft);
-    label(l, {can.x - 66, can.y + 44, 60, 36}, "Zn", 24, palette::ink_soft);
-    label(l, {can.x - 66, can.y + 4, 60, 36}, "C", 24, palette::ink_soft);
+    // The carbon rod in the middle is the positive terminal, the zinc can the negative one.
+    add(l, polyline({{b.cx() + 6, can.y + 30}, {can.x + can.w + 22, can.y + 30}}, palette::ink_soft, 2));
+    label(l, {can.x + can.w + 24, can.y + 12, 84, 36}, "C (+)", 24, palette::ink);
+    add(l, polyline({{can.x + 2, can.y + 70}, {can.x - 22, can.y + 70}}, palette::ink_soft, 2));
+    label(l, {b.x + 4, can.y + 52, can.x - 26 - b.x - 4, 36}, "Zn (\u2212)", 24, palette::ink);
 }
 
 Look picture(Picture p, Rect b, int level) {
@@ -299,7 +300,7 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     ClipBuilder b(std::move(kind));
     b.look(card_look(card)).area(card.face);
     if (!star_name.empty())
-        b.child(star_name, star_record_clip(star_record_spec(star_name), card.face.cx(), star_row_y(card.face), 15));
+        b.child(star_name, star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));
     return b.build();
 }
 

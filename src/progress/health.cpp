@@ -8,6 +8,7 @@
 #include "progress/lives.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "progress/stored_value.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -36,7 +37,7 @@ int stored_life(const std::optional<std::string>& v) {
 }
 
 void write_life(Clip& meter, int digit) {
-    services(meter).store->write(lives::record, lives::property, life_value(digit));
+    store_value(*services(meter).store, lives::record, lives::property, life_value(digit));
 }
 
 // A full meter has nothing to regenerate, so its ring is not shown.
@@ -46,9 +47,13 @@ void show_ring(Clip& meter, bool on) {
     else ring.hide();
 }
 
+// A stored state is only read (its frame's action finds it in place); "life1" is written only
+// where no valid value was stored.
 void restore(Clip& meter) {
-    if (int k = stored_life(services(meter).store->read(lives::record, lives::property))) meter.go_to_and_stop(k + 1);
-    write_life(meter, 1);
+    if (int k = stored_life(services(meter).store->read(lives::record, lives::property)))
+        meter.go_to_and_stop(k + 1);
+    else
+        write_life(meter, 1);
     meter.stop();
     show_ring(meter, false);
 }

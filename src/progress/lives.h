@@ -1,4 +1,4 @@
-// The lives meter, its record and its timers: the numbers that health.cpp and video_ads.cpp share.
+// The lives meter, its record and its timers: the numbers that health.cpp and out_of_lives_panel.cpp share.
 #pragma once
 
 namespace rq::lives {

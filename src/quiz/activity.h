@@ -27,15 +27,15 @@ namespace rq::kit {
 // the menu; banner; voice prompt; click; question number to question 1; counters to 00; star
 // display to no stars; rating counter to frame 1; the countdown started; then `extra`.
 struct Opening {
-    std::string banner;           // title banner label; empty keeps it
-    std::string voice;            // soundquiz node of the voice prompt; empty for none
-    std::string question_number;  // display sent to frame 2 (question 1); empty for none
+    std::string banner{};           // title banner label; empty keeps it
+    std::string voice{};            // soundquiz node of the voice prompt; empty for none
+    std::string question_number{};  // display sent to frame 2 (question 1); empty for none
     bool to_frame_1 = false;      // go to frame 1 (re-entering frame 1 starts it fresh)
     bool click = false;
     bool resets_counters = false;  // level 1 starts both counters at 00
     bool resets_stars = true;      // star display to no stars
-    std::string rating_counter;    // below the node, sent to frame 1; empty for none
-    Action extra;
+    std::string rating_counter{};    // below the node, sent to frame 1; empty for none
+    Action extra{};
 };
 
 // Closing by back or by end, in this order: connectivity check (when `check`); the node to frame
@@ -47,22 +47,22 @@ struct Closing {
     bool check = true;
     bool to_frame_1 = true;
     bool click = false;
-    std::string banner;  // empty keeps the banner
-    std::vector<std::string> question_numbers;
+    std::string banner{};  // empty keeps the banner
+    std::vector<std::string> question_numbers{};
     bool clears_stars = false;
     bool rests_rating_counter = false;
-    Action extra;
+    Action extra{};
 };
 
 struct Activity {
-    std::string node;       // the activity's node, from the root
-    std::string menu;       // its stage menu, from the root
-    std::string delay;      // its advance delay, below the node; empty for none
-    std::string countdown;  // its countdown, below the node; empty for none
-    Opening open;
-    Closing back;
-    Closing end;
-    Closing time_out;  // the countdown ran out (the life it costs is the countdown's own)
+    std::string node{};       // the activity's node, from the root
+    std::string menu{};       // its stage menu, from the root
+    std::string delay{};      // its advance delay, below the node; empty for none
+    std::string countdown{};  // its countdown, below the node; empty for none
+    Opening open{};
+    Closing back{};
+    Closing end{};
+    Closing time_out{};  // the countdown ran out (the life it costs is the countdown's own)
 };
 
 void open(Clip& from, const Activity& a);
@@ -89,27 +89,27 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 // "correct", "wrong" and "wrong2" that stand on that frame; the frame after the last question is
 // the end frame, which closes the quiz.
 struct QuestionQuiz {
-    Activity activity;
-    std::string name;          // instance name of the node
+    Activity activity{};
+    std::string name{};          // instance name of the node
     int questions = 10;
-    std::string back_control;  // instance name; stands on the question frames, armed on frame 1
-    std::string question_number;  // display stepped on entering questions 2 and on
+    std::string back_control{};  // instance name; stands on every frame, armed on frame 1
+    std::string question_number{};  // display stepped on entering questions 2 and on
     int acting_frame = 24;        // the advance delay steps the quiz on entering this frame
     bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
     bool answers_click = false;          // every answer tap plays the click sound
     // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
     // or star frames of the quiz node itself.
-    std::string rating_counter;
+    std::string rating_counter{};
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
-    std::string star_record;                    // path from the root
+    std::string star_record{};                    // path from the root
     // A countdown against the whole quiz, named by activity.countdown: its length and what each
     // correct answer gives back, in ticks. Running out costs a life and closes by
     // activity.time_out. 0 for none.
     int countdown_ticks = 0;
     int wind_back_ticks = 0;
     // Called after the shared steps of an answer that was taken.
-    std::function<void(Clip& quiz, bool correct)> on_answer;
+    std::function<void(Clip& quiz, bool correct)> on_answer{};
 };
 
 // The quiz node's builder with its frames, actions and shared children; the caller adds each

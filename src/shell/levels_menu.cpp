@@ -45,7 +45,7 @@ struct Tile {
 constexpr Tile level_tiles[] = {
     {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
     {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
-    {"ElectrochemistryLeve4e", 4, "Beat the clock", 2, 3},
+    {"ElectrochemistryLeve4e", 4, "Against the clock", 2, 3},
     {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
 };
 
@@ -211,7 +211,7 @@ ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     Look screen = ui::background(0);
     screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
-                                                   "Choose a level. Master activities to open the next ones.",
+                                                   "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
                                                    28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
     b.child("level1entry", level1_entry(), tile_x(0), row1_y);

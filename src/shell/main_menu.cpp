@@ -141,18 +141,11 @@ Look branches_header(bool left) {
     pill.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.35f));
     pill.stroke_width = 2;
     Look l{{pill}};
-    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700,
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
                                     palette::on_dark, art::Align::Left));
-    // A replay mark: tapping the header brings the list in again.
-    std::vector<sa::Point> arc;
-    const float cx = list_w - 44, cy = header_h / 2, r = 15;
-    for (int k = 0; k <= 12; ++k) {
-        float a = -1.2f + k * 0.42f;
-        arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    l.items.push_back(sa::polyline(arc, palette::on_dark, 4));
-    l.items.push_back(
-        sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
+    // A play mark in a ring: tapping the header plays the list's arrival again.
+    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22, Color::hex(0xFFFFFF, 0.9f),
+                                     Color::hex(0x0E4F5C)));
     return l;
 }
 

@@ -50,7 +50,7 @@ ClipDefPtr root_scene() {
         .child("health", health_node())
         .child("adsn", promo_panel_node())
         .child("internetconnction", connectivity_node())
-        .child("videoads", video_ads_node())
+        .child("videoads", out_of_lives_panel_node())
         .child("soundbackground", sound_background_node())
         .child("soundquiz", sound_quiz_node())
         .on(1, start_up)

@@ -170,7 +170,8 @@ Look battery(float cx, float cy, float s) {
     Look l;
     Item body = ui::rect_item({cx - w / 2, cy - h / 2, w, h}, Color::hex(0x2E3B44), h * 0.18f);
     add(l, body);
-    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, palette::copper, h * 0.18f));
+    // The negative end in zinc grey: the game teaches copper as the positive electrode.
+    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, Color::hex(0x6F7C86), h * 0.18f));
     add(l, ui::rect_item({cx + w / 2, cy - h * 0.2f, s * 0.07f, h * 0.4f}, Color::hex(0x2E3B44), 3));
     // The bolt: electricity from chemistry.
     add(l, polygon({{cx + w * 0.06f, cy - h * 0.36f},

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -287,6 +288,8 @@ void trace_first_frame(Clock::time_point started) {
 
 int main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
+    // A write past the file-size limit fails like any failed write instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return usage(stdout);
         return usage(stderr);
@@ -328,7 +331,7 @@ int main(int argc, char** argv) {
     rq::StderrLog log;
     std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default();
     // Said on stderr, not through the game's debug log: the player should learn where a damaged
-    // store was set aside.
+    // store was set aside, or that progress is not being saved.
     if (!store->status().empty()) std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
     rq::LinuxNetwork network;
     // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),

@@ -1,4 +1,9 @@
 // redoxquest-script FILE... : runs driver scripts against the real game, headless.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +31,32 @@ int usage() {
     return 2;
 }
 
+#ifdef RQ_HAVE_SQLITE
+// $TMPDIR when it names a folder, else /tmp; a TMPDIR that is set but unusable is said.
+std::string temp_folder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (!tmpdir || !*tmpdir) return "/tmp";
+    struct stat st;
+    if (stat(tmpdir, &st) == 0 && S_ISDIR(st.st_mode)) return tmpdir;
+    std::cerr << "redoxquest-script: TMPDIR (" << tmpdir << ") is not a folder; using /tmp\n";
+    return "/tmp";
+}
+#endif
+
+// Why `file` cannot be run as a script; empty when it can be opened.
+std::string unreadable(const std::string& file, std::ifstream& in) {
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "a folder, not a script";
+    in.open(file);
+    if (!in) return std::string("cannot open the script: ") + std::strerror(errno);
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails like any failed write instead of ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string store_dir;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -48,10 +76,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<rq::SqliteStore> store;
     std::string temp_dir;
     if (store_dir.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "redoxquest-script-XXXXXX").string();
-        if (char* d = mkdtemp(pattern.data())) temp_dir = store_dir = d;
+        std::string pattern = temp_folder() + "/redoxquest-script-XXXXXX";
+        char* d = mkdtemp(pattern.data());
+        if (!d) {
+            std::cerr << "redoxquest-script: cannot make a store folder in "
+                      << pattern.substr(0, pattern.rfind('/')) << ": " << std::strerror(errno)
+                      << " (give one with --store DIR)\n";
+            return 2;
+        }
+        temp_dir = store_dir = d;
     }
     store = std::make_unique<rq::SqliteStore>(store_dir);
+    if (!store->status().empty())
+        std::cerr << "redoxquest-script: progress store: " << store->status() << "\n";
     options.store = store.get();
 #else
     if (!store_dir.empty()) std::cerr << "redoxquest-script: --store needs the SQLite store; using memory\n";
@@ -69,9 +106,9 @@ int main(int argc, char** argv) {
             status = driver.run(std::cin, "-");
         } else {
             for (const std::string& f : files) {
-                std::ifstream in(f);
-                if (!in) {
-                    std::cerr << f << ":0: cannot open the script\n";
+                std::ifstream in;
+                if (std::string why = unreadable(f, in); !why.empty()) {
+                    std::cerr << f << ":0: " << why << "\n";
                     status = 2;
                     break;
                 }

@@ -100,6 +100,29 @@ std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
+// A hyphen standing for a minus sign: "-0.76" at the start or after a space, "(", "=" or "/".
+bool hyphen_for_minus(std::string_view s) {
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        if (s[i] != '-' || s[i + 1] < '0' || s[i + 1] > '9') continue;
+        if (i == 0 || s[i - 1] == ' ' || s[i - 1] == '(' || s[i - 1] == '=' || s[i - 1] == '/') return true;
+    }
+    return false;
+}
+
+// The shortest period of at most a third of the bank with which `positions` repeats, or 0: a
+// player could learn where the right answer stands instead of knowing it.
+std::size_t repeating_period(const std::vector<int>& positions) {
+    const std::size_t n = positions.size();
+    for (std::size_t p = 1; p <= n / 3; ++p) {
+        bool repeats = true;
+        for (std::size_t i = 0; i + p < n && repeats; ++i) repeats = positions[i] == positions[i + p];
+        if (repeats) return p;
+    }
+    return 0;
+}
+
+void check_irregular(class Report& report, const std::vector<int>& positions, const char* noun);
+
 // Collects problems for one file; `where` names the item ("question 4", "sentence 2, blank 3").
 class Report {
 public:
@@ -156,6 +179,10 @@ public:
             fail(where, what + " is empty");
             return std::nullopt;
         }
+        if (hyphen_for_minus(s)) {
+            fail(where, what + " writes a negative number with a hyphen, use the minus sign \u2212");
+            return std::nullopt;
+        }
         if (char_count(s) > max_chars) {
             fail(where, what + " is " + std::to_string(char_count(s)) + " characters long, at most " +
                             std::to_string(max_chars));
@@ -177,6 +204,12 @@ private:
     std::string file_;
     int problems_ = 0;
 };
+
+void check_irregular(Report& report, const std::vector<int>& positions, const char* noun) {
+    if (std::size_t p = repeating_period(positions))
+        report.fail("", std::string("the right answers repeat a pattern every ") + std::to_string(p) + " " + noun +
+                            ", place them irregularly");
+}
 
 std::optional<std::string> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -323,6 +356,11 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
             }
             if (ok) out.push_back(std::move(item));
         });
+    if (out.size() == questions) {
+        std::vector<int> positions;
+        for (const auto& q : out) positions.push_back(static_cast<int>(q.correct));
+        check_irregular(report, positions, "questions");
+    }
     return out;
 }
 
@@ -344,6 +382,9 @@ std::vector<Statement> read_true_false(Report& report, std::size_t statements = 
                                      on_top, top_fields);
     // The balance only means something once every statement is sound: 40 to 60 % true.
     if (out.size() == statements && count == statements) {
+        std::vector<int> truths;
+        for (const auto& st : out) truths.push_back(st.is_true);
+        check_irregular(report, truths, "statements");
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
         const std::size_t low = statements * kMinTrue / kStatements, high = statements * kMaxTrue / kStatements;

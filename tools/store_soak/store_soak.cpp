@@ -7,7 +7,7 @@
 // opens it as the game would (nothing may be moved aside) and compares every record with the last
 // value the child reported for it: the stored value must be that one or a later one.
 //
-// usage: store_soak [--rounds N] [--max-delay-ms MS] [--seed S] [--dir DIR]
+// usage: store_soak [--rounds N] [--min-delay-ms MS] [--max-delay-ms MS] [--seed S] [--dir DIR]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../soak_options.h"
 #include "platform/desktop/sqlite_store.h"
 
 namespace {
@@ -97,50 +98,36 @@ std::string integrity(const std::string& file) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: store_soak [--rounds N] [--max-delay-ms MS] [--seed S] [--dir DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: store_soak [--rounds N] [--min-delay-ms MS] [--max-delay-ms MS] [--seed S] [--dir DIR]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = 250;
-    int max_delay_ms = 20;
-    unsigned seed = std::random_device{}();
-    std::string dir;
+    rq::soak::Options opt(250, 20);
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 == argc) return usage();
-        if (arg == "--rounds")
-            rounds = std::atoi(argv[++i]);
-        else if (arg == "--max-delay-ms")
-            max_delay_ms = std::atoi(argv[++i]);
-        else if (arg == "--seed")
-            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        else if (arg == "--dir")
-            dir = argv[++i];
-        else
-            return usage();
+        if (i + 1 == argc || !opt.take(argv[i], argv[i + 1])) return usage();
+        ++i;
     }
-    bool own_dir = dir.empty();
-    if (own_dir) {
-        std::string pattern = (fs::temp_directory_path() / "store-soak-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return usage();
-        dir = pattern;
-    }
-    std::printf("store_soak: %d rounds, kill after 0..%d ms, seed %u, in %s\n", rounds, max_delay_ms, seed,
-                dir.c_str());
+    if (!opt.valid()) return usage();
+    const bool own_dir = opt.make_dir("store-soak");
+    const std::string& dir = opt.dir;
+    std::printf("store_soak: %d rounds, kill after %d..%d ms, seed %u, in %s\n", opt.rounds, opt.min_delay_ms,
+                opt.max_delay_ms, opt.seed, dir.c_str());
     std::fflush(stdout);
 
-    std::mt19937 gen(seed);
-    std::uniform_int_distribution<int> delay_us(0, max_delay_ms * 1000);
+    std::mt19937 gen(opt.seed);
+    std::uniform_int_distribution<int> delay_us(opt.min_delay_ms * 1000, opt.max_delay_ms * 1000);
     std::vector<long long> reported(record_count, -1);  // last reported sequence number per record
     uint32_t next = 0;
     long long total_reports = 0;
     int kills = 0, before_first_write = 0, failures = 0;
     const auto start = std::chrono::steady_clock::now();
 
-    for (int round = 0; round < rounds && failures == 0; ++round) {
+    for (int round = 0; round < opt.rounds && failures == 0; ++round) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return 1;
         pid_t pid = fork();

@@ -195,11 +195,8 @@ ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, in
 
 const kit::Activity& fill_blank_activity() {
     static const kit::Activity a = [] {
-        kit::Activity a = activity("l1filltheblank", "elcl1fillblanddlaytime");
-        a.open.banner = "elcl1filltheblank";
-        a.open.voice = "writethesuitablesound";
-        a.open.question_number = paths::question_number_15;
-        a.back.banner = "level1";
+        kit::Activity a = activity("l1filltheblank", "elcl1fillblanddlaytime", "elcl1filltheblank",
+                                   "writethesuitablesound", paths::question_number_15);
         a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20,
                                    paths::question_number_30};
         // The end frame stays where it is: the next opening's go-to frame 1 starts sentence 1 over.

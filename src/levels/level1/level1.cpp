@@ -10,14 +10,19 @@ namespace rq {
 
 namespace level1 {
 
-kit::Activity activity(std::string node_name, std::string delay) {
+kit::Activity activity(std::string node_name, std::string delay, std::string banner, std::string voice,
+                       std::string question_number) {
     kit::Activity a;
     a.node = std::string(paths::level1) + "." + node_name;
     a.menu = paths::level1_stage;
     a.delay = std::move(delay);
+    a.open.banner = std::move(banner);
+    a.open.voice = std::move(voice);
+    a.open.question_number = std::move(question_number);
     a.open.to_frame_1 = true;  // re-entering frame 1 starts every level 1 quiz fresh
     a.open.click = true;
     a.open.resets_counters = true;
+    a.back.banner = "level1";
     return a;
 }
 
@@ -29,7 +34,7 @@ using levels::Picture;
 
 ClipDefPtr stage_menu() {
     ClipBuilder b = levels::stage_menu(
-        "levelstage", level1::level, "Redox basics", "Pick an activity. Three stars in each open the next level.",
+        "levelstage", level1::level, "Redox basics", "Pick an activity. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
         {{"Multiplechoiceelcl1but", "multichoisstarl1", "Choose the answer", "10 questions", Picture::MultipleChoice},
          {"Filltheblank1but", "filltheblankstar", "Fill in the blanks", "15 sentences", Picture::FillBlank},
          {"Trueorfalse1but", "truefalsestar", "True or false", "20 statements", Picture::TrueFalse}});

@@ -9,9 +9,10 @@ namespace rq::level1 {
 
 inline constexpr int level = 1;
 
-// Every level 1 activity returns to the stage menu with the banner "level1"; only its openings
-// reset the counters.
-kit::Activity activity(std::string node_name, std::string delay);
+// A level 1 activity: opened afresh with the click, its banner, its voice prompt and its question
+// number, the counters at 00; back returns to the stage menu with the banner "level1".
+kit::Activity activity(std::string node_name, std::string delay, std::string banner, std::string voice,
+                       std::string question_number);
 
 ClipDefPtr multiple_choice_quiz_node();  // elctrol1Choosethecorrectanswer
 ClipDefPtr fill_blank_quiz_node();       // l1filltheblank

@@ -22,11 +22,8 @@ art::Look question_look(const content::MultipleChoiceQuestion& q) {
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a = [] {
-        kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett");
-        a.open.banner = "elcl1Multiplechoice";
-        a.open.voice = "Choosethecorrectanswersound";
-        a.open.question_number = paths::question_number_10;
-        a.back.banner = "level1";
+        kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett", "elcl1Multiplechoice",
+                                   "Choosethecorrectanswersound", paths::question_number_10);
         a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20};
         // The end returns quietly: no check, the banner kept, the display cleared of this play.
         a.end.check = false;
@@ -39,16 +36,16 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
-    kit::QuestionQuiz q;
-    q.activity = multiple_choice_activity();
-    q.name = "elctrol1Choosethecorrectanswer";
-    q.questions = questions;
-    q.back_control = "backbut4";
-    q.question_number = paths::question_number_10;
-    q.answers_click = true;
-    q.question_star_frames = {4, 7, 10};
-    q.star_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1";
-    ClipBuilder b = kit::question_quiz(q);
+    ClipBuilder b = kit::question_quiz({
+        .activity = multiple_choice_activity(),
+        .name = "elctrol1Choosethecorrectanswer",
+        .questions = questions,
+        .back_control = "backbut4",
+        .question_number = paths::question_number_10,
+        .answers_click = true,
+        .question_star_frames = {4, 7, 10},
+        .star_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1",
+    });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
         b.look(n, n, question_look(mc));

@@ -21,14 +21,11 @@ constexpr ui::Rect card_box{160, 104, 960, 330};
 
 const kit::Activity& true_false_activity() {
     static const kit::Activity a = [] {
-        kit::Activity a = activity("l1trueorfalse", "l1truefalsedelay");
-        a.open.banner = "elcl1trueorfalse";
-        a.open.voice = "Trueorfalsesound";
-        a.open.question_number = paths::question_number_20;
+        kit::Activity a = activity("l1trueorfalse", "l1truefalsedelay", "elcl1trueorfalse", "Trueorfalsesound",
+                                   paths::question_number_20);
         a.open.rating_counter = "l1tostar";
         const std::vector<std::string> all_numbers{paths::question_number_10, paths::question_number_15,
                                                    paths::question_number_20, paths::question_number_30};
-        a.back.banner = "level1";
         a.back.question_numbers = all_numbers;
         a.back.rests_rating_counter = true;
         // The end keeps the quiz's title and this play's counts and stars on show.
@@ -42,19 +39,19 @@ const kit::Activity& true_false_activity() {
 ClipDefPtr true_false_quiz_node() {
     const auto& bank = content::level1_true_false();
     assert(bank.size() == questions && "the quiz has twenty statements");
-    kit::QuestionQuiz q;
-    q.activity = true_false_activity();
-    q.name = "l1trueorfalse";
-    q.questions = questions;
-    q.back_control = "backbut6";
-    q.question_number = paths::question_number_20;
-    q.acting_frame = 25;  // the delay steps the quiz 24 ticks after the answer
-    q.every_answer_moves_on = true;
-    q.answers_click = true;
-    q.rating_counter = "l1tostar";
-    q.rating_star_frames = {6, 11, 16};
-    q.star_record = std::string(paths::level1_stage) + ".Trueorfalse1but.truefalsestar";
-    ClipBuilder b = kit::question_quiz(q);
+    ClipBuilder b = kit::question_quiz({
+        .activity = true_false_activity(),
+        .name = "l1trueorfalse",
+        .questions = questions,
+        .back_control = "backbut6",
+        .question_number = paths::question_number_20,
+        .acting_frame = 25,  // the delay steps the quiz 24 ticks after the answer
+        .every_answer_moves_on = true,
+        .answers_click = true,
+        .rating_counter = "l1tostar",
+        .rating_star_frames = {6, 11, 16},
+        .star_record = std::string(paths::level1_stage) + ".Trueorfalse1but.truefalsestar",
+    });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
         b.look(k, k, levels::question_card(card_box, "True or false?", std::string(s.text), level));

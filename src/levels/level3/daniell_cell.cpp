@@ -129,7 +129,7 @@ Look placed_cuso4() {
 
 Look placed_zinc() {
     Look l = apparatus::plate(cell::zinc, palette::zinc);
-    add(l, label({cell::zinc.x + cell::zinc.w + 4, 200, 112, 34}, "Zn (\u2013)", 24, 700, palette::ink_soft,
+    add(l, label({cell::zinc.x + cell::zinc.w + 4, 200, 112, 34}, "Zn (\u2212)", 24, 700, palette::ink_soft,
                  art::Align::Left));
     return l;
 }
@@ -433,11 +433,11 @@ struct ResultStage {
 };
 
 constexpr std::array<ResultStage, 3> stages{{
-    {"Zinc anode (\u2013): oxidation", "Zn \u2192 Zn\u00B2\u207A + 2e\u207B",
+    {"Zinc anode (\u2212): oxidation", "Zn \u2192 Zn\u00B2\u207A + 2e\u207B",
      "Zinc atoms lose electrons and dissolve."},
     {"Copper cathode (+): reduction", "Cu\u00B2\u207A + 2e\u207B \u2192 Cu",
      "Copper ions take the electrons."},
-    {"The cell's voltage", "E\u00B0 = 0.34 - (-0.76) = 1.10 V", "The cathode's E\u00B0 minus the anode's."},
+    {"The cell's voltage", "E\u00B0 = 0.34 \u2212 (\u22120.76) = 1.10 V", "The cathode's E\u00B0 minus the anode's."},
 }};
 
 constexpr int continue_frame = 11, second_rest = 18, last_frame = 19;

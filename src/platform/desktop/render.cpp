@@ -27,6 +27,8 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double pressed_shift = 3;
 constexpr double pressed_scale = 0.97;
 constexpr double pressed_shade = 0.15;  // black laid over what the control draws
+constexpr double lift_shadow_dx = 6, lift_shadow_dy = 10;  // design units: a held piece's shadow
+constexpr double lift_shadow_alpha = 0.28;
 
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
@@ -427,6 +429,7 @@ struct Renderer::Impl {
         float shown_alpha = 1;  // the product down the tree
         bool pressed = false;   // the pressed control itself
         bool shaded = false;    // in the pressed control's subtree
+        bool lifted = false;    // the dragged piece: drawn last, over a shadow
         uint64_t looks = 0;     // identity of the looks it draws
         Box own, subtree;       // device extents of its own items, and with its descendants
         size_t end = 0;         // index past its subtree's records
@@ -441,7 +444,7 @@ struct Renderer::Impl {
     static cairo_matrix_t local_matrix(const Clip& clip, const art::Pose& p) {
         const ClipDef& def = clip.def();
         cairo_matrix_t l;
-        cairo_matrix_init_translate(&l, clip.x() + p.dx, clip.y() + p.dy);
+        cairo_matrix_init_translate(&l, clip.x() + clip.glide_dx() + p.dx, clip.y() + clip.glide_dy() + p.dy);
         if (p.scale != 1 || p.rotation != 0) {
             cairo_matrix_translate(&l, def.pivot_x, def.pivot_y);
             if (p.rotation != 0) cairo_matrix_rotate(&l, p.rotation * pi / 180);
@@ -488,9 +491,22 @@ struct Renderer::Impl {
             if (frame >= s.from && frame <= s.to && s.look) f(s.look);
     }
 
+    // The dragged piece, met in the walk and recorded after everything else so that it is drawn
+    // above it all.
+    struct Lift {
+        Clip* clip = nullptr;
+        cairo_matrix_t parent;
+        float alpha = 1;
+        bool shaded = false;
+    } lift;
+
     // Records the subtree in drawing order; returns its device extent.
-    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded) {
+    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded, bool lifting = false) {
         if (!clip.visible_now()) return {};
+        if (&clip == stage->dragged() && !lifting) {
+            lift = {&clip, parent, parent_alpha, shaded};
+            return {};
+        }
         art::Pose pose = clip.def().pose_at(clip.frame_now());
         if (pose.alpha <= 0) return {};
         Record r;
@@ -531,6 +547,16 @@ struct Renderer::Impl {
         const cairo_matrix_t m = r.m;
         for (const auto& child : clip.slots())
             if (child) subtree.add(record(*child, m, r.shown_alpha, r.shaded));
+        if (lifting) {
+            // The shadow is part of what the piece changes on screen.
+            auto with_shadow = [&](Box b) {
+                if (!b.empty()) b.x1 += lift_shadow_dx * m.xx + 2, b.y1 += lift_shadow_dy * m.yy + 2;
+                return b;
+            };
+            records[at].lifted = true;
+            records[at].own = with_shadow(records[at].own);
+            subtree = with_shadow(subtree);
+        }
         records[at].subtree = subtree;
         records[at].end = records.size();
         return subtree;
@@ -562,12 +588,14 @@ struct Renderer::Impl {
         cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &view, &base);
+        lift = {};
         record(root, m, 1, false);
+        if (lift.clip) record(*lift.clip, lift.parent, lift.alpha, lift.shaded, true);
     }
 
     static bool same(const Record& a, const Record& b) {
         return a.looks == b.looks && a.shown_alpha == b.shown_alpha && a.shaded == b.shaded &&
-               a.pressed == b.pressed && a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy &&
+               a.pressed == b.pressed && a.lifted == b.lifted && a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy &&
                a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
     }
 
@@ -679,7 +707,7 @@ struct Renderer::Impl {
     size_t draw_record(size_t i) {
         const Record& r = records[i];
         if (!r.subtree.overlaps(damage)) return r.end;
-        bool group = r.alpha < 1 || r.pressed;
+        bool group = r.alpha < 1 || r.pressed || r.lifted;
         if (group) {
             // A group no larger than what goes into it and what is redrawn.
             Box area = r.subtree.intersection(damage);
@@ -703,6 +731,15 @@ struct Renderer::Impl {
         for (size_t c = i + 1; c < r.end;) c = draw_record(c);
         if (group) {
             cairo_pattern_t* content = cairo_pop_group(cr);
+            if (r.lifted) {
+                // A soft shadow where the piece would lie, as if held above the page.
+                cairo_save(cr);
+                cairo_identity_matrix(cr);
+                cairo_translate(cr, lift_shadow_dx * r.m.xx, lift_shadow_dy * r.m.yy);
+                cairo_set_source_rgba(cr, 0.02, 0.10, 0.16, lift_shadow_alpha * r.alpha);
+                cairo_mask(cr, content);
+                cairo_restore(cr);
+            }
             cairo_set_source(cr, content);
             cairo_paint_with_alpha(cr, r.alpha);
             if (r.pressed) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 namespace rq {
 namespace {
@@ -18,9 +19,10 @@ namespace {
 // Long enough to ride out another instance's write, short enough not to freeze a frame for long.
 constexpr int busy_timeout_ms = 1000;
 
+// The store's one table, letter for letter as SQLite keeps it in the schema: a file whose schema
+// holds anything else (a trigger, an index, a view, another table, another layout) is not ours.
 const char* const create_table_sql =
-    "CREATE TABLE IF NOT EXISTS properties ("
-    "record TEXT NOT NULL, property TEXT NOT NULL, value TEXT NOT NULL, "
+    "CREATE TABLE properties (record TEXT NOT NULL, property TEXT NOT NULL, value TEXT NOT NULL, "
     "PRIMARY KEY (record, property)) WITHOUT ROWID";
 const char* const read_sql = "SELECT value FROM properties WHERE record = ?1 AND property = ?2";
 const char* const write_sql =
@@ -34,6 +36,29 @@ std::string errno_text() { return std::strerror(errno); }
 bool lexists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// What stands at a companion's path (`path` + "-wal" and so on) when it is not a plain file, in
+// words; empty when it is a file or absent. SQLite cannot keep a log in such a thing, and opening
+// one can block (a named pipe) or lose writes (a link to a device).
+std::string odd_companion(const std::string& path) {
+    for (const char* suffix : companions) {
+        const std::string file = path + suffix;
+        struct stat st;
+        if (lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        std::string what = S_ISDIR(st.st_mode)    ? "a folder"
+                           : S_ISFIFO(st.st_mode) ? "a named pipe"
+                           : S_ISLNK(st.st_mode)  ? "a link"
+                           : S_ISSOCK(st.st_mode) ? "a socket"
+                                                  : "a device";
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            std::string target = std::filesystem::read_symlink(file, ec).string();
+            if (!ec) what += " to " + target;
+        }
+        return file + " is " + what + ", not a file";
+    }
+    return "";
 }
 
 // rename() that never replaces an existing file.
@@ -119,7 +144,10 @@ std::string uri_path(const std::string& path) {
 sqlite3* open_intact_readonly(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return nullptr;
+    // An odd log is not opened at all: the file is read as it stands.
+    const bool log_usable = odd_companion(path).empty();
     for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (!log_usable && std::strstr(options, "immutable") == nullptr) continue;
         sqlite3* db = nullptr;
         std::string uri = "file:" + uri_path(path) + options;
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -188,6 +216,8 @@ std::string SqliteStore::default_folder() {
 std::unique_ptr<SqliteStore> SqliteStore::open_default() { return std::make_unique<SqliteStore>(default_folder()); }
 
 SqliteStore::Failure SqliteStore::open_file() {
+    // Not damage: the file may be fine, and it stays where it is.
+    if (std::string odd = odd_companion(m_path); !odd.empty()) return {Outcome::Unavailable, odd};
     struct stat st;
     if (stat(m_path.c_str(), &st) != 0) {
         if (errno != ENOENT) return {Outcome::Unavailable, "cannot look at " + m_path + ": " + errno_text()};
@@ -253,9 +283,10 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
     sqlite3_busy_timeout(m_db, busy_timeout_ms);
     auto fail = [this](int rc, const std::string& what) {
         int primary = rc & 0xff;
-        // A busy, full or failing disk says nothing about the file: keep it where it is.
+        // A busy, full or failing disk says nothing about the file: keep it where it is. Nor does a
+        // log that cannot be opened once the file itself has opened.
         bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-                         primary == SQLITE_FULL || primary == SQLITE_IOERR;
+                         primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
         return Failure{transient ? Outcome::Unavailable : Outcome::Unusable, what + ": " + sqlite_error(m_db, rc)};
     };
     int rc;
@@ -267,12 +298,19 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
         if (problems.size() != 1 || problems[0] != "ok")
             return {Outcome::Unusable, "damaged: " + (problems.empty() ? std::string("no answer") : problems[0])};
         if (sqlite3_db_readonly(m_db, "main") == 1) return {Outcome::Unusable, "it cannot be written"};
-        std::vector<std::string> tables;
-        rc = query_column(m_db, "SELECT name FROM sqlite_schema WHERE tbl_name <> 'properties'", &tables);
+        std::vector<std::string> foreign;
+        // Each schema entry that is not the table, as "trigger NAME", "index NAME", ...
+        const std::string foreign_sql =
+            std::string("SELECT type || ' ' || name FROM sqlite_schema WHERE sql IS NOT '") +
+            create_table_sql + "'";
+        rc = query_column(m_db, foreign_sql.c_str(), &foreign);
         if (rc != SQLITE_OK) return fail(rc, "cannot read its layout");
-        if (!tables.empty()) return {Outcome::Unusable, "it holds other data (" + tables[0] + ")"};
+        if (!foreign.empty()) return {Outcome::Unusable, "its layout is not the game's (" + foreign[0] + ")"};
     }
-    rc = sqlite3_exec(m_db, create_table_sql, nullptr, nullptr, nullptr);
+    std::vector<std::string> tables;
+    rc = query_column(m_db, "SELECT count(*) FROM sqlite_schema", &tables);
+    if (rc == SQLITE_OK && tables == std::vector<std::string>{"0"})
+        rc = sqlite3_exec(m_db, create_table_sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot make its table");
     rc = sqlite3_prepare_v3(m_db, read_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_read, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(m_db, write_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_write, nullptr);
@@ -289,8 +327,28 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
         if (rc != SQLITE_OK) return fail(rc, "cannot set its journal");
         rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot make writes durable");
+        // Proof that writes will work: take the write lock and write a row, then undo it. The file
+        // passed every check of its content, so a failure here is not damage.
+        if (std::string why = trial_write(); !why.empty())
+            return {Outcome::Unavailable, "a trial write failed: " + why};
     }
     return {};
+}
+
+// Empty when a write in a transaction that is rolled back worked; otherwise why not.
+std::string SqliteStore::trial_write() {
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !(bind(m_write, 1, "") && bind(m_write, 2, "") && bind(m_write, 3, "")))
+        rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(m_write)) == SQLITE_DONE) rc = SQLITE_OK;
+    std::string why = rc == SQLITE_OK ? "" : sqlite_error(m_db, rc);
+    sqlite3_reset(m_write);
+    sqlite3_clear_bindings(m_write);
+    if (!sqlite3_get_autocommit(m_db)) {
+        int undo = sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (undo != SQLITE_OK && why.empty()) why = "cannot undo it: " + sqlite_error(m_db, undo);
+    }
+    return why;
 }
 
 bool SqliteStore::move_aside(std::string& why) {
@@ -330,7 +388,7 @@ bool SqliteStore::move_aside(std::string& why) {
 void SqliteStore::open_memory(const std::string& why) {
     close();
     m_persistent = false;
-    note("progress is kept in memory for this run only (" + why + ")");
+    note("progress is not being saved (" + why + "); it is kept in memory for this run only");
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         configure(true).outcome != Outcome::Ok)
         close();

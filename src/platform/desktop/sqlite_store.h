@@ -17,10 +17,12 @@ namespace rq {
 // transaction: when write() returns true the value survives a crash or a kill.
 //
 // Opening never fails and never throws. A database that cannot be used (not a database, damaged,
-// empty, a directory in its place) is renamed aside to `progress.db.corrupt-<UTC time>` with its
-// -wal/-shm/-journal files, and a fresh store is made. When the folder cannot hold a database at
-// all, the store lives in memory for this run (seeded from a readable old file, if any). Files are
-// never deleted. status() says what was done.
+// empty, a directory in its place, a schema that is not exactly the store's table) is renamed aside
+// to `progress.db.corrupt-<UTC time>` with its -wal/-shm/-journal files, and a fresh store is made,
+// seeded from the old file's values when it is intact. A store that cannot be written (the folder
+// is read-only, its -wal or -shm is not a file, a trial write in a transaction that is rolled back
+// fails) lives in memory for this run, seeded from the file, and status() begins "progress is not
+// being saved". Files are never deleted. status() says what was done.
 class SqliteStore : public Store {
 public:
     explicit SqliteStore(std::string folder);
@@ -57,6 +59,7 @@ private:
     Failure open_file();
     Failure create_fresh();
     Failure configure(bool in_memory);
+    std::string trial_write();
     bool move_aside(std::string& why);
     void open_memory(const std::string& why);
     void seed_from(const std::string& path);

@@ -129,7 +129,7 @@ art::Look panel_look() {
 
 }  // namespace
 
-ClipDefPtr video_ads_node() {
+ClipDefPtr out_of_lives_panel_node() {
     return ClipBuilder("videoads", 2)
         .rests()
         .on(2, panel_shown)

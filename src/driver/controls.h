@@ -1,0 +1,28 @@
+// The armed controls on screen and what a tap at each one's centre reaches: the check that
+// nothing covers a control it does not capture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/stage.h"
+
+namespace rq {
+
+struct ControlReach {
+    std::string path;
+    art::Rect area;          // its hit area on screen, in design units
+    std::string covered_by;  // empty when a tap at its centre reaches it
+    bool cover_captures = false;  // the cover takes the pointer itself (a card with its own controls)
+};
+
+// Every armed, on-screen control (tap, press or release), in drawing order.
+std::vector<ControlReach> reach_of_controls(Stage& stage);
+
+// "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
+std::string describe(const ControlReach& c);
+
+// A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
+std::string rect_text(const art::Rect& r);
+
+}  // namespace rq
