@@ -111,7 +111,7 @@ void wind_back(Clip& countdown, int ticks) {
 
 namespace {
 
-constexpr int notice_frames = 4 * tps;
+constexpr int notice_frames = 2 + 4 * tps;         // shown from frame 2 for four seconds
 constexpr ui::Rect notice_box{390, 601, 500, 50};  // under a stage menu's cards, over no control
 
 }  // namespace

@@ -212,10 +212,11 @@ Look tray_look(int index) {
 }
 
 // A piece with its tray look on frame 1 and `placed` from frame `placed_from` to its last,
-// `frames_count` (drawing only: a placed piece takes no pointer). It rests until its step is done.
+// `frames_count`. A placed piece keeps its area: it takes the presses on it and does nothing
+// with them. It rests until its step is done.
 ClipBuilder piece_clip(int index, const Look& placed, int frames_count = 2, int placed_from = 2) {
     ClipBuilder b(pieces[static_cast<size_t>(index)].name, frames_count);
-    b.rests().look(1, 1, tray_look(index)).look(placed_from, frames_count, decor(placed));
+    b.rests().look(1, 1, tray_look(index)).look(placed_from, frames_count, placed);
     return b;
 }
 
@@ -384,7 +385,7 @@ ClipDefPtr voltmeter_piece() {
         piece_clip(6, apparatus::voltmeter(cell::meter, volts(cell_volts)), meter_frames, meter_frames);
     for (int f = 2; f < meter_frames; ++f) {
         const float share = static_cast<float>(f - 1) / static_cast<float>(meter_frames - 1);
-        b.look(f, f, decor(apparatus::voltmeter(cell::meter, volts(cell_volts * share))));
+        b.look(f, f, apparatus::voltmeter(cell::meter, volts(cell_volts * share)));
     }
     b.on(meter_frames, [](Clip& c) { c.stop(); });
     return b.build();
@@ -437,7 +438,8 @@ constexpr std::array<ResultStage, 3> stages{{
      "Zinc atoms lose electrons and dissolve."},
     {"Copper cathode (+): reduction", "Cu\u00B2\u207A + 2e\u207B \u2192 Cu",
      "Copper ions take the electrons."},
-    {"The cell's voltage", "E\u00B0 = 0.34 \u2212 (\u22120.76) = 1.10 V", "The cathode's E\u00B0 minus the anode's."},
+    {"The cell's voltage", "E\u00B0 = 0.34 \u2212 (\u22120.76) = 1.10 V",
+     "The cathode's E\u00B0 minus the anode's."},
 }};
 
 constexpr int continue_frame = 11, second_rest = 18, last_frame = 19;
@@ -569,7 +571,6 @@ Look frame_look(int f) {
     } else if (f <= 8) {
         const int index = f - 2;
         const Piece& p = pieces[static_cast<size_t>(index)];
-        add(l, ghost(index));
         add(l, text_card(step_card, "Piece " + std::to_string(index + 1) + " of 7", p.title, p.hint));
     } else {
         add(l, legend());
@@ -650,6 +651,10 @@ ClipDefPtr daniell_cell_node() {
     b.child("wire22", piece_clip(5, placed_wire()).build(), 0, 0, from_piece(5));
     b.child("wire", starter("wire", 24, "wire2", wire2()), 0, 0, working);
     b.child("voltmeter", voltmeter_piece(), 0, 0, from_piece(6));
+    // Where the step's piece goes, faint over the pieces already placed.
+    for (int index = 0; index < 7; ++index)
+        b.child("outline", ClipBuilder("outline").look(ghost(index)).transparent().build(), 0, 0,
+                FrameSet(index + 2));
     b.child("expermentdenial",
             ui::button_clip("expermentdenial", panel_button, "Start", ui::ButtonStyle::Primary, level), 0, 0,
             FrameSet(1));
