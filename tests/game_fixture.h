@@ -71,7 +71,8 @@ protected:
     std::string trace() const { return m_trace.str(); }
 
     void TearDown() override {
-        if (HasFailure() && !m_trace.str().empty()) std::cerr << "Trace of the watched nodes:\n" << m_trace.str();
+        if (HasFailure() && !m_trace.str().empty())
+            std::cerr << "Trace of the watched nodes:\n" << m_trace.str();
     }
 
     std::ostringstream out, m_err;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/render.h"
 #include "game/fakes.h"
-#include "shell/game.h"
 #include "game/settings.h"
+#include "platform/desktop/render.h"
+#include "shell/game.h"
 
 namespace rq {
 namespace {

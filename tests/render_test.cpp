@@ -1,18 +1,19 @@
 // The desktop renderer, checked on the pixels it makes: the stretch over the output, stacking,
 // what is on screen, poses, the pressed look, text that always fits its box, and paints.
+#include "platform/desktop/render.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "content/content.h"
-#include "platform/desktop/render.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -35,9 +36,13 @@ Item box(Rect r, Color c) {
     return it;
 }
 
-Look look_of(Item it) { return Look{{std::move(it)}}; }
+Look look_of(Item it) {
+    return Look{{std::move(it)}};
+}
 
-Look backdrop(Color c = blue) { return look_of(box({0, 0, 1280, 720}, c)); }
+Look backdrop(Color c = blue) {
+    return look_of(box({0, 0, 1280, 720}, c));
+}
 
 struct Rgb {
     int r, g, b;
@@ -65,7 +70,8 @@ public:
     Frame(const Frame&) = delete;
 
     Rgb at(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
         uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
         return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
     }
@@ -98,7 +104,8 @@ private:
 const Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
 
 bool near(Rgb a, Rgb b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::unique_ptr<Stage> launched(ClipDefPtr root) {
@@ -111,7 +118,8 @@ std::unique_ptr<Stage> launched(ClipDefPtr root) {
 
 TEST(Render, StretchesTheDesignSizeOverAnyOutputTopLeftOnBothAxes) {
     // The bottom-right quarter of the design is red, the rest blue.
-    auto stage = launched(ClipBuilder("root").look(backdrop()).look(look_of(box({640, 360, 640, 360}, red))).build());
+    auto stage =
+        launched(ClipBuilder("root").look(backdrop()).look(look_of(box({640, 360, 640, 360}, red))).build());
     const int sizes[][2] = {{1280, 720}, {640, 720}, {1280, 360}, {333, 777}, {1920, 1080}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -165,12 +173,13 @@ TEST(Render, DrawsOnlyVisibleNodesThatStandOnTheirParentsFrame) {
                      .look(2, 2, look_of(box({0, 0, 100, 100}, green)))
                      .child("late", leaf, 0, 100, FrameSet(2))
                      .build();
-    auto stage = launched(ClipBuilder("root")
-                              .look(backdrop())
-                              .child("hidden", ClipBuilder("h").look(look_of(box({0, 0, 100, 100}, red))).hidden().build())
-                              .child("holder", holder, 200, 0)
-                              .child("paged", paged, 400, 0)
-                              .build());
+    auto stage = launched(
+        ClipBuilder("root")
+            .look(backdrop())
+            .child("hidden", ClipBuilder("h").look(look_of(box({0, 0, 100, 100}, red))).hidden().build())
+            .child("holder", holder, 200, 0)
+            .child("paged", paged, 400, 0)
+            .build());
     stage->find("holder")->hide();
     {
         Frame f(*stage, 1280, 720);
@@ -191,7 +200,8 @@ TEST(Render, DrawsOnlyVisibleNodesThatStandOnTheirParentsFrame) {
 
 TEST(Render, DrawingRunsNoActionAndChangesNothing) {
     int actions = 0;
-    auto counted = ClipBuilder("c", 3).on(1, [&](Clip&) { ++actions; }).on(2, [&](Clip&) { ++actions; }).build();
+    auto counted =
+        ClipBuilder("c", 3).on(1, [&](Clip&) { ++actions; }).on(2, [&](Clip&) { ++actions; }).build();
     auto stage = launched(ClipBuilder("root").look(backdrop()).child("c", counted).build());
     int before = actions;
     std::uint64_t revision = stage->revision();
@@ -231,7 +241,8 @@ TEST(Render, AppliesPositionAndThePosesScaleRotationAndAlphaAboutThePivot) {
 }
 
 TEST(Render, AlphaMultipliesDownTheTree) {
-    auto inner = ClipBuilder("inner").look(look_of(box({0, 0, 100, 100}, white))).pose(1, {.alpha = 0.5f}).build();
+    auto inner =
+        ClipBuilder("inner").look(look_of(box({0, 0, 100, 100}, white))).pose(1, {.alpha = 0.5f}).build();
     auto outer = ClipBuilder("outer").child("inner", inner).pose(1, {.alpha = 0.5f}).build();
     auto stage = launched(ClipBuilder("root").look(backdrop(black)).child("outer", outer, 100, 100).build());
     Frame f(*stage, 1280, 720);
@@ -276,10 +287,10 @@ TEST(Render, TheDraggedPieceIsDrawnAboveEverythingOverAShadowAndGlidesHome) {
     stage->pointer_move(550, 250);  // the piece now lies inside the later, higher node
     Frame held(*stage, 1280, 720);
     EXPECT_EQ(held.design(550, 250), kWhite);
-    EXPECT_EQ(held.design(650, 340), kRed);   // the later node beside the piece
-    Rgb shadow = held.design(603, 305);        // under the piece's bottom-right corner, offset
-    EXPECT_LT(shadow.r, 200) << shadow;        // red darkened by the shadow
-    EXPECT_EQ(held.design(620, 330), kRed);    // past the shadow
+    EXPECT_EQ(held.design(650, 340), kRed);  // the later node beside the piece
+    Rgb shadow = held.design(603, 305);      // under the piece's bottom-right corner, offset
+    EXPECT_LT(shadow.r, 200) << shadow;      // red darkened by the shadow
+    EXPECT_EQ(held.design(620, 330), kRed);  // past the shadow
 
     stage->stop_drag();
     Frame dropped(*stage, 1280, 720);
@@ -298,12 +309,17 @@ TEST(Render, TheDraggedPieceIsDrawnAboveEverythingOverAShadowAndGlidesHome) {
 TEST(Render, PressedLookCoversTheControlsChildrenOnly) {
     Rect face{100, 100, 200, 100};
     auto label = ClipBuilder("label").look(look_of(box({20, 20, 40, 40}, red))).build();
-    auto button = ClipBuilder("button").look(look_of(box(face, white))).child("label", label, 100, 100).area(face).build();
-    auto stage = launched(ClipBuilder("root")
-                              .look(backdrop(black))
-                              .child("button", button)
-                              .child("other", ClipBuilder("o").look(look_of(box({400, 100, 100, 100}, white))).build())
-                              .build());
+    auto button = ClipBuilder("button")
+                      .look(look_of(box(face, white)))
+                      .child("label", label, 100, 100)
+                      .area(face)
+                      .build();
+    auto stage =
+        launched(ClipBuilder("root")
+                     .look(backdrop(black))
+                     .child("button", button)
+                     .child("other", ClipBuilder("o").look(look_of(box({400, 100, 100, 100}, white))).build())
+                     .build());
     stage->find("button")->arm_tap([](Clip&) {});
     stage->pointer_down(200, 150);
     Frame f(*stage, 1280, 720);
@@ -331,15 +347,19 @@ TEST(RenderText, TextThatWouldOverflowShrinksUntilItFitsItsBox) {
         bool wrap;
     } cases[] = {
         {"one line too long", {100, 100, 300, 60}, "Copper sulphate solution and zinc", 40, false},
-        {"paragraph too tall", {100, 100, 400, 120}, "Zinc is oxidised at the anode while copper ions are reduced at "
-                                                     "the cathode, and the salt bridge keeps both solutions neutral.", 40,
+        {"paragraph too tall",
+         {100, 100, 400, 120},
+         "Zinc is oxidised at the anode while copper ions are reduced at "
+         "the cathode, and the salt bridge keeps both solutions neutral.",
+         40,
          true},
         {"word longer than the box", {100, 100, 200, 200}, "Electrochemistry", 60, true},
         {"line breaks in a short box", {100, 100, 500, 80}, "first\nsecond\nthird", 36, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto stage = launched(ClipBuilder("root").look(backdrop(black)).look(look_of(text(c.r, c.s, c.size, c.wrap))).build());
+        auto stage = launched(
+            ClipBuilder("root").look(backdrop(black)).look(look_of(text(c.r, c.s, c.size, c.wrap))).build());
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
             Frame f(*stage, w, h);
             Rect ink = f.ink({0, 0, 0});
@@ -368,8 +388,10 @@ TEST(RenderText, WrapsInsideTheBoxWithoutSplittingWords) {
     // A word wider than the box shrinks onto one line rather than breaking in two, even though
     // two lines would be tall enough.
     Rect narrow{100, 100, 200, 200};
-    auto one_word = launched(
-        ClipBuilder("root").look(backdrop(black)).look(look_of(text(narrow, "Electrochemistry", 60))).build());
+    auto one_word = launched(ClipBuilder("root")
+                                 .look(backdrop(black))
+                                 .look(look_of(text(narrow, "Electrochemistry", 60)))
+                                 .build());
     Rect word = Frame(*one_word, 1280, 720).ink({0, 0, 0});
     EXPECT_LT(word.h, 40) << "one line";
     EXPECT_GT(word.w, 0.8f * narrow.w);
@@ -378,8 +400,10 @@ TEST(RenderText, WrapsInsideTheBoxWithoutSplittingWords) {
 TEST(RenderText, AlignsAndCentresInItsBox) {
     Rect r{100, 100, 800, 300};
     auto ink_of = [&](art::Align align, bool middle) {
-        auto stage = launched(
-            ClipBuilder("root").look(backdrop(black)).look(look_of(text(r, "Volta", 40, true, align, middle))).build());
+        auto stage = launched(ClipBuilder("root")
+                                  .look(backdrop(black))
+                                  .look(look_of(text(r, "Volta", 40, true, align, middle)))
+                                  .build());
         return Frame(*stage, 1280, 720).ink({0, 0, 0});
     };
     Rect left = ink_of(art::Align::Left, true), right = ink_of(art::Align::Right, true);
@@ -408,8 +432,10 @@ TEST(RenderText, LaidOutOnceAndScaledExactlyWithTheOutput) {
 
 TEST(RenderText, SizeIsInDesignPixels) {
     auto height_at = [](float size) {
-        auto stage = launched(
-            ClipBuilder("root").look(backdrop(black)).look(look_of(text({0, 0, 1280, 720}, "H", size))).build());
+        auto stage = launched(ClipBuilder("root")
+                                  .look(backdrop(black))
+                                  .look(look_of(text({0, 0, 1280, 720}, "H", size)))
+                                  .build());
         return Frame(*stage, 1280, 720).ink({0, 0, 0}).h;
     };
     // A capital H of Noto Sans stands about 0.71 of the font size.
@@ -488,8 +514,10 @@ int max_difference(cairo_surface_t* a, cairo_surface_t* b) {
     cairo_surface_flush(b);
     int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a), worst = 0;
     for (int y = 0; y < h; ++y) {
-        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
+                                                     y * cairo_image_surface_get_stride(a));
+        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
+                                                     y * cairo_image_surface_get_stride(b));
         for (int x = 0; x < w; ++x)
             for (int shift : {0, 8, 16})
                 worst = std::max(worst, std::abs(int(ra[x] >> shift & 0xff) - int(rb[x] >> shift & 0xff)));
@@ -500,7 +528,8 @@ int max_difference(cairo_surface_t* a, cairo_surface_t* b) {
 struct Target {
     cairo_surface_t* surface;
     cairo_t* cr;
-    Target(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
+    Target(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
     }
@@ -513,14 +542,21 @@ struct Target {
 // A scene with a node for each kind of change.
 ClipDefPtr changing_scene() {
     auto square = [](Color c) { return ClipBuilder("sq").look(look_of(box({0, 0, 80, 80}, c))).build(); };
-    auto card = ClipBuilder("card").look(ui::card({0, 0, 300, 200})).look(ui::text({20, 20, 260, 160}, "Daniell cell", 36)).build();
+    auto card = ClipBuilder("card")
+                    .look(ui::card({0, 0, 300, 200}))
+                    .look(ui::text({20, 20, 260, 160}, "Daniell cell", 36))
+                    .build();
     auto paged = ClipBuilder("paged", 2)
                      .rests()
                      .look(1, 1, look_of(box({0, 0, 80, 80}, red)))
                      .look(2, 2, ui::star(40, 40, 40, true))
                      .child("only1", square(white), 0, 100, FrameSet(1))
                      .build();
-    auto fader = ClipBuilder("fader", 2).rests().look(look_of(box({0, 0, 80, 80}, white))).pose(2, {.alpha = 0.4f}).build();
+    auto fader = ClipBuilder("fader", 2)
+                     .rests()
+                     .look(look_of(box({0, 0, 80, 80}, white)))
+                     .pose(2, {.alpha = 0.4f})
+                     .build();
     Rect face{0, 0, 200, 80};
     auto button = ClipBuilder("button").look(ui::button(face, "Start")).area(face).build();
     return ClipBuilder("root")
@@ -558,20 +594,30 @@ TEST(RenderChanges, RedrawsOnlyWhatChangedAndEndsAsAFullFrame) {
         {"press", [&] { stage->pointer_down(600, 540); }, true},
         {"release", [&] { stage->pointer_up(600, 540); }, true},
         {"child back", [&] { stage->find("paged")->go_to_and_stop(1); }, true},
-        {"lift", [&] {
+        {"lift",
+         [&] {
              stage->pointer_down(600, 180);
              stage->start_drag(*stage->find("mover"));
-         }, true},
+         },
+         true},
         {"drag", [&] { stage->pointer_move(680, 220); }, true},
-        {"drop and glide home", [&] {
+        {"drop and glide home",
+         [&] {
              Clip& m = *stage->find("mover");
              m.glide_from(m.x() - 560, m.y() - 140, 4);
              m.set_position(560, 140);
              stage->stop_drag();
              stage->pointer_up(680, 220);
-         }, true},
+         },
+         true},
         {"glide", [&] { stage->tick(); }, true},
-        {"glide on", [&] { stage->tick(); stage->tick(); stage->tick(); }, true},
+        {"glide on",
+         [&] {
+             stage->tick();
+             stage->tick();
+             stage->tick();
+         },
+         true},
         {"nothing again", [] {}, false},
     };
     for (const Step& step : steps) {
@@ -619,7 +665,8 @@ TEST(RenderChanges, ANewSceneNeverShowsTheKeptPixelsOfAnOldOne) {
         ClipBuilder b("root");
         b.look(backdrop(black));
         for (int i = 0; i < 8; ++i)
-            b.child("n" + std::to_string(i), ClipBuilder("n").look(ui::card({0, 0, 100, 60}, c, 12)).build(), 20.f + 120 * i, 40);
+            b.child("n" + std::to_string(i), ClipBuilder("n").look(ui::card({0, 0, 100, 60}, c, 12)).build(),
+                    20.f + 120 * i, 40);
         return b.build();
     };
     Renderer renderer;
@@ -675,7 +722,8 @@ TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
         all += s.completed();
         for (const auto& b : s.blanks) all += b.wrong;
     }
-    for (const auto& sc : content::physical_chemistry_intro()) all += std::string(sc.title) + std::string(sc.caption);
+    for (const auto& sc : content::physical_chemistry_intro())
+        all += std::string(sc.title) + std::string(sc.caption);
     all += "−";  // the minus sign the content checker asks for
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* ctx = pango_font_map_create_context(map);

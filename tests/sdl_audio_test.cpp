@@ -1,6 +1,8 @@
 // The SDL2_mixer audio adapter, on SDL's file-writing and silent drivers: what it decodes, what
 // comes out of the mixer, and how it behaves without a device. Built with the desktop adapters.
 #if __has_include(<SDL_mixer.h>)
+#include "platform/desktop/sdl_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "game/assets.h"
-#include "platform/desktop/sdl_audio.h"
 
 namespace rq {
 namespace {
@@ -57,7 +58,9 @@ Level measure(const std::int16_t* samples, std::size_t count, int channels) {
     return level;
 }
 
-double db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+double db(double v) {
+    return 20 * std::log10(std::max(v, 1e-9));
+}
 
 // Every sound decodes to the length the game was told, sits below full scale, and a one-shot
 // starts and ends at silence, so none of them clicks.
@@ -71,8 +74,8 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
     ASSERT_EQ(format, AUDIO_S16SYS);
 
     auto names = assets::sound_names();
-    for (const char* required : {"click", "correct", "wrong", "congratulations", "music", "music-low", "voice-choose",
-                                 "voice-truefalse", "voice-write"})
+    for (const char* required : {"click", "correct", "wrong", "congratulations", "music", "music-low",
+                                 "voice-choose", "voice-truefalse", "voice-write"})
         EXPECT_NE(std::find(names.begin(), names.end(), required), names.end()) << required;
 
     for (std::string_view name_view : names) {
@@ -97,7 +100,8 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
         } else {
             // Round the loop the step from the last frame to the first is an ordinary one.
             std::vector<int> steps;
-            for (std::size_t i = channels; i < count; i += channels) steps.push_back(std::abs(s[i] - s[i - channels]));
+            for (std::size_t i = channels; i < count; i += channels)
+                steps.push_back(std::abs(s[i] - s[i - channels]));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
             int p99 = steps[steps.size() * 99 / 100];
             for (int c = 0; c < channels; ++c)
@@ -169,7 +173,8 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
     ASSERT_GT(pcm.size(), window * 200) << "less than two seconds written";
 
     std::vector<double> envelope;  // rms of each window
-    for (std::size_t i = 0; i + window <= pcm.size(); i += window) envelope.push_back(measure(&pcm[i], window, channels).rms);
+    for (std::size_t i = 0; i + window <= pcm.size(); i += window)
+        envelope.push_back(measure(&pcm[i], window, channels).rms);
     std::ostringstream trace;  // dBFS every 50 ms, for the failure messages
     for (std::size_t w = 0; w < envelope.size(); w += 5) trace << int(db(envelope[w])) << ' ';
     SCOPED_TRACE("output envelope (dBFS per 50 ms): " + trace.str());
@@ -178,12 +183,16 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
     std::vector<Stretch> heard;
     for (std::size_t w = 0; w < envelope.size(); ++w) {
         if (envelope[w] < floor) continue;
-        if (!heard.empty() && w - heard.back().to <= 10) heard.back().to = w + 1;  // bridge pauses up to 100 ms
-        else heard.push_back({w, w + 1});
+        if (!heard.empty() && w - heard.back().to <= 10)
+            heard.back().to = w + 1;  // bridge pauses up to 100 ms
+        else
+            heard.push_back({w, w + 1});
     }
     ASSERT_EQ(heard.size(), 3u) << "expected the click, the music and the voice apart";
 
-    auto level = [&](std::size_t from, std::size_t to) { return measure(&pcm[from * window], (to - from) * window, channels); };
+    auto level = [&](std::size_t from, std::size_t to) {
+        return measure(&pcm[from * window], (to - from) * window, channels);
+    };
     Stretch click = heard[0], music = heard[1], voice = heard[2];
     EXPECT_LE(click.to - click.from, 15u) << "the click lasts more than 150 ms";
     EXPECT_GT(level(click.from, click.to).rms, 0.01);

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include "platform/desktop/render.h"
 #include "game/fakes.h"
+#include "platform/desktop/render.h"
 #include "shell/game.h"
 
 namespace {
@@ -44,11 +44,15 @@ void draw_frames(benchmark::State& state, bool fresh_renderer) {
 }
 
 // What the window does on every change: clear and draw the whole frame.
-void BM_MainMenuFrame(benchmark::State& state) { draw_frames(state, false); }
+void BM_MainMenuFrame(benchmark::State& state) {
+    draw_frames(state, false);
+}
 BENCHMARK(BM_MainMenuFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 // The first frame after start-up, when no text has been laid out yet.
-void BM_MainMenuFirstFrame(benchmark::State& state) { draw_frames(state, true); }
+void BM_MainMenuFirstFrame(benchmark::State& state) {
+    draw_frames(state, true);
+}
 BENCHMARK(BM_MainMenuFirstFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 // The idle menu as the window sees it: one tick of the clock, then only what the tick changed
@@ -63,7 +67,8 @@ void BM_MainMenuTick(benchmark::State& state) {
     long pixels = 0;
     for (auto _ : state) {
         menu.game.tick();
-        for (const rq::PixelRect& r : renderer.draw_changes(menu.game.stage(), cr, w, h)) pixels += long(r.w) * r.h;
+        for (const rq::PixelRect& r : renderer.draw_changes(menu.game.stage(), cr, w, h))
+            pixels += long(r.w) * r.h;
         cairo_surface_flush(surface);
     }
     state.counters["redrawn_px"] = benchmark::Counter(double(pixels) / double(state.iterations()));

@@ -11,9 +11,10 @@ namespace rq {
 
 struct ControlReach {
     std::string path;
-    art::Rect area;          // its hit area on screen, in design units
-    std::string covered_by;  // empty when a tap at its centre reaches it
-    bool cover_captures = false;  // the cover takes the pointer itself (a card with its own controls)
+    art::Rect area;               // its hit area on screen, in design units
+    std::string covered_by;       // empty when a tap at its centre reaches it
+    bool cover_captures = false;  // the cover takes the pointer itself: a card with its own controls,
+                                  // or a node that stands over the screen on purpose (modal)
 };
 
 // Every armed, on-screen control (tap, press or release), in drawing order.

@@ -1,7 +1,5 @@
 #include "driver/script_driver.h"
 
-#include "driver/controls.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "driver/controls.h"
 
 namespace rq {
 
@@ -19,8 +19,12 @@ struct ScriptError {
     std::string message;
 };
 
-[[noreturn]] void bad(const std::string& why) { throw ScriptError{2, why}; }
-[[noreturn]] void failed(const std::string& why) { throw ScriptError{1, why}; }
+[[noreturn]] void bad(const std::string& why) {
+    throw ScriptError{2, why};
+}
+[[noreturn]] void failed(const std::string& why) {
+    throw ScriptError{1, why};
+}
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> words;
@@ -78,8 +82,8 @@ std::string join(const std::vector<std::string>& words, size_t from) {
 }
 
 bool call_matches(const std::string& call, const std::string& text) {
-    return call == text || (call.size() > text.size() && call.compare(0, text.size(), text) == 0 &&
-                            call[text.size()] == ' ');
+    return call == text ||
+           (call.size() > text.size() && call.compare(0, text.size(), text) == 0 && call[text.size()] == ' ');
 }
 
 }  // namespace
@@ -209,7 +213,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         std::vector<NetInterface> list;
         for (size_t i = 1; i < w.size(); ++i) {
             size_t colon = w[i].rfind(':');
-            if (colon == std::string::npos || colon == 0) bad("net: expected NAME:up or NAME:down, got " + w[i]);
+            if (colon == std::string::npos || colon == 0)
+                bad("net: expected NAME:up or NAME:down, got " + w[i]);
             std::string state = w[i].substr(colon + 1);
             if (state != "up" && state != "down") bad("net: expected NAME:up or NAME:down, got " + w[i]);
             list.push_back({w[i].substr(0, colon), state == "up"});
@@ -219,9 +224,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         need(3);
         bool ready = w[2] == "ready";
         if (!ready && w[2] != "unready") bad("ads: expected ready or unready, got " + w[2]);
-        if (w[1] == "interstitial") m_fakes.ads.interstitial_is_ready = ready;
-        else if (w[1] == "video") m_fakes.ads.video_is_ready = ready;
-        else bad("ads: expected interstitial or video, got " + w[1]);
+        if (w[1] == "interstitial")
+            m_fakes.ads.interstitial_is_ready = ready;
+        else if (w[1] == "video")
+            m_fakes.ads.video_is_ready = ready;
+        else
+            bad("ads: expected interstitial or video, got " + w[1]);
     } else if (cmd == "media") {
         need(2);
         if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok or fail, got " + w[1]);
@@ -237,10 +245,14 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
     } else if (cmd == "show" || cmd == "hide" || cmd == "play" || cmd == "stop") {
         need(2);
         Clip& c = node(w[1]);
-        if (cmd == "show") c.show();
-        else if (cmd == "hide") c.hide();
-        else if (cmd == "play") c.play();
-        else c.stop();
+        if (cmd == "show")
+            c.show();
+        else if (cmd == "hide")
+            c.hide();
+        else if (cmd == "play")
+            c.play();
+        else
+            c.stop();
     } else if (cmd == "goto") {
         need(3);
         node(w[1]).go_to_and_stop(whole(w[2]));
@@ -296,7 +308,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         if (w[1] == "nocall") {
             std::string prefix = join(w, 2);
             for (const auto& c : m_fakes.calls.calls())
-                if (c.compare(0, prefix.size(), prefix) == 0) failed("expected no call " + prefix + ", got " + c);
+                if (c.compare(0, prefix.size(), prefix) == 0)
+                    failed("expected no call " + prefix + ", got " + c);
             return;
         }
         if (w[1] == "store") {

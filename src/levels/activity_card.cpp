@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "progress/star_record.h"
 #include "game/nav.h"
+#include "progress/star_record.h"
 
 namespace rq::levels {
 
@@ -20,7 +20,7 @@ namespace palette = ui::palette;
 
 constexpr float picture_h = 180, inset = 16;
 const Color glass = Color::hex(0x6E8794);
-const Color acid = Color::hex(0xCFE6EE);        // dilute sulphuric acid, nearly clear
+const Color acid = Color::hex(0xCFE6EE);           // dilute sulphuric acid, nearly clear
 const Color zinc_sulphate = Color::hex(0xE4EEF2);  // colourless
 const Color platinum = Color::hex(0xD9DEE2);
 const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on the light picture
@@ -49,8 +49,12 @@ Item outlined(Rect r, Color fill, Color stroke, float width, float radius = 0) {
     return it;
 }
 
-void add(Look& l, Item it) { l.items.push_back(std::move(it)); }
-void add(Look& l, const Look& more) { l = ui::join(std::move(l), more); }
+void add(Look& l, Item it) {
+    l.items.push_back(std::move(it));
+}
+void add(Look& l, const Look& more) {
+    l = ui::join(std::move(l), more);
+}
 
 // A beaker open at the top, filled to `level` of its height.
 void beaker(Look& l, Rect r, Color liquid, float level = 0.72f) {
@@ -59,12 +63,15 @@ void beaker(Look& l, Rect r, Color liquid, float level = 0.72f) {
     Item wall = polyline({{r.x, r.y}, {r.x, r.y + r.h - 10}}, glass, 4);
     wall.path.push_back({PathOp::Kind::Curve, r.x, r.y + r.h, r.x, r.y + r.h, r.x + 10, r.y + r.h});
     wall.path.push_back({PathOp::Kind::Line, r.x + r.w - 10, r.y + r.h});
-    wall.path.push_back({PathOp::Kind::Curve, r.x + r.w, r.y + r.h, r.x + r.w, r.y + r.h, r.x + r.w, r.y + r.h - 10});
+    wall.path.push_back(
+        {PathOp::Kind::Curve, r.x + r.w, r.y + r.h, r.x + r.w, r.y + r.h, r.x + r.w, r.y + r.h - 10});
     wall.path.push_back({PathOp::Kind::Line, r.x + r.w, r.y});
     add(l, wall);
 }
 
-void plate(Look& l, Rect r, Color metal) { add(l, outlined(r, metal, Color::hex(0x000000, 0.35f), 1.5f, 3)); }
+void plate(Look& l, Rect r, Color metal) {
+    add(l, outlined(r, metal, Color::hex(0x000000, 0.35f), 1.5f, 3));
+}
 
 void bubbles(Look& l, float x, float y, int count) {
     for (int i = 0; i < count; ++i) {
@@ -84,9 +91,12 @@ void multiple_choice(Look& l, Rect b, int level) {
     for (int i = 0; i < 3; ++i) {
         Rect pill{x, b.y + 16 + static_cast<float>(i) * 52, w, 42};
         bool right = i == 1;
-        add(l, outlined(pill, right ? palette::correct : palette::card, right ? palette::correct : ui::accent(level), 3, 21));
-        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24, right ? palette::on_dark : palette::ink);
-        if (right) add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
+        add(l, outlined(pill, right ? palette::correct : palette::card,
+                        right ? palette::correct : ui::accent(level), 3, 21));
+        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24,
+              right ? palette::on_dark : palette::ink);
+        if (right)
+            add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
     }
 }
 
@@ -97,7 +107,8 @@ void true_false(Look& l, Rect b, int level) {
     for (int i = 0; i < 2; ++i) {
         Rect tile{x + static_cast<float>(i) * (w + gap), y, w, w};
         const bool t = i == 0;
-        add(l, outlined(tile, t ? palette::correct : palette::card, t ? palette::correct : ui::accent(level), 4, 20));
+        add(l, outlined(tile, t ? palette::correct : palette::card, t ? palette::correct : ui::accent(level),
+                        4, 20));
         label(l, tile, t ? "T" : "F", 56, t ? palette::on_dark : palette::ink);
     }
 }
@@ -123,7 +134,8 @@ void volta_cell(Look& l, Rect b) {
     float wire_y = b.y + 20;
     add(l, polyline({{cu.cx(), cu.y}, {cu.cx(), wire_y}, {b.cx() - 14, wire_y}}, palette::ink, 3));
     add(l, polyline({{b.cx() + 14, wire_y}, {zn.cx(), wire_y}, {zn.cx(), zn.y}}, palette::ink, 3));
-    add(l, ellipse(b.cx(), wire_y, 14, 14, Paint::solid(Color::hex(0xFFE27A)), Paint::solid(palette::ink), 2.5f));
+    add(l, ellipse(b.cx(), wire_y, 14, 14, Paint::solid(Color::hex(0xFFE27A)), Paint::solid(palette::ink),
+                   2.5f));
     plate(l, cu, palette::copper);
     plate(l, zn, palette::zinc);
     bubbles(l, cu.x + cu.w + 10, cell.y + cell.h - 14, 4);
@@ -140,10 +152,12 @@ void daniell_cell(Look& l, Rect b) {
     Rect zn{left.x + 18, b.y + 56, 16, 106}, cu{right.x + right.w - 34, b.y + 56, 16, 106};
     Rect meter{b.cx() - 52, b.y + 4, 104, 40};
     add(l, polyline({{zn.cx(), zn.y}, {zn.cx(), meter.cy()}, {meter.x, meter.cy()}}, palette::ink, 3));
-    add(l, polyline({{meter.x + meter.w, meter.cy()}, {cu.cx(), meter.cy()}, {cu.cx(), cu.y}}, palette::ink, 3));
+    add(l,
+        polyline({{meter.x + meter.w, meter.cy()}, {cu.cx(), meter.cy()}, {cu.cx(), cu.y}}, palette::ink, 3));
     add(l, outlined(meter, palette::card, palette::ink, 3, 8));
     label(l, meter, "1.10 V", 24);
-    Item bridge = polyline({{left.x + left.w - 26, left.y + 70}, {left.x + left.w - 26, b.y + 66}}, Color::hex(0xF2F5F7), 14);
+    Item bridge = polyline({{left.x + left.w - 26, left.y + 70}, {left.x + left.w - 26, b.y + 66}},
+                           Color::hex(0xF2F5F7), 14);
     bridge.path.push_back({PathOp::Kind::Line, right.x + 26, b.y + 66});
     bridge.path.push_back({PathOp::Kind::Line, right.x + 26, right.y + 70});
     Item edge = bridge;
@@ -176,7 +190,8 @@ void stopwatch(Look& l, float cx, float cy, float r, int level) {
                         palette::ink_soft, 2.5f));
     }
     float a = static_cast<float>(-M_PI / 2 + M_PI * 2 / 3);
-    add(l, polyline({{cx, cy}, {cx + rr * 0.95f * std::cos(a), cy + rr * 0.95f * std::sin(a)}}, palette::ink, 4));
+    add(l, polyline({{cx, cy}, {cx + rr * 0.95f * std::cos(a), cy + rr * 0.95f * std::sin(a)}}, palette::ink,
+                    4));
     add(l, ellipse(cx, cy, 5, 5, Paint::solid(palette::ink)));
 }
 
@@ -185,7 +200,8 @@ void word_cross(Look& l, Rect b, int level) {
     const float tile = 33;
     float x0 = b.cx() - tile * 2.5f, y0 = b.cy() - tile * 2.5f;
     auto letter = [&](int col, int row, char c, bool shared) {
-        Rect t{x0 + static_cast<float>(col) * tile + 1.5f, y0 + static_cast<float>(row) * tile + 1.5f, tile - 3, tile - 3};
+        Rect t{x0 + static_cast<float>(col) * tile + 1.5f, y0 + static_cast<float>(row) * tile + 1.5f,
+               tile - 3, tile - 3};
         add(l, outlined(t, shared ? ui::accent(level) : palette::card, ui::accent(level), 2, 5));
         label(l, t, std::string(1, c), 24, shared ? palette::on_dark : palette::ink);
     };
@@ -198,7 +214,8 @@ void word_cross(Look& l, Rect b, int level) {
 
 void timed_true_false(Look& l, Rect b, int level) {
     stopwatch(l, b.cx() - 56, b.cy() + 10, 62, level);
-    add(l, ui::round_button(ui::Icon::Check, b.cx() + 70, b.cy() - 28, 30, palette::correct, palette::on_dark));
+    add(l,
+        ui::round_button(ui::Icon::Check, b.cx() + 70, b.cy() - 28, 30, palette::correct, palette::on_dark));
     add(l, ui::round_button(ui::Icon::Cross, b.cx() + 70, b.cy() + 48, 30, palette::wrong, palette::on_dark));
 }
 
@@ -212,7 +229,8 @@ void hydrogen_electrode(Look& l, Rect b) {
     plate(l, {b.cx() - 14, b.y + 104, 28, 36}, platinum);
     bubbles(l, b.cx() + 19, b.y + 136, 5);
     add(l, polyline({{hood.x - 46, b.y + 46}, {hood.x, b.y + 46}}, palette::ink_soft, 3));
-    add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft, 3));
+    add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft,
+                    3));
     label(l, {hood.x - 92, b.y + 24, 48, 40}, "H\u2082", 26, palette::ink_soft);
     label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, "Pt", 26, palette::ink_soft);
 }
@@ -235,16 +253,16 @@ void dry_cell(Look& l, Rect b) {
 Look picture(Picture p, Rect b, int level) {
     Look l;
     switch (p) {
-    case Picture::MultipleChoice: multiple_choice(l, b, level); break;
-    case Picture::TrueFalse: true_false(l, b, level); break;
-    case Picture::FillBlank: fill_blank(l, b, level); break;
-    case Picture::VoltaCell: volta_cell(l, b); break;
-    case Picture::DaniellCell: daniell_cell(l, b); break;
-    case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
-    case Picture::WordCross: word_cross(l, b, level); break;
-    case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
-    case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
-    case Picture::DryCell: dry_cell(l, b); break;
+        case Picture::MultipleChoice: multiple_choice(l, b, level); break;
+        case Picture::TrueFalse: true_false(l, b, level); break;
+        case Picture::FillBlank: fill_blank(l, b, level); break;
+        case Picture::VoltaCell: volta_cell(l, b); break;
+        case Picture::DaniellCell: daniell_cell(l, b); break;
+        case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
+        case Picture::WordCross: word_cross(l, b, level); break;
+        case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
+        case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
+        case Picture::DryCell: dry_cell(l, b); break;
     }
     // Drawing only: the card's face is the hit area.
     for (Item& it : l.items) it.hit = false;
@@ -272,8 +290,8 @@ Look card_look(const ActivityCard& c) {
     }
     add(l, ui::text({f.x + inset, f.y + inset + picture_h + 10, f.w - 2 * inset, 40}, c.title, 28, 700,
                     c.coming_soon ? palette::ink_soft : palette::ink));
-    add(l, ui::text({f.x + inset + 8, f.y + inset + picture_h + 50, f.w - 2 * inset - 16, 68}, c.blurb, 24, 400,
-                    palette::ink_soft));
+    add(l, ui::text({f.x + inset + 8, f.y + inset + picture_h + 50, f.w - 2 * inset - 16, 68}, c.blurb, 24,
+                    400, palette::ink_soft));
     return l;
 }
 
@@ -286,7 +304,9 @@ Rect card_face(int index, int count) {
     return {c.x + (c.w - total) / 2 + static_cast<float>(index) * (w + gap), 206, w, 384};
 }
 
-float star_row_y(const Rect& face) { return face.y + face.h - 36; }
+float star_row_y(const Rect& face) {
+    return face.y + face.h - 36;
+}
 
 Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     const Rect c = ui::layout::content;
@@ -300,7 +320,8 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     ClipBuilder b(std::move(kind));
     b.look(card_look(card)).area(card.face);
     if (!star_name.empty())
-        b.child(star_name, star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));
+        b.child(star_name,
+                star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));
     return b.build();
 }
 
@@ -322,12 +343,17 @@ void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const 
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
                        const std::vector<Activity>& activities) {
     ClipBuilder b(name);
+    b.modal();  // a screen over the menus beneath
     b.look(stage_menu_look(level, std::move(heading), std::move(subtitle)));
     const int count = static_cast<int>(activities.size());
     for (int i = 0; i < count; ++i) {
         const Activity& a = activities[static_cast<size_t>(i)];
         ActivityCard card{card_face(i, count), a.title, a.blurb, a.picture, level, a.coming_soon};
         b.child(a.button, activity_button(a.button, card, a.star));
+        if (a.coming_soon)
+            b.then(1, [button = a.button](Clip& menu) {
+                below(menu, button).arm_tap([](Clip& c) { show_toast(c, "comingsoon"); });
+            });
     }
     return b;
 }

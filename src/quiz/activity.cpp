@@ -44,9 +44,13 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.extra) how.extra(from);
 }
 
-ClipDefPtr answer_lock() { return ClipBuilder(answer_lock_name, 2).rests().build(); }
+ClipDefPtr answer_lock() {
+    return ClipBuilder(answer_lock_name, 2).rests().build();
+}
 
-bool answered(Clip& node) { return below(node, answer_lock_name).frame() == 2; }
+bool answered(Clip& node) {
+    return below(node, answer_lock_name).frame() == 2;
+}
 
 bool take_answer(Clip& node) {
     if (answered(node)) return false;
@@ -54,7 +58,9 @@ bool take_answer(Clip& node) {
     return true;
 }
 
-void open_answers(Clip& node) { below(node, answer_lock_name).go_to_and_stop(1); }
+void open_answers(Clip& node) {
+    below(node, answer_lock_name).go_to_and_stop(1);
+}
 
 void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record) {
     for (int j = 1; j <= 3; ++j)

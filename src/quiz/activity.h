@@ -30,11 +30,11 @@ struct Opening {
     std::string banner{};           // title banner label; empty keeps it
     std::string voice{};            // soundquiz node of the voice prompt; empty for none
     std::string question_number{};  // display sent to frame 2 (question 1); empty for none
-    bool to_frame_1 = false;      // go to frame 1 (re-entering frame 1 starts it fresh)
+    bool to_frame_1 = false;        // go to frame 1 (re-entering frame 1 starts it fresh)
     bool click = false;
     bool resets_counters = false;  // level 1 starts both counters at 00
     bool resets_stars = true;      // star display to no stars
-    std::string rating_counter{};    // below the node, sent to frame 1; empty for none
+    std::string rating_counter{};  // below the node, sent to frame 1; empty for none
     Action extra{};
 };
 
@@ -74,9 +74,9 @@ void close(Clip& from, const Activity& a, const Closing& how);
 // has taken its answer; entering the step's frame opens it again.
 inline constexpr const char* answer_lock_name = "answerlock";
 ClipDefPtr answer_lock();
-bool take_answer(Clip& node);      // false when the step has already taken its answer
-bool answered(Clip& node);         // the step has taken its answer
-void open_answers(Clip& node);     // a new step: the lock opens
+bool take_answer(Clip& node);   // false when the step has already taken its answer
+bool answered(Clip& node);      // the step has taken its answer
+void open_answers(Clip& node);  // a new step: the lock opens
 
 // [SECTION] Stars
 
@@ -90,11 +90,11 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 // the end frame, which closes the quiz.
 struct QuestionQuiz {
     Activity activity{};
-    std::string name{};          // instance name of the node
+    std::string name{};  // instance name of the node
     int questions = 10;
-    std::string back_control{};  // instance name; stands on every frame, armed on frame 1
-    std::string question_number{};  // display stepped on entering questions 2 and on
-    int acting_frame = 24;        // the advance delay steps the quiz on entering this frame
+    std::string back_control{};          // instance name; stands on every frame, armed on frame 1
+    std::string question_number{};       // display stepped on entering questions 2 and on
+    int acting_frame = 24;               // the advance delay steps the quiz on entering this frame
     bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
     bool answers_click = false;          // every answer tap plays the click sound
     // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
@@ -102,7 +102,7 @@ struct QuestionQuiz {
     std::string rating_counter{};
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
-    std::string star_record{};                    // path from the root
+    std::string star_record{};                  // path from the root
     // A countdown against the whole quiz, named by activity.countdown: its length and what each
     // correct answer gives back, in ticks. Running out costs a life and closes by
     // activity.time_out. 0 for none.

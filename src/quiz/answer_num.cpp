@@ -2,9 +2,9 @@
 // carry; a tens digit counts on past 9 so a counter shows the true count past 99.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -44,10 +44,11 @@ ClipDefPtr tens_digit(const std::string& name) {
 ClipDefPtr counter(const std::string& name, const std::string& stem, bool correct) {
     const std::string path = "answerNum." + name + "." + stem;
     art::Look pill = ui::card({0, 0, 164, 50}, ui::palette::card, 25);
-    pill = ui::join(pill, ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
-                                           correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    pill = ui::join(pill, ui::text({50, 5, 50, 40}, correct ? "right" : "wrong", 16, 600, ui::palette::ink_soft,
-                                   art::Align::Left));
+    pill = ui::join(pill,
+                    ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
+                                     correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
+    pill = ui::join(pill, ui::text({50, 5, 50, 40}, correct ? "right" : "wrong", 16, 600,
+                                   ui::palette::ink_soft, art::Align::Left));
     for (auto& it : pill.items) it.hit = false;
     return ClipBuilder(name)
         .look(pill)

@@ -1,9 +1,9 @@
 // ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro (the copy
 // that plays lives inside the Volta experiment). No logic addresses it; at rest it draws nothing,
 // and its frame 1 is the intro's rest, which leaves the normal music track playing.
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 
 namespace rq {
 

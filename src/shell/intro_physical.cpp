@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/content.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 
@@ -351,9 +351,10 @@ ClipDefPtr physical_chemistry_intro_node() {
                 FrameSet(from, to));
     }
 
-    b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(skip_box).build(), 0, 0,
-            FrameSet(first_scene_frame, last_skip_frame));
+    b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(ui::touch_area(skip_box)).build(), 0,
+            0, FrameSet(first_scene_frame, last_skip_frame));
     b.sound("narration-physical", first_scene_frame);
+    b.modal();  // it stands over the main menu while it plays
 
     b.on(1, [](Clip& intro) {
         intro.stop();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 
@@ -115,7 +115,7 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
 
 ClipBuilder card_clip(const char* kind, Look look, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
-    b.look(std::move(look)).area({0, 0, list_w, card_h}).pivot(list_w / 2, card_h / 2);
+    b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
     sa::entrance(b, delay, 7, 70, 0, 0.97f);
     return b;
 }
@@ -144,8 +144,8 @@ Look branches_header(bool left) {
     l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
                                     palette::on_dark, art::Align::Left));
     // A play mark in a ring: tapping the header plays the list's arrival again.
-    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22, Color::hex(0xFFFFFF, 0.9f),
-                                     Color::hex(0x0E4F5C)));
+    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
+                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
     return l;
 }
 
@@ -153,7 +153,7 @@ ClipDefPtr branches_control() {
     ClipBuilder b("Chemistrybranchesb", branches_left_frame);
     b.look(1, wait_frame, branches_header(false))
         .look(branches_left_frame, branches_left_frame, branches_header(true))
-        .area({0, 0, list_w, header_h})
+        .area(ui::touch_area({0, 0, list_w, header_h}))
         .pivot(list_w / 2, header_h / 2);
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
@@ -163,7 +163,7 @@ ClipDefPtr branches_control() {
 ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-        .area({2, 2, 2 * icon_r, 2 * icon_r})
+        .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
         .pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
@@ -173,7 +173,7 @@ ClipDefPtr music_switch() {
     auto face = [](const char* kind, ui::Icon icon) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-            .area({2, 2, 2 * icon_r, 2 * icon_r})
+            .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
@@ -265,8 +265,8 @@ Look topic_card(const Topic& t, bool open) {
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
-        l = ui::join(l,
-                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
+        l = ui::join(
+            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
     else
         l.items.push_back(
             ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
@@ -278,8 +278,9 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
     sa::entrance(b, 3 + 2 * index, 7, 0, 30, 0.9f);
+    if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
-        b.on(1, [](Clip& entry) {
+        b.then(1, [](Clip& entry) {
             entry.arm_tap([](Clip& c) {
                 banner(c, "Electrochemistry");
                 at(c, "LevelsElectrochemistry").show();
@@ -292,6 +293,7 @@ ClipDefPtr topic_control(const Topic& t, int index) {
 
 ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
+    b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
     screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28,
@@ -350,6 +352,7 @@ ClipDefPtr main_menu_node() {
         b.child(silent[i].node,
                 card_clip(silent[i].node,
                           branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0)
+                    .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
                     .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
 

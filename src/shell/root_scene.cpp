@@ -1,9 +1,9 @@
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
@@ -21,9 +21,9 @@ void start_up(Clip& root) {
     s.device->keep_awake();
     s.device->exact_fit_top_left();
     s.lifecycle->key_handler = true;
-    for (const char* node : {"LevelsElectrochemistry", "levelsdataelectrochemistry", "level2dataelectrochemistry",
-                             "level3dataelectrochemistry", "level4dataelectrochemistry",
-                             "level5dataelectrochemistry"})
+    for (const char* node :
+         {"LevelsElectrochemistry", "levelsdataelectrochemistry", "level2dataelectrochemistry",
+          "level3dataelectrochemistry", "level4dataelectrochemistry", "level5dataelectrochemistry"})
         at(root, node).hide();
 }
 

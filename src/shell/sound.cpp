@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "game/assets.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 
 namespace rq {
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/settings.h"
 #include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
@@ -31,7 +32,6 @@
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/stderr_log.h"
 #include "shell/game.h"
-#include "game/settings.h"
 
 #if __has_include("platform/desktop/sdl_audio.h")
 #include "platform/desktop/sdl_audio.h"
@@ -173,13 +173,14 @@ private:
     bool present_framebuffer(rq::Stage& stage, const rq::HouseAdsView& ads, bool again) {
         SDL_Surface* s = SDL_GetWindowSurface(m_window);  // a new one after a resize
         if (!s || s->w <= 0 || s->h <= 0) return false;
-        if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+        if (s->format->format != SDL_PIXELFORMAT_RGB888 && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+            return false;
         if (s != m_surface || s->w != m_w || s->h != m_h) {
             release();
             bool xrgb = s->format->format == SDL_PIXELFORMAT_RGB888;
             m_frame = cairo_image_surface_create_for_data(static_cast<unsigned char*>(s->pixels),
-                                                          xrgb ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, s->w,
-                                                          s->h, s->pitch);
+                                                          xrgb ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                          s->w, s->h, s->pitch);
             if (cairo_surface_status(m_frame) != CAIRO_STATUS_SUCCESS) return release(), false;
             m_cr = cairo_create(m_frame);
             m_surface = s, m_w = s->w, m_h = s->h;
@@ -315,12 +316,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_Window* window =
-        SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width, window_height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
+                         window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     std::optional<Screen> screen;
     if (window) screen.emplace(window);
     if (!window || !screen->error().empty()) {
-        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n", window ? screen->error().c_str() : SDL_GetError());
+        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n",
+                     window ? screen->error().c_str() : SDL_GetError());
         screen.reset();
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
@@ -332,7 +334,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default();
     // Said on stderr, not through the game's debug log: the player should learn where a damaged
     // store was set aside, or that progress is not being saved.
-    if (!store->status().empty()) std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
+    if (!store->status().empty())
+        std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
     rq::LinuxNetwork network;
     // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
     // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and
@@ -341,7 +344,8 @@ int main(int argc, char** argv) {
     const std::chrono::milliseconds interstitial_interval =
         house_ads_mode == "interstitial" ? std::chrono::milliseconds(0) : rq::HouseAds::default_interval();
     rq::HouseAds ads(rq::HouseAds::steady_clock(), interstitial_interval, house_ads_mode != "0");
-    rq::DesktopLinks links(std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
+    rq::DesktopLinks links(
+        std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
     rq::NoMedia media;
     rq::DesktopDevice device;
     rq::DeferredAudio audio;
@@ -350,8 +354,14 @@ int main(int argc, char** argv) {
 #else
     std::optional<SilentAudio> device_audio;
 #endif
-    rq::Services services{.store = store.get(), .network = &network, .ads = &ads, .links = &links,
-                          .media = &media, .log = &log, .device = &device, .audio = &audio};
+    rq::Services services{.store = store.get(),
+                          .network = &network,
+                          .ads = &ads,
+                          .links = &links,
+                          .media = &media,
+                          .log = &log,
+                          .device = &device,
+                          .audio = &audio};
 
     int status = 0;
     {
@@ -390,85 +400,88 @@ int main(int argc, char** argv) {
         bool pointer_held = false;
         auto pointer = [&](Pointer what, float x, float y) {
             switch (what) {
-            case Pointer::Down:
-                if (ads.press()) break;  // a card is up: the game gets none of this press
-                trace(tick_now(), "press %.3f %.3f", x, y);
-                pointer_held = true;
-                game.pointer_down(x, y);
-                break;
-            case Pointer::Move:
-                if (!pointer_held && ads.motion()) break;
-                if (pointer_held) trace(tick_now(), "move %.3f %.3f", x, y);
-                game.pointer_move(x, y);
-                break;
-            case Pointer::Up:
-                if (ads.release()) break;
-                if (!pointer_held) break;  // a release without its press (it began outside the window)
-                trace(tick_now(), "move %.3f %.3f", x, y);
-                trace(tick_now(), "release");
-                pointer_held = false;
-                game.pointer_up(x, y);
-                break;
+                case Pointer::Down:
+                    if (ads.press()) break;  // a card is up: the game gets none of this press
+                    trace(tick_now(), "press %.3f %.3f", x, y);
+                    pointer_held = true;
+                    game.pointer_down(x, y);
+                    break;
+                case Pointer::Move:
+                    if (!pointer_held && ads.motion()) break;
+                    if (pointer_held) trace(tick_now(), "move %.3f %.3f", x, y);
+                    game.pointer_move(x, y);
+                    break;
+                case Pointer::Up:
+                    if (ads.release()) break;
+                    if (!pointer_held) break;  // a release without its press (it began outside the window)
+                    trace(tick_now(), "move %.3f %.3f", x, y);
+                    trace(tick_now(), "release");
+                    pointer_held = false;
+                    game.pointer_up(x, y);
+                    break;
             }
         };
         auto handle = [&](const SDL_Event& e) {
             float x = 0, y = 0;
             switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: set_active(false); break;
-                case SDL_WINDOWEVENT_RESTORED: redraw = true; [[fallthrough]];
-                case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(true); break;
+                case SDL_QUIT: running = false; break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_FOCUS_LOST: set_active(false); break;
+                        case SDL_WINDOWEVENT_RESTORED: redraw = true; [[fallthrough]];
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(true); break;
+                        default: break;
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F11) {
+                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        redraw = true;
+                    } else if (!e.key.repeat) {
+                        bool back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+                        if (back) trace(tick_now(), "key back");
+                        game.key_down(back ? rq::Key::Back : rq::Key::Other);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    to_design(e.button.x, e.button.y, x, y);
+                    pointer(Pointer::Down, x, y);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    to_design(e.motion.x, e.motion.y, x, y);
+                    pointer(Pointer::Move, x, y);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    to_design(e.button.x, e.button.y, x, y);
+                    pointer(Pointer::Up, x, y);
+                    break;
+                // One finger is the pointer; others are ignored while it is down. Positions are
+                // fractions of the window.
+                case SDL_FINGERDOWN:
+                    if (finger) break;
+                    finger = e.tfinger.fingerId;
+                    pointer(Pointer::Down, e.tfinger.x * rq::Stage::design_width,
+                            e.tfinger.y * rq::Stage::design_height);
+                    break;
+                case SDL_FINGERMOTION:
+                    if (finger != e.tfinger.fingerId) break;
+                    pointer(Pointer::Move, e.tfinger.x * rq::Stage::design_width,
+                            e.tfinger.y * rq::Stage::design_height);
+                    break;
+                case SDL_FINGERUP:
+                    if (finger != e.tfinger.fingerId) break;
+                    finger.reset();
+                    pointer(Pointer::Up, e.tfinger.x * rq::Stage::design_width,
+                            e.tfinger.y * rq::Stage::design_height);
+                    break;
                 default: break;
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11) {
-                    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    redraw = true;
-                } else if (!e.key.repeat) {
-                    bool back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
-                    if (back) trace(tick_now(), "key back");
-                    game.key_down(back ? rq::Key::Back : rq::Key::Other);
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                to_design(e.button.x, e.button.y, x, y);
-                pointer(Pointer::Down, x, y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                to_design(e.motion.x, e.motion.y, x, y);
-                pointer(Pointer::Move, x, y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                to_design(e.button.x, e.button.y, x, y);
-                pointer(Pointer::Up, x, y);
-                break;
-            // One finger is the pointer; others are ignored while it is down. Positions are
-            // fractions of the window.
-            case SDL_FINGERDOWN:
-                if (finger) break;
-                finger = e.tfinger.fingerId;
-                pointer(Pointer::Down, e.tfinger.x * rq::Stage::design_width, e.tfinger.y * rq::Stage::design_height);
-                break;
-            case SDL_FINGERMOTION:
-                if (finger != e.tfinger.fingerId) break;
-                pointer(Pointer::Move, e.tfinger.x * rq::Stage::design_width, e.tfinger.y * rq::Stage::design_height);
-                break;
-            case SDL_FINGERUP:
-                if (finger != e.tfinger.fingerId) break;
-                finger.reset();
-                pointer(Pointer::Up, e.tfinger.x * rq::Stage::design_width, e.tfinger.y * rq::Stage::design_height);
-                break;
-            default: break;
             }
             if (device.exit_status()) running = false;
         };

@@ -28,7 +28,8 @@ std::string check_svg(const std::string& file) {
     if (std::string ref = outside_reference(text); !ref.empty())
         return "refers to " + ref + " outside the picture; embed it or draw it inline";
     GError* error = nullptr;
-    RsvgHandle* svg = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
+    RsvgHandle* svg =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
     if (!svg) {
         std::string why = error ? error->message : "not an SVG document";
         if (error) g_error_free(error);

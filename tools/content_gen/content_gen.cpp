@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -207,8 +207,8 @@ private:
 
 void check_irregular(Report& report, const std::vector<int>& positions, const char* noun) {
     if (std::size_t p = repeating_period(positions))
-        report.fail("", std::string("the right answers repeat a pattern every ") + std::to_string(p) + " " + noun +
-                            ", place them irregularly");
+        report.fail("", std::string("the right answers repeat a pattern every ") + std::to_string(p) + " " +
+                            noun + ", place them irregularly");
 }
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -365,21 +365,22 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
 }
 
 std::vector<Statement> read_true_false(Report& report, std::size_t statements = kStatements,
-                                      const std::function<void(const json& top)>& on_top = {},
-                                      std::initializer_list<std::string_view> top_fields = {}) {
+                                       const std::function<void(const json& top)>& on_top = {},
+                                       std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<Statement> out;
-    const auto count = for_each_item(report, "statements", "statement", statements,
-                                     [&](const json& s, const std::string& where, std::size_t) {
-                                         report.only_fields(s, where, {"text", "true"});
-                                         auto text = report.text(s, where, "text", kMaxStatement);
-                                         const json* truth = report.field(s, where, "true");
-                                         if (truth && !truth->is_boolean()) {
-                                             report.fail(where, "field \"true\" must be true or false");
-                                             truth = nullptr;
-                                         }
-                                         if (text && truth) out.push_back({*text, truth->get<bool>()});
-                                     },
-                                     on_top, top_fields);
+    const auto count = for_each_item(
+        report, "statements", "statement", statements,
+        [&](const json& s, const std::string& where, std::size_t) {
+            report.only_fields(s, where, {"text", "true"});
+            auto text = report.text(s, where, "text", kMaxStatement);
+            const json* truth = report.field(s, where, "true");
+            if (truth && !truth->is_boolean()) {
+                report.fail(where, "field \"true\" must be true or false");
+                truth = nullptr;
+            }
+            if (text && truth) out.push_back({*text, truth->get<bool>()});
+        },
+        on_top, top_fields);
     // The balance only means something once every statement is sound: 40 to 60 % true.
     if (out.size() == statements && count == statements) {
         std::vector<int> truths;
@@ -387,7 +388,8 @@ std::vector<Statement> read_true_false(Report& report, std::size_t statements = 
         check_irregular(report, truths, "statements");
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
-        const std::size_t low = statements * kMinTrue / kStatements, high = statements * kMaxTrue / kStatements;
+        const std::size_t low = statements * kMinTrue / kStatements,
+                          high = statements * kMaxTrue / kStatements;
         if (trues < low || trues > high)
             report.fail("", "has " + plural(trues, "true statement") + ", expected " + std::to_string(low) +
                                 " to " + std::to_string(high));
@@ -408,7 +410,8 @@ TimedTrueFalse read_timed_true_false(Report& report, std::size_t statements) {
         const json* v = report.field(top, "top level", name);
         if (!v) return;
         if (!v->is_number_unsigned() || v->get<std::uint64_t>() == 0 || v->get<std::uint64_t>() > 24 * 3600)
-            report.fail("top level", std::string("field \"") + name + "\" must be a whole number of ticks, 1 to 86400");
+            report.fail("top level",
+                        std::string("field \"") + name + "\" must be a whole number of ticks, 1 to 86400");
         else
             into = v->get<std::int64_t>();
     };
@@ -466,11 +469,16 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             } else {
                 ok = false;
             }
-            if (auto clue = report.text(w, where, "clue", kMaxClue)) cw.clue = *clue; else ok = false;
+            if (auto clue = report.text(w, where, "clue", kMaxClue))
+                cw.clue = *clue;
+            else
+                ok = false;
             for (const char* name : {"row", "col"}) {
                 const json* v = report.field(w, where, name);
                 if (!v || !v->is_number_unsigned()) {
-                    if (v) report.fail(where, std::string("field \"") + name + "\" must be a whole number from 0");
+                    if (v)
+                        report.fail(where,
+                                    std::string("field \"") + name + "\" must be a whole number from 0");
                     ok = false;
                     continue;
                 }
@@ -496,7 +504,8 @@ WordCross read_word_cross(Report& report, std::size_t words) {
     if (!count || out.words.size() != *count || !out.rows || !out.cols) return out;
 
     // The grid: every word inside it, crossing letters equal, every word crossing another.
-    std::vector<std::string> grid(static_cast<std::size_t>(out.rows), std::string(static_cast<std::size_t>(out.cols), '.'));
+    std::vector<std::string> grid(static_cast<std::size_t>(out.rows),
+                                  std::string(static_cast<std::size_t>(out.cols), '.'));
     std::vector<std::vector<int>> owners(grid.size() * static_cast<std::size_t>(out.cols));
     std::set<std::string> seen;
     for (std::size_t i = 0; i < out.words.size(); ++i) {
@@ -530,12 +539,15 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             for (int w : o) crosses = crosses || w == static_cast<int>(i);
             for (std::size_t a = 0; a + 1 < o.size(); ++a)
                 if (o[a] == static_cast<int>(i) && out.words[static_cast<std::size_t>(o[a])].across ==
-                                                      out.words[static_cast<std::size_t>(o[a + 1])].across)
-                    report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" overlaps \"" +
-                                                                     out.words[static_cast<std::size_t>(o[a + 1])].word +
-                                                                     "\" in the same direction");
+                                                       out.words[static_cast<std::size_t>(o[a + 1])].across)
+                    report.fail("word " + std::to_string(i + 1),
+                                "\"" + out.words[i].word + "\" overlaps \"" +
+                                    out.words[static_cast<std::size_t>(o[a + 1])].word +
+                                    "\" in the same direction");
         }
-        if (!crosses) report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" crosses no other word");
+        if (!crosses)
+            report.fail("word " + std::to_string(i + 1),
+                        "\"" + out.words[i].word + "\" crosses no other word");
     }
     return out;
 }
@@ -724,24 +736,27 @@ void generate_lookup(std::ostringstream& o, const char* type, const char* functi
 }
 
 void generate_named(std::ostringstream& o, const NamedBanks& banks) {
-    generate_lookup(o, "std::vector<TwoAnswerQuestion>", "two_answer_bank", banks.two_answer, [&](const auto& qs) {
-        o << "{\n";
-        for (const auto& q : qs)
-            o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0]) << ", "
-              << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
-        o << "    }";
-    });
-    generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false, [&](const auto& b) {
-        o << "{\n      {\n";
-        for (const auto& st : b.statements)
-            o << "        TrueFalse{" << literal(st.text) << ", " << (st.is_true ? "true" : "false") << "},\n";
-        o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
-    });
+    generate_lookup(
+        o, "std::vector<TwoAnswerQuestion>", "two_answer_bank", banks.two_answer, [&](const auto& qs) {
+            o << "{\n";
+            for (const auto& q : qs)
+                o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0])
+                  << ", " << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
+            o << "    }";
+        });
+    generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false,
+                    [&](const auto& b) {
+                        o << "{\n      {\n";
+                        for (const auto& st : b.statements)
+                            o << "        TrueFalse{" << literal(st.text) << ", "
+                              << (st.is_true ? "true" : "false") << "},\n";
+                        o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
+                    });
     generate_lookup(o, "WordCross", "word_cross_bank", banks.word_cross, [&](const auto& b) {
         o << "{" << b.rows << ", " << b.cols << ",\n      {\n";
         for (const auto& w : b.words)
-            o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", " << w.col
-              << ", " << (w.across ? "true" : "false") << "},\n";
+            o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", "
+              << w.col << ", " << (w.across ? "true" : "false") << "},\n";
         o << "      }}";
     });
 }

@@ -24,7 +24,8 @@ const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a = [] {
         kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett", "elcl1Multiplechoice",
                                    "Choosethecorrectanswersound", paths::question_number_10);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20};
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
+                                   paths::question_number_20};
         // The end returns quietly: no check, the banner kept, the display cleared of this play.
         a.end.check = false;
         a.end.question_numbers = {paths::question_number_10};
@@ -53,7 +54,9 @@ ClipDefPtr multiple_choice_quiz_node() {
         for (int a = 0; a < 3; ++a) {
             ui::Rect r{280, 300 + a * 112.f, 720, 92};
             const char* name = kit::answer_control_names[a == mc.correct ? 0 : static_cast<size_t>(++wrongs)];
-            b.child(name, ui::button_clip(name, r, std::string(mc.answers[static_cast<size_t>(a)]), ui::ButtonStyle::Answer, level),
+            b.child(name,
+                    ui::button_clip(name, r, std::string(mc.answers[static_cast<size_t>(a)]),
+                                    ui::ButtonStyle::Answer, level),
                     0, 0, FrameSet(n));
         }
     }

@@ -21,8 +21,8 @@ constexpr ui::Rect card_box{160, 104, 960, 330};
 
 const kit::Activity& true_false_activity() {
     static const kit::Activity a = [] {
-        kit::Activity a = activity("l1trueorfalse", "l1truefalsedelay", "elcl1trueorfalse", "Trueorfalsesound",
-                                   paths::question_number_20);
+        kit::Activity a = activity("l1trueorfalse", "l1truefalsedelay", "elcl1trueorfalse",
+                                   "Trueorfalsesound", paths::question_number_20);
         a.open.rating_counter = "l1tostar";
         const std::vector<std::string> all_numbers{paths::question_number_10, paths::question_number_15,
                                                    paths::question_number_20, paths::question_number_30};

@@ -45,8 +45,8 @@ constexpr Rect copper_beaker{460, 340, 210, 220};
 constexpr Rect zinc{196, 250, 32, 262};
 constexpr Rect copper{602, 250, 32, 262};
 constexpr Rect bridge{318, 290, 194, 180};  // its legs dip into the two solutions
-constexpr Rect meter{340, 108, 150, 84};
-constexpr float wire_y = 150;
+constexpr Rect meter{340, 120, 150, 78};    // clear of the no-connection strip and its shadow
+constexpr float wire_y = 159;
 const std::vector<Point> zinc_lead{{zinc.cx(), zinc.y}, {zinc.cx(), wire_y}, {meter.x, wire_y}};
 const std::vector<Point> copper_lead{
     {meter.x + meter.w, wire_y}, {copper.cx(), wire_y}, {copper.cx(), copper.y}};

@@ -38,6 +38,7 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level3_node() {
     return ClipBuilder(paths::level3)
+        .modal()  // a screen over the levels menu, which stays beneath it
         .look(ui::background(level3::level))
         .child("elcl3stage", stage_menu())
         .child("Daniellcellqiz", level3::daniell_cell_node())

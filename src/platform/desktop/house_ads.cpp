@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 
+#include "game/settings.h"
 #include "platform/desktop/render.h"
 #include "runtime/scene.h"
-#include "game/settings.h"
 #include "ui/ui.h"
 
 namespace rq {

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/art.h"
 #include "game/services.h"
+#include "runtime/art.h"
 
 typedef struct _cairo cairo_t;
 

@@ -26,7 +26,7 @@ constexpr double pi = 3.14159265358979323846;
 // Pressed look of a control: its subtree shifted down and shrunk about its area's centre, darker.
 constexpr double pressed_shift = 3;
 constexpr double pressed_scale = 0.97;
-constexpr double pressed_shade = 0.15;  // black laid over what the control draws
+constexpr double pressed_shade = 0.15;                     // black laid over what the control draws
 constexpr double lift_shadow_dx = 6, lift_shadow_dy = 10;  // design units: a held piece's shadow
 constexpr double lift_shadow_alpha = 0.28;
 
@@ -84,20 +84,22 @@ void ellipse_path(cairo_t* cr, const art::Rect& b) {
 
 void item_path(cairo_t* cr, const Item& it) {
     switch (it.kind) {
-    case Item::Kind::Rect: cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h); break;
-    case Item::Kind::RoundRect: round_rect_path(cr, it.box, it.radius); break;
-    case Item::Kind::Ellipse: ellipse_path(cr, it.box); break;
-    case Item::Kind::Path:
-        for (const PathOp& op : it.path) {
-            switch (op.kind) {
-            case PathOp::Kind::Move: cairo_move_to(cr, op.x1, op.y1); break;
-            case PathOp::Kind::Line: cairo_line_to(cr, op.x1, op.y1); break;
-            case PathOp::Kind::Curve: cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3); break;
-            case PathOp::Kind::Close: cairo_close_path(cr); break;
+        case Item::Kind::Rect: cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h); break;
+        case Item::Kind::RoundRect: round_rect_path(cr, it.box, it.radius); break;
+        case Item::Kind::Ellipse: ellipse_path(cr, it.box); break;
+        case Item::Kind::Path:
+            for (const PathOp& op : it.path) {
+                switch (op.kind) {
+                    case PathOp::Kind::Move: cairo_move_to(cr, op.x1, op.y1); break;
+                    case PathOp::Kind::Line: cairo_line_to(cr, op.x1, op.y1); break;
+                    case PathOp::Kind::Curve:
+                        cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3);
+                        break;
+                    case PathOp::Kind::Close: cairo_close_path(cr); break;
+                }
             }
-        }
-        break;
-    default: break;
+            break;
+        default: break;
     }
 }
 
@@ -113,11 +115,17 @@ struct Box {
 
     static Box everything() { return {-INFINITY, -INFINITY, INFINITY, INFINITY}; }
     bool empty() const { return !(x0 < x1 && y0 < y1); }
-    void add(double x, double y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
-    void add(const Box& b) {
-        if (!b.empty()) x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    void add(double x, double y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    bool overlaps(const Box& b) const { return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    void add(const Box& b) {
+        if (!b.empty())
+            x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1),
+            y1 = std::max(y1, b.y1);
+    }
+    bool overlaps(const Box& b) const {
+        return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+    }
     Box intersection(const Box& b) const {
         return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
     }
@@ -172,7 +180,7 @@ struct SpriteKeyHash {
 struct Sprite {
     cairo_surface_t* surface = nullptr;
     std::vector<art::LookPtr> looks;  // what it shows, kept alive with it
-    int x = 0, y = 0;  // device position of its top-left pixel
+    int x = 0, y = 0;                 // device position of its top-left pixel
     size_t bytes = 0;
     int requests = 0;
     uint64_t used = 0;
@@ -251,7 +259,7 @@ struct Renderer::Impl {
     }
 
     TextEntry& text_layout(const Item& it) {
-        TextKey k{it.text, it.style.family, it.style.size, it.box.w, it.box.h,
+        TextKey k{it.text,         it.style.family, it.style.size, it.box.w,      it.box.h,
                   it.style.weight, it.style.italic, it.style.wrap, it.style.align};
         auto found = texts.find(k);
         if (found != texts.end()) {
@@ -262,7 +270,7 @@ struct Renderer::Impl {
         pango_layout_set_text(layout, k.text.c_str(), -1);
         pango_layout_set_width(layout, static_cast<int>(std::max(1.f, k.w) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, k.align == art::Align::Left     ? PANGO_ALIGN_LEFT
+        pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT
                                            : k.align == art::Align::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_CENTER);
         // The largest size that fits, found by halving the interval between a size that fits and
@@ -389,31 +397,31 @@ struct Renderer::Impl {
             rotate_about(cr, it.rotation, b.cx(), b.cy());
         }
         switch (it.kind) {
-        case Item::Kind::Text: draw_text(it, alpha); break;
-        case Item::Kind::Picture: draw_picture(it, alpha); break;
-        default: {
-            bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
-            if (!fill && !stroke) break;
-            // A translucent shape that is filled and stroked fades as one, not as two layers.
-            bool group = alpha < 1 && fill && stroke;
-            float a = group ? 1 : alpha;
-            if (group) cairo_push_group(cr);
-            cairo_new_path(cr);
-            item_path(cr, it);
-            if (fill) {
-                set_paint(cr, it.fill, a);
-                stroke ? cairo_fill_preserve(cr) : cairo_fill(cr);
+            case Item::Kind::Text: draw_text(it, alpha); break;
+            case Item::Kind::Picture: draw_picture(it, alpha); break;
+            default: {
+                bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
+                if (!fill && !stroke) break;
+                // A translucent shape that is filled and stroked fades as one, not as two layers.
+                bool group = alpha < 1 && fill && stroke;
+                float a = group ? 1 : alpha;
+                if (group) cairo_push_group(cr);
+                cairo_new_path(cr);
+                item_path(cr, it);
+                if (fill) {
+                    set_paint(cr, it.fill, a);
+                    stroke ? cairo_fill_preserve(cr) : cairo_fill(cr);
+                }
+                if (stroke) {
+                    set_paint(cr, it.stroke, a);
+                    cairo_set_line_width(cr, it.stroke_width);
+                    cairo_stroke(cr);
+                }
+                if (group) {
+                    cairo_pop_group_to_source(cr);
+                    cairo_paint_with_alpha(cr, alpha);
+                }
             }
-            if (stroke) {
-                set_paint(cr, it.stroke, a);
-                cairo_set_line_width(cr, it.stroke_width);
-                cairo_stroke(cr);
-            }
-            if (group) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, alpha);
-            }
-        }
         }
         if (rotated) cairo_restore(cr);
     }
@@ -501,7 +509,8 @@ struct Renderer::Impl {
     } lift;
 
     // Records the subtree in drawing order; returns its device extent.
-    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded, bool lifting = false) {
+    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded,
+               bool lifting = false) {
         if (!clip.visible_now()) return {};
         if (&clip == stage->dragged() && !lifting) {
             lift = {&clip, parent, parent_alpha, shaded};
@@ -595,8 +604,8 @@ struct Renderer::Impl {
 
     static bool same(const Record& a, const Record& b) {
         return a.looks == b.looks && a.shown_alpha == b.shown_alpha && a.shaded == b.shaded &&
-               a.pressed == b.pressed && a.lifted == b.lifted && a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy &&
-               a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
+               a.pressed == b.pressed && a.lifted == b.lifted && a.m.xx == b.m.xx && a.m.yx == b.m.yx &&
+               a.m.xy == b.m.xy && a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
     }
 
     // The areas where this frame's records differ from the previous frame's.
@@ -767,7 +776,9 @@ Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
 // for the life of the process that the checker cannot follow: fontconfig's font lists (behind
 // encoded pointers) and D-Bus's buffers from SDL's attempt to reach a session bus where there is
 // none (as under Xvfb). Neither is a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 Renderer::~Renderer() = default;
 
@@ -849,7 +860,9 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
     return rects;
 }
 
-void Renderer::forget() { m_impl->have_previous = false; }
+void Renderer::forget() {
+    m_impl->have_previous = false;
+}
 
 std::string render_png(Stage& stage, const std::string& file, int width, int height) {
     if (width <= 0 || height <= 0) return "size out of range";
