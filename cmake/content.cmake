@@ -1,4 +1,4 @@
-# Content: tools/content_gen checks the question banks and intro texts under content/ and turns
+# Content: tools/content_gen checks the question banks, intro texts and house ads under content/ and turns
 # them into C++ data for src/content/content.h. Bad content fails the build with a message naming
 # the file and the item; editing a content file regenerates the data.
 
@@ -10,6 +10,7 @@ set(RQ_CONTENT_ARGS
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt
+  --house-ads content/ads/house_ads.json
   --two-answer level3_time_mode 30 content/level3/time_mode.json
   --timed-true-false level4_timed 20 content/level4/timed_true_false.json)
 
@@ -22,6 +23,7 @@ if(RQ_CONTENT_GEN_EXECUTABLE)
 else()
   add_executable(content_gen ${CMAKE_SOURCE_DIR}/tools/content_gen/content_gen.cpp)
   target_link_libraries(content_gen PRIVATE nlohmann_json::nlohmann_json)
+  target_include_directories(content_gen PRIVATE ${CMAKE_BINARY_DIR}/layers/rq_runtime)  # runtime/units.h
   set(RQ_CONTENT_GEN $<TARGET_FILE:content_gen>)
   set(RQ_CONTENT_GEN_DEPENDS content_gen)
 endif()

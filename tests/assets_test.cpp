@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "runtime/units.h"
+
 namespace rq {
 namespace {
 
@@ -32,8 +34,8 @@ TEST(EmbeddedSounds, EveryGameSoundIsOggVorbisOfItsIntendedLength) {
         EXPECT_EQ(text(bytes, 0, 4), "OggS");
         EXPECT_EQ(text(bytes, 28, 7), "\x01vorbis");
         int ticks = assets::sound_ticks(c.name);
-        EXPECT_GE(ticks, std::ceil(c.min_seconds * assets::ticks_per_second));
-        EXPECT_LE(ticks, std::ceil(c.max_seconds * assets::ticks_per_second));
+        EXPECT_GE(ticks, std::ceil(c.min_seconds * ticks_per_second));
+        EXPECT_LE(ticks, std::ceil(c.max_seconds * ticks_per_second));
     }
     EXPECT_GE(assets::sound_ticks("music"), 720);  // at least thirty seconds before it repeats
 }

@@ -41,7 +41,7 @@ Look look_of(Item it) {
 }
 
 Look backdrop(Color c = blue) {
-    return look_of(box({0, 0, 1280, 720}, c));
+    return look_of(box({0, 0, design_width, design_height}, c));
 }
 
 struct Rgb {
@@ -77,7 +77,8 @@ public:
     }
     // At a point in design units.
     Rgb design(float x, float y) const {
-        return at(std::clamp(int(x * m_w / 1280), 0, m_w - 1), std::clamp(int(y * m_h / 720), 0, m_h - 1));
+        return at(std::clamp(int(x * m_w / design_width), 0, m_w - 1),
+                  std::clamp(int(y * m_h / design_height), 0, m_h - 1));
     }
 
     // The pixel box of every pixel that differs from `bg` by more than a little; empty when none.
@@ -506,6 +507,59 @@ TEST(RenderShapes, FillsStrokesGradientsAndItemTransforms) {
     EXPECT_TRUE(near(f.at(702, 450), Rgb{128, 128, 128}, 2)) << f.at(702, 450);
 }
 
+// [SECTION] Pictures
+
+// A picture of two pixels, `left` and `right`, opaque.
+PicturePixels two_pixels(uint32_t left, uint32_t right) {
+    return {2, 1, {0xFF000000u | left, 0xFF000000u | right}};
+}
+
+TEST(RenderPictures, DrawsRegisteredPixelsIntoTheBoxAndTheNewOnesOnceReplaced) {
+    register_picture("render-test-flag", two_pixels(0xFF0000, 0x00FF00));
+    Item flag;
+    flag.kind = Item::Kind::Picture;
+    flag.box = {100, 100, 200, 100};
+    flag.asset = "render-test-flag";
+    Item missing = flag;
+    missing.box = {600, 100, 200, 100};
+    missing.asset = "render-test-none";
+    Look l = backdrop();
+    l.items.push_back(flag);
+    l.items.push_back(missing);
+    auto stage = launched(ClipBuilder("root").child("pic", ClipBuilder("pic").look(l).build()).build());
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720);
+    cairo_t* cr = cairo_create(surface);
+    auto pixel = [&](int x, int y) {
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        return Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    Renderer renderer;
+    for (int i = 0; i < 3; ++i) renderer.draw_changes(*stage, cr, 1280, 720);  // its pixels are kept by now
+    EXPECT_TRUE(near(pixel(120, 150), kRed, 40)) << pixel(120, 150);
+    EXPECT_TRUE(near(pixel(280, 150), kGreen, 40)) << pixel(280, 150);
+    EXPECT_EQ(pixel(90, 150), kBlue) << "nothing outside its box";
+    EXPECT_EQ(pixel(700, 150), kBlue) << "a name with no pixels draws nothing";
+
+    register_picture("render-test-flag", two_pixels(0x0000FF, 0xFFFFFF));
+    register_picture("render-test-none", two_pixels(0x00FF00, 0x00FF00));
+    EXPECT_FALSE(renderer.draw_changes(*stage, cr, 1280, 720).empty()) << "the new pixels are drawn";
+    EXPECT_TRUE(near(pixel(120, 150), kBlue, 40)) << pixel(120, 150);
+    EXPECT_TRUE(near(pixel(280, 150), kWhite, 40)) << pixel(280, 150);
+    EXPECT_TRUE(near(pixel(700, 150), kGreen, 40)) << pixel(700, 150);
+
+    unregister_picture("render-test-flag");
+    unregister_picture("render-test-none");
+    renderer.draw_changes(*stage, cr, 1280, 720);
+    EXPECT_EQ(pixel(120, 150), kBlue);
+    EXPECT_EQ(pixel(280, 150), kBlue);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 // [SECTION] Drawing only what changed
 
 // Largest difference of any channel between two targets of the same size.
@@ -710,7 +764,8 @@ TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {
 namespace rq {
 namespace {
 
-// Every character the content shows has a glyph in the game's face (no boxes for "−", "²⁺", "°").
+// Every character the content shows has a glyph in the game's faces (no boxes for "−", "²⁺", "°"):
+// Noto Sans, and DejaVu Sans where Noto Sans has none (the minus sign).
 TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
     std::string all;
     for (const auto& q : content::level1_multiple_choice()) {

@@ -277,8 +277,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
     } else if (cmd == "screenshot") {
         if (w.size() != 2 && w.size() != 4) bad("screenshot: expected FILE [W H]");
-        int width = w.size() == 4 ? whole(w[2]) : 1280;
-        int height = w.size() == 4 ? whole(w[3]) : 720;
+        int width = w.size() == 4 ? whole(w[2]) : static_cast<int>(design_width);
+        int height = w.size() == 4 ? whole(w[3]) : static_cast<int>(design_height);
         if (width <= 0 || height <= 0 || width > 8192 || height > 8192) bad("screenshot: size out of range");
         if (!m_options.screenshot) bad("screenshot: renderer not built yet");
         std::string why = m_options.screenshot(stage, w[1], width, height);

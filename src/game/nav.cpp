@@ -21,4 +21,19 @@ void request_connectivity_check(Clip& from) {
     at(from, "internetconnction").play();
 }
 
+namespace {
+constexpr std::string_view normal_track = "soundbackground.soundup";
+constexpr std::string_view lowered_track = "soundbackground.soundown";
+}  // namespace
+
+void music_normal(Clip& from) {
+    at(from, normal_track).play();
+    at(from, lowered_track).stop();
+}
+
+void music_lowered(Clip& from) {
+    at(from, normal_track).stop();
+    at(from, lowered_track).play();
+}
+
 }  // namespace rq

@@ -87,4 +87,9 @@ void show_toast(Clip& from, std::string_view message);
 // Ask internetconnction to check the network (it decides what a request does where it stands).
 void request_connectivity_check(Clip& from);
 
+// The background music: the normal track, or the lowered one while a voice speaks. Switching
+// plays one track and stops the other; both run in step, so the music never jumps.
+void music_normal(Clip& from);
+void music_lowered(Clip& from);
+
 }  // namespace rq

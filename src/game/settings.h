@@ -18,7 +18,4 @@ inline constexpr std::string_view share_link =
 inline constexpr std::string_view promo_content_url = "https://redoxquest.example/promo.png";
 inline constexpr std::array<std::string_view, 3> link_schemes = {"https", "fb", "whatsapp"};
 
-inline constexpr int ticks_per_second = 24;  // the frame clock; every duration counts its ticks
-inline constexpr float design_width = 1280, design_height = 720;  // stage size in design px
-
 }  // namespace rq::settings

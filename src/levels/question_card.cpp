@@ -13,8 +13,8 @@ constexpr ui::Rect false_box{670, answers_y, 380, 120};
 art::Look question_card(ui::Rect box, const std::string& over, const std::string& text, int level,
                         float over_size) {
     art::Look l = ui::card(box);
-    l = ui::join(l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, over, over_size, 700,
-                             ui::accent_face(level), art::Align::Left));
+    l = ui::join(
+        l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, over, over_size, 700, ui::accent_face(level)));
     l = ui::join(
         l, ui::text({box.x + 48, box.y + 72, box.w - 96, box.h - 100}, text, 38, 700, ui::palette::ink));
     for (auto& it : l.items) it.hit = false;

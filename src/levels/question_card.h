@@ -9,7 +9,8 @@
 
 namespace rq::levels {
 
-// A white card with a line in the level's accent over the question, drawing only.
+// A white card with a line in the level's accent (dark enough to read) over the question, drawing
+// only.
 art::Look question_card(ui::Rect box, const std::string& over, const std::string& text, int level,
                         float over_size = 26);
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int video_timer_frames = lives::video_timer_frame + 1;
 constexpr int countdown_frames = lives::countdown_frame + 1;
-constexpr int tps = settings::ticks_per_second;
+constexpr int tps = ticks_per_second;
 // The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
 constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
 constexpr int clock_frames = clock_top + 1;
@@ -111,16 +111,11 @@ ClipDefPtr watch_button() {
 art::Look cracked_heart(float cx, float cy, float size) {
     art::Look l = ui::heart(cx, cy, size, true);
     const float s = size / 2;
-    art::Item crack;
-    crack.kind = art::Item::Kind::Path;
-    crack.path = {{art::PathOp::Kind::Move, cx + s * 0.02f, cy - s * 0.42f},
-                  {art::PathOp::Kind::Line, cx - s * 0.16f, cy - s * 0.08f},
-                  {art::PathOp::Kind::Line, cx + s * 0.12f, cy + s * 0.18f},
-                  {art::PathOp::Kind::Line, cx - s * 0.04f, cy + s * 0.55f}};
-    crack.stroke = art::Paint::solid(ui::palette::card);
-    crack.stroke_width = 6;
-    crack.hit = false;
-    l.items.push_back(crack);
+    l.items.push_back(ui::decor(ui::polyline({{cx + s * 0.02f, cy - s * 0.42f},
+                                              {cx - s * 0.16f, cy - s * 0.08f},
+                                              {cx + s * 0.12f, cy + s * 0.18f},
+                                              {cx - s * 0.04f, cy + s * 0.55f}},
+                                             ui::palette::card, 6)));
     return l;
 }
 

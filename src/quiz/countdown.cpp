@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/assets.h"
+#include "runtime/units.h"
+#include "ui/shapes.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
 
 namespace {
 
-constexpr int tps = assets::ticks_per_second;
+using ui::decor;
+
+constexpr int tps = ticks_per_second;
 
 // Where the countdown stands on every timed quiz: over the question card, right of the back
 // control and left of the answer feedback's badge.
@@ -29,11 +32,6 @@ std::string clock_text(int seconds) {
     char s[16];
     std::snprintf(s, sizeof s, "%d:%02d", seconds / 60, seconds % 60);
     return s;
-}
-
-art::Item decor(art::Item it) {
-    it.hit = false;
-    return it;
 }
 
 // A stopwatch face: the ring, the crown and a hand at `share` of the turn used.

@@ -75,7 +75,7 @@ struct Item {
     float alpha = 1;     // item opacity
     std::string text;    // Text
     TextStyle style;     // Text
-    std::string asset;   // Picture: a file name under assets/
+    std::string asset;   // Picture: the name its pixels are registered under at run time
     float rotation = 0;  // degrees about the box centre
     bool hit = true;     // counts towards the node's on-screen area
 

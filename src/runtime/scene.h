@@ -1,7 +1,8 @@
 // A small builder for clip definitions, so that a scene reads like a description of its frames:
 //
-//   auto quiz = ClipBuilder("quiz", 11)
-//       .child("backbut4", back_button(), 40, 640, FrameSet(1, 10))
+//   ClipDefPtr back = ClipBuilder("backbut4").look(back_look).area({0, 0, 72, 72}).build();
+//   ClipDefPtr quiz = ClipBuilder("quiz", 11)
+//       .child("backbut4", back, 24, 84, FrameSet(1, 10))  // on the question frames only
 //       .on(1, [](Clip& q) { q.stop(); })
 //       .build();
 #pragma once

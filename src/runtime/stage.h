@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "runtime/art.h"
+#include "runtime/units.h"
 
 namespace rq {
 
@@ -219,9 +220,6 @@ public:
 
 class Stage {
 public:
-    static constexpr float design_width = 1280;
-    static constexpr float design_height = 720;
-
     explicit Stage(ClipDefPtr root_def);
     ~Stage();
 

@@ -12,8 +12,7 @@ ClipDefPtr electrochemistry_intro_copy_node() {
         .on(1,
             [](Clip& intro) {
                 intro.stop();
-                at(intro, "soundbackground.soundup").play();
-                at(intro, "soundbackground.soundown").stop();
+                music_normal(intro);
             })
         .transparent()
         .build();

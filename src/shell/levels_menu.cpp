@@ -51,7 +51,7 @@ constexpr Tile level_tiles[] = {
 
 Look tile_look(int level, const char* topic, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
-    l.items.push_back(sa::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
     l.items.push_back(
         ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
     l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
@@ -119,10 +119,7 @@ ClipDefPtr level1_entry() {
 // [SECTION] Lock overlay
 
 Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
-    Item plate = ui::rect_item({x, 0, w, h}, Color::hex(0x1F4A5A), 24);
-    plate.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.18f));
-    plate.stroke_width = 2;
-    Look l{{plate}};
+    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));
@@ -221,7 +218,7 @@ ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
-    screen.items.push_back(sa::decor(
+    screen.items.push_back(ui::decor(
         ui::text_item({120, 92, 1040, 44},
                       "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
                       28, 400, Color::hex(0xD7E7EC))));

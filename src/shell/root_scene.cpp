@@ -4,6 +4,7 @@
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
+#include "ui/ui.h"
 
 namespace rq {
 
@@ -13,7 +14,9 @@ void start_up(Clip& root) {
     Services& s = services(root);
     const std::string banner_unit(settings::banner_ad_unit);
     s.ads->init();
-    s.ads->show_banner(banner_unit, 320, 50, Corner::TopRight);
+    // The banner fills the corner that every screen keeps free for it.
+    s.ads->show_banner(banner_unit, static_cast<int>(ui::layout::ad_banner.w),
+                       static_cast<int>(ui::layout::ad_banner.h), Corner::TopRight);
     s.ads->cache_interstitial(std::string(settings::interstitial_ad_unit));
     s.ads->cache_video(std::string(settings::video_ad_unit));
     if (s.ads->interstitial_ready()) s.ads->show_interstitial();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace rq::ui {
 
@@ -61,51 +62,20 @@ Item text_item(Rect box, std::string text, float size, int weight, Color color, 
     return it;
 }
 
-Item ellipse_item(Rect box, Paint fill, Paint stroke, float stroke_width) {
-    Item it;
-    it.kind = Item::Kind::Ellipse;
-    it.box = box;
-    it.fill = std::move(fill);
-    it.stroke = std::move(stroke);
-    it.stroke_width = stroke_width;
-    return it;
-}
-
-Item rect_item(Rect box, Color fill, float radius) {
-    Item it;
-    it.kind = radius > 0 ? Item::Kind::RoundRect : Item::Kind::Rect;
-    it.box = box;
-    it.radius = radius;
-    it.fill = Paint::solid(fill);
-    return it;
-}
-
 Look background(int level) {
-    Item bg = rect_item({0, 0, 1280, 720}, palette::deep);
-    bg.fill = Paint::linear(0, 0, 0, 720, {{0, palette::deep}, {1, palette::teal}});
+    Item bg = rect_item({0, 0, design_width, design_height}, palette::deep);
+    bg.fill = Paint::linear(0, 0, 0, design_height, {{0, palette::deep}, {1, palette::teal}});
     Look l{{bg}};
     // Soft bubbles rising in the corners: the laboratory feel without noise behind the text.
     const float bubbles[][3] = {
         {90, 640, 46}, {170, 560, 22}, {1190, 610, 58}, {1100, 520, 26}, {1220, 440, 14}};
-    for (auto& b : bubbles) {
-        Item c;
-        c.kind = Item::Kind::Ellipse;
-        c.box = {b[0] - b[2], b[1] - b[2], 2 * b[2], 2 * b[2]};
-        c.fill = Paint::solid(Color::hex(0xFFFFFF, 0.06f));
-        c.hit = false;
-        l.items.push_back(c);
-    }
-    if (level > 0) {
-        Item band = rect_item({0, 0, 1280, 8}, accent(level));
-        band.hit = false;
-        l.items.push_back(band);
-    }
+    for (auto& b : bubbles) l.items.push_back(decor(circle(b[0], b[1], b[2], Color::hex(0xFFFFFF, 0.06f))));
+    if (level > 0) l.items.push_back(decor(rect_item({0, 0, design_width, 8}, accent(level))));
     return l;
 }
 
 Look card(Rect r, Color fill, float radius) {
-    Item shadow = rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius);
-    shadow.hit = false;
+    Item shadow = decor(rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius));
     return {{shadow, rect_item(r, fill, radius)}};
 }
 
@@ -123,8 +93,7 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
         case ButtonStyle::Danger: face = under_white(palette::wrong); break;
     }
     float radius = std::min(r.h / 2, 22.f);
-    Item shadow = rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius);
-    shadow.hit = false;
+    Item shadow = decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius));
     Item body = rect_item(r, face, radius);
     Look l{{shadow, body}};
     if (style == ButtonStyle::Answer) {
@@ -133,29 +102,14 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
     } else {
         // A soft light along the top edge: the face reads as raised, and the pressed look (darker,
         // lower) as pushed in.
-        Item sheen =
-            rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
-                      Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f);
-        sheen.hit = false;
-        l.items.push_back(sheen);
+        l.items.push_back(
+            decor(rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
+                            Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f)));
     }
     float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
     l.items.push_back(text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink));
     return l;
 }
-
-namespace {
-
-Item line(float x1, float y1, float x2, float y2, Color c, float width) {
-    Item it;
-    it.kind = Item::Kind::Path;
-    it.path = {{PathOp::Kind::Move, x1, y1}, {PathOp::Kind::Line, x2, y2}};
-    it.stroke = Paint::solid(c);
-    it.stroke_width = width;
-    return it;
-}
-
-}  // namespace
 
 Look icon(Icon which, Rect r, Color c) {
     float x = r.x, y = r.y, w = r.w, h = r.h, s = std::min(w, h);
@@ -164,17 +118,17 @@ Look icon(Icon which, Rect r, Color c) {
     auto add = [&](Item it) { l.items.push_back(std::move(it)); };
     switch (which) {
         case Icon::Back:
-            add(line(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
-            add(line(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
+            add(segment(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
+            add(segment(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
             break;
         case Icon::Close:
         case Icon::Cross:
-            add(line(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
-            add(line(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
+            add(segment(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
+            add(segment(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
             break;
         case Icon::Check:
-            add(line(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
-            add(line(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
+            add(segment(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
+            add(segment(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
             break;
         case Icon::Play: {
             Item t;
@@ -189,29 +143,25 @@ Look icon(Icon which, Rect r, Color c) {
         }
         case Icon::MusicOn:
         case Icon::MusicOff: {
-            Item note;
-            note.kind = Item::Kind::Ellipse;
-            note.box = {x + w * 0.22f, y + h * 0.58f, w * 0.26f, h * 0.2f};
-            note.fill = Paint::solid(c);
-            add(note);
-            add(line(x + w * 0.46f, y + h * 0.68f, x + w * 0.46f, y + h * 0.2f, c, lw * 0.8f));
-            add(line(x + w * 0.46f, y + h * 0.2f, x + w * 0.74f, y + h * 0.3f, c, lw * 0.8f));
+            add(ellipse_item({x + w * 0.22f, y + h * 0.58f, w * 0.26f, h * 0.2f}, Paint::solid(c)));
+            add(segment(x + w * 0.46f, y + h * 0.68f, x + w * 0.46f, y + h * 0.2f, c, lw * 0.8f));
+            add(segment(x + w * 0.46f, y + h * 0.2f, x + w * 0.74f, y + h * 0.3f, c, lw * 0.8f));
             if (which == Icon::MusicOff)
-                add(line(x + w * 0.18f, y + h * 0.18f, x + w * 0.82f, y + h * 0.82f, palette::wrong, lw));
+                add(segment(x + w * 0.18f, y + h * 0.18f, x + w * 0.82f, y + h * 0.82f, palette::wrong, lw));
             break;
         }
         case Icon::Exit: {
             add(ellipse_item({x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f}, Paint::none(),
                              Paint::solid(c), lw));
-            add(line(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
+            add(segment(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
             break;
         }
         case Icon::Share: {
             float pts[3][2] = {{0.72f, 0.25f}, {0.3f, 0.5f}, {0.72f, 0.75f}};
-            add(line(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c,
-                     lw * 0.7f));
-            add(line(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c,
-                     lw * 0.7f));
+            add(segment(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c,
+                        lw * 0.7f));
+            add(segment(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c,
+                        lw * 0.7f));
             for (auto& p : pts) {
                 add(ellipse_item({x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f},
                                  Paint::solid(c)));
@@ -234,26 +184,18 @@ Look icon(Icon which, Rect r, Color c) {
 }
 
 Look round_button(Icon which, float cx, float cy, float radius, Color fill, Color ink) {
-    Item shadow;
-    shadow.kind = Item::Kind::Ellipse;
-    shadow.box = {cx - radius, cy - radius + 4, 2 * radius, 2 * radius};
-    shadow.fill = Paint::solid(Color::hex(0x000000, 0.22f));
-    shadow.hit = false;
-    Item face = shadow;
-    face.box = {cx - radius, cy - radius, 2 * radius, 2 * radius};
-    face.fill = Paint::solid(fill);
-    face.hit = true;
-    Look l{{shadow, face}};
+    Look l{{decor(circle(cx, cy + 4, radius, Color::hex(0x000000, 0.22f))), circle(cx, cy, radius, fill)}};
     Look i = icon(which, {cx - radius * 0.62f, cy - radius * 0.62f, radius * 1.24f, radius * 1.24f}, ink);
     for (auto& it : i.items) l.items.push_back(it);
     return l;
 }
 
 Look star(float cx, float cy, float r, bool filled) {
+    constexpr float pi = std::numbers::pi_v<float>;
     Item it;
     it.kind = Item::Kind::Path;
     for (int k = 0; k < 10; ++k) {
-        float a = static_cast<float>(-M_PI / 2 + k * M_PI / 5);
+        float a = -pi / 2 + static_cast<float>(k) * pi / 5;
         float rad = k % 2 ? r * 0.45f : r;
         it.path.push_back(
             {k ? PathOp::Kind::Line : PathOp::Kind::Move, cx + rad * std::cos(a), cy + rad * std::sin(a)});

@@ -7,6 +7,7 @@
 
 #include "runtime/art.h"
 #include "runtime/scene.h"
+#include "ui/shapes.h"
 
 namespace rq::ui {
 
@@ -47,8 +48,6 @@ enum class ButtonStyle { Primary, Secondary, Answer, Danger };
 
 art::Item text_item(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
                     art::Align align = art::Align::Center);
-art::Item rect_item(Rect box, Color fill, float radius = 0);
-art::Item ellipse_item(Rect box, art::Paint fill, art::Paint stroke = {}, float stroke_width = 0);
 
 Look background(int level = 0);  // the full 1280x720 screen background
 Look card(Rect r, Color fill = palette::card, float radius = 24);

@@ -2,7 +2,7 @@
 // src/content/content.h, so the game carries its texts inside the program.
 //
 //   content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE
-//               --intro FILE --narration FILE --output FILE.cpp
+//               --intro FILE --narration FILE --house-ads FILE --output FILE.cpp
 //
 // Every problem is reported as "FILE: ITEM: REASON" on standard error and fails the run
 // (exit 1) without touching the output; a bad command line exits 2.
@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/units.h"
+
 namespace {
 
 using nlohmann::json;
@@ -37,12 +39,15 @@ constexpr double kMinIntroSeconds = 24, kMaxIntroSeconds = 26;  // the intro ope
 // Narration is spoken at 145 words a minute; 50 words of its long technical words take about
 // 26 seconds, the whole intro.
 constexpr std::size_t kMinNarrationWords = 30, kMaxNarrationWords = 50;
-constexpr int kFramesPerSecond = 24;
+constexpr int kFramesPerSecond = rq::ticks_per_second;
 
 // Longest texts, in characters, that still read well on a phone.
 constexpr std::size_t kMaxQuestion = 90, kMaxAnswer = 40, kMaxStatement = 100;
 constexpr std::size_t kMaxSentence = 330;  // with every blank filled
 constexpr std::size_t kMaxTitle = 40, kMaxCaption = 80;
+// The house ads: a symbol on a tile, a fact card's title on one line and its text in the card's
+// body, a tip on one line of the 320x50 banner.
+constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kMaxTip = 32;
 
 struct MultipleChoice {
     std::string text;
@@ -63,6 +68,17 @@ struct Sentence {
 struct Scene {
     std::string title, caption;
     double seconds = 0;
+};
+struct HouseFact {
+    std::string symbol, title, text;
+    bool cell = false;
+};
+struct HouseTip {
+    std::string symbol, text;
+};
+struct HouseAds {
+    std::vector<HouseFact> facts;
+    std::vector<HouseTip> tips;
 };
 
 std::size_t char_count(std::string_view s) {
@@ -100,10 +116,13 @@ std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
-// A hyphen standing for a minus sign: "-0.76" at the start or after a space, "(", "=" or "/".
+// A hyphen or an en dash standing for a minus sign: "-0.76" or "–0.76" at the start or after a
+// space, "(", "=" or "/". The game writes one minus sign, U+2212.
 bool hyphen_for_minus(std::string_view s) {
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        if (s[i] != '-' || s[i + 1] < '0' || s[i + 1] > '9') continue;
+    const std::string_view en_dash = "\u2013";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::size_t width = s[i] == '-' ? 1 : s.substr(i, en_dash.size()) == en_dash ? en_dash.size() : 0;
+        if (!width || i + width >= s.size() || s[i + width] < '0' || s[i + width] > '9') continue;
         if (i == 0 || s[i - 1] == ' ' || s[i - 1] == '(' || s[i - 1] == '=' || s[i - 1] == '/') return true;
     }
     return false;
@@ -180,7 +199,8 @@ public:
             return std::nullopt;
         }
         if (hyphen_for_minus(s)) {
-            fail(where, what + " writes a negative number with a hyphen, use the minus sign \u2212");
+            fail(where,
+                 what + " writes a negative number with a hyphen or a dash, use the minus sign \u2212");
             return std::nullopt;
         }
         if (char_count(s) > max_chars) {
@@ -220,8 +240,9 @@ std::optional<std::string> read_file(const std::string& path) {
 }
 
 // Parses a whole file; malformed JSON and repeated keys (which the parser would silently merge)
-// are reported. `noun` names the items of the top-level list ("question") in messages.
-std::optional<json> load_json(Report& report, const std::string& noun) {
+// are reported. `nouns` names the items of each top-level list ({"questions", "question"}) in
+// messages.
+std::optional<json> load_json(Report& report, const std::map<std::string, std::string>& nouns) {
     auto text = read_file(report.file());
     if (!text) {
         report.fail("", "cannot be read");
@@ -233,6 +254,7 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
         std::set<std::string> keys;  // objects: keys seen so far
     };
     std::vector<Open> open;
+    std::string list;  // the top-level key being read
     bool repeated = false;
     auto element_done = [&] {
         if (!open.empty() && open.back().is_array) ++open.back().elements;
@@ -249,10 +271,12 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
             case json::parse_event_t::value: element_done(); break;
             case json::parse_event_t::key: {
                 const auto key = parsed.get<std::string>();
+                if (open.size() == 1) list = key;
                 if (open.back().keys.insert(key).second) break;
                 // open[0] is the top-level object, open[1] its list, open[2] the item being read.
-                const bool in_item = open.size() >= 3 && open[1].is_array;
-                report.fail(in_item ? noun + " " + std::to_string(open[1].elements + 1) : "",
+                const auto noun = nouns.find(list);
+                const bool in_item = open.size() >= 3 && open[1].is_array && noun != nouns.end();
+                report.fail(in_item ? noun->second + " " + std::to_string(open[1].elements + 1) : "",
                             "field \"" + key + "\" appears twice");
                 repeated = true;
                 break;
@@ -274,23 +298,14 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
     }
 }
 
-// Reads FILE as {"<list>": [item, …]}, checks how many items it holds when `expected` is set, and
-// calls read(item, where, index) for each item that is an object, `where` naming it ("question 4").
-// Returns the number of items, or nothing when the file holds no usable list.
+// Reads the list `list` of a parsed file, checks how many items it holds when `expected` is set,
+// and calls read(item, where, index) for each item that is an object, `where` naming it
+// ("question 4"). Returns the number of items, or nothing when there is no usable list.
 template <class Read>
-std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
-                                         std::optional<std::size_t> expected, Read read,
-                                         const std::function<void(const json& top)>& on_top = {},
-                                         std::initializer_list<std::string_view> top_fields = {}) {
-    auto doc = load_json(report, noun);
-    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
-    std::vector<std::string_view> fields{list};
-    fields.insert(fields.end(), top_fields.begin(), top_fields.end());
-    for (const auto& [key, value] : doc->items())
-        if (std::find(fields.begin(), fields.end(), key) == fields.end())
-            report.fail("top level", "unknown field \"" + key + "\"");
-    if (on_top) on_top(*doc);
-    const json* items = report.array(*doc, "top level", list);
+std::optional<std::size_t> for_each_in(Report& report, const json& doc, const char* list,
+                                       const std::string& noun, std::optional<std::size_t> expected,
+                                       Read read) {
+    const json* items = report.array(doc, "top level", list);
     if (!items) return std::nullopt;
     if (expected && items->size() != *expected)
         report.fail("", "has " + plural(items->size(), noun) + ", expected " + std::to_string(*expected));
@@ -299,6 +314,25 @@ std::optional<std::size_t> for_each_item(Report& report, const char* list, const
         if (report.is_object((*items)[i], where)) read((*items)[i], where, i);
     }
     return items->size();
+}
+
+// Reads FILE as {"<list>": [item, …]}, checks how many items it holds when `expected` is set, and
+// calls read(item, where, index) for each item that is an object, `where` naming it ("question 4").
+// Returns the number of items, or nothing when the file holds no usable list.
+template <class Read>
+std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
+                                         std::optional<std::size_t> expected, Read read,
+                                         const std::function<void(const json& top)>& on_top = {},
+                                         std::initializer_list<std::string_view> top_fields = {}) {
+    auto doc = load_json(report, {{list, noun}});
+    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
+    std::vector<std::string_view> fields{list};
+    fields.insert(fields.end(), top_fields.begin(), top_fields.end());
+    for (const auto& [key, value] : doc->items())
+        if (std::find(fields.begin(), fields.end(), key) == fields.end())
+            report.fail("top level", "unknown field \"" + key + "\"");
+    if (on_top) on_top(*doc);
+    return for_each_in(report, *doc, list, noun, expected, read);
 }
 
 std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t questions = kQuestions,
@@ -641,6 +675,46 @@ std::vector<Scene> read_intro(Report& report) {
     return out;
 }
 
+// {"facts": [...], "tips": [...]}: the house ads' fact cards and banner tips. The video card tells
+// of the Daniell cell it shows, so at least one fact is marked "cell".
+HouseAds read_house_ads(Report& report) {
+    HouseAds out;
+    auto doc = load_json(report, {{"facts", "fact"}, {"tips", "tip"}});
+    if (!doc || !report.is_object(*doc, "top level")) return out;
+    report.only_fields(*doc, "top level", {"facts", "tips"});
+    const auto facts = for_each_in(report, *doc, "facts", "fact", std::nullopt,
+                                   [&](const json& f, const std::string& where, std::size_t) {
+                                       report.only_fields(f, where, {"symbol", "title", "text", "cell"});
+                                       auto symbol = report.text(f, where, "symbol", kMaxSymbol);
+                                       auto title = report.text(f, where, "title", kMaxFactTitle);
+                                       auto text = report.text(f, where, "text", kMaxFactText);
+                                       bool cell = false;
+                                       if (auto it = f.find("cell"); it != f.end()) {
+                                           if (!it->is_boolean()) {
+                                               report.fail(where, "field \"cell\" must be true or false");
+                                               return;
+                                           }
+                                           cell = it->get<bool>();
+                                       }
+                                       if (symbol && title && text)
+                                           out.facts.push_back({*symbol, *title, *text, cell});
+                                   });
+    const auto tips = for_each_in(report, *doc, "tips", "tip", std::nullopt,
+                                  [&](const json& t, const std::string& where, std::size_t) {
+                                      report.only_fields(t, where, {"symbol", "text"});
+                                      auto symbol = report.text(t, where, "symbol", kMaxSymbol);
+                                      auto text = report.text(t, where, "text", kMaxTip);
+                                      if (symbol && text) out.tips.push_back({*symbol, *text});
+                                  });
+    if (facts == 0u) report.fail("", "has no facts");
+    if (tips == 0u) report.fail("", "has no tips");
+    bool any_cell = false;
+    for (const HouseFact& f : out.facts) any_cell = any_cell || f.cell;
+    if (facts && *facts > 0 && out.facts.size() == *facts && !any_cell)
+        report.fail("", "has no fact marked \"cell\": true, for the video card about the Daniell cell");
+    return out;
+}
+
 std::optional<std::string> read_narration(Report& report) {
     auto text = read_file(report.file());
     if (!text) {
@@ -712,7 +786,7 @@ std::string number(double v) {
 }
 
 struct Sources {
-    std::string multiple_choice, true_false, fill_blank, intro, narration;
+    std::string multiple_choice, true_false, fill_blank, intro, narration, house_ads;
 };
 
 // Banks given by name on the command line (--two-answer NAME COUNT FILE, ...).
@@ -763,10 +837,11 @@ void generate_named(std::ostringstream& o, const NamedBanks& banks) {
 
 std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
                      const std::vector<Statement>& tf, const std::vector<Sentence>& fb,
-                     const std::vector<Scene>& intro, const std::string& narration, const NamedBanks& named) {
+                     const std::vector<Scene>& intro, const std::string& narration, const HouseAds& ads,
+                     const NamedBanks& named) {
     std::ostringstream o;
     o << "// Generated by content_gen from " << src.multiple_choice << ", " << src.true_false << ", "
-      << src.fill_blank << ", " << src.intro << " and " << src.narration << ".\n"
+      << src.fill_blank << ", " << src.intro << ", " << src.narration << " and " << src.house_ads << ".\n"
       << "// Edit those files, not this one.\n\n"
       << "#include \"content/content.h\"\n\n"
       << "namespace rq::content {\n\n"
@@ -811,6 +886,18 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
     o << "  };\n  return items;\n}\n\n";
 
     o << "std::string_view physical_chemistry_narration() { return " << literal(narration) << "; }\n\n";
+    o << "const std::vector<HouseFact>& house_facts() {\n"
+      << "  static const std::vector<HouseFact> items{\n";
+    for (const auto& f : ads.facts)
+        o << "      HouseFact{" << literal(f.symbol) << ", " << literal(f.title) << ",\n                "
+          << literal(f.text) << ", " << (f.cell ? "true" : "false") << "},\n";
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "const std::vector<HouseTip>& house_tips() {\n"
+      << "  static const std::vector<HouseTip> items{\n";
+    for (const auto& t : ads.tips)
+        o << "      HouseTip{" << literal(t.symbol) << ", " << literal(t.text) << "},\n";
+    o << "  };\n  return items;\n}\n\n";
     generate_named(o, named);
     o << "}  // namespace rq::content\n";
     return o.str();
@@ -828,8 +915,8 @@ int usage(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> opts;
-    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank",
-                                         "--intro",           "--narration",  "--output"};
+    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank", "--intro",
+                                         "--narration",       "--house-ads",  "--output"};
     struct NamedFile {
         std::string kind, name, file;
         std::size_t count;
@@ -854,18 +941,19 @@ int main(int argc, char** argv) {
     for (const auto& key : known)
         if (!opts.count(key)) return usage("missing " + key);
 
-    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"], opts["--intro"],
-                      opts["--narration"]};
+    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"],
+                      opts["--intro"],           opts["--narration"],  opts["--house-ads"]};
     Report mc_report(src.multiple_choice), tf_report(src.true_false), fb_report(src.fill_blank),
-        intro_report(src.intro), narration_report(src.narration);
+        intro_report(src.intro), narration_report(src.narration), ads_report(src.house_ads);
     const auto mc = read_multiple_choice(mc_report);
     const auto tf = read_true_false(tf_report);
     const auto fb = read_fill_blank(fb_report);
     const auto intro = read_intro(intro_report);
     const auto narration = read_narration(narration_report);
+    const auto ads = read_house_ads(ads_report);
 
     int problems = mc_report.problems() + tf_report.problems() + fb_report.problems() +
-                   intro_report.problems() + narration_report.problems();
+                   intro_report.problems() + narration_report.problems() + ads_report.problems();
     NamedBanks named;
     for (const NamedFile& f : named_files) {
         Report report(f.file);
@@ -883,7 +971,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string code = generate(src, mc, tf, fb, intro, *narration, named);
+    const std::string code = generate(src, mc, tf, fb, intro, *narration, ads, named);
     const std::string& path = opts["--output"];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << code;

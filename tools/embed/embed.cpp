@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/units.h"
+
 namespace {
 
-constexpr int ticks_per_second = 24;  // the game's frame clock
+using rq::ticks_per_second;
 
 struct Stream {
     std::uint32_t rate = 0;

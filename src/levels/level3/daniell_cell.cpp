@@ -12,11 +12,13 @@
 
 #include "game/assets.h"
 #include "game/nav.h"
-#include "levels/level3/apparatus.h"
 #include "levels/level3/level3.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
 #include "runtime/scene.h"
+#include "runtime/units.h"
+#include "ui/apparatus.h"
+#include "ui/shapes.h"
 #include "ui/ui.h"
 
 namespace rq::level3 {
@@ -29,6 +31,7 @@ using art::Item;
 using art::Look;
 using ui::Rect;
 namespace palette = ui::palette;
+using ui::decor;
 
 constexpr int frames = 10;
 constexpr int working_frame = 9;  // the whole cell, narrated
@@ -45,8 +48,8 @@ constexpr Rect copper_beaker{460, 340, 210, 220};
 constexpr Rect zinc{196, 250, 32, 262};
 constexpr Rect copper{602, 250, 32, 262};
 constexpr Rect bridge{318, 290, 194, 180};  // its legs dip into the two solutions
-constexpr Rect meter{340, 120, 150, 78};    // clear of the no-connection strip and its shadow
-constexpr float wire_y = 159;
+constexpr Rect meter{340, 120, 150, 82};    // clear of the no-connection strip and its shadow
+constexpr float wire_y = 161;
 const std::vector<Point> zinc_lead{{zinc.cx(), zinc.y}, {zinc.cx(), wire_y}, {meter.x, wire_y}};
 const std::vector<Point> copper_lead{
     {meter.x + meter.w, wire_y}, {copper.cx(), wire_y}, {copper.cx(), copper.y}};
@@ -65,14 +68,6 @@ const Color potassium_ion = Color::hex(0x7B61C9);
 const Color nitrate_ion = Color::hex(0xE07A3F);
 const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on white
 
-Item decor(Item it) {
-    it.hit = false;
-    return it;
-}
-Look decor(Look l) {
-    for (Item& it : l.items) it.hit = false;
-    return l;
-}
 Look faded(Look l, float alpha) {
     for (Item& it : l.items) it.alpha *= alpha;
     return l;
@@ -129,14 +124,14 @@ Look placed_cuso4() {
 
 Look placed_zinc() {
     Look l = apparatus::plate(cell::zinc, palette::zinc);
-    add(l, label({cell::zinc.x + cell::zinc.w + 4, 200, 112, 34}, "Zn (\u2212)", 24, 700, palette::ink_soft,
+    add(l, label({cell::zinc.x + cell::zinc.w + 4, 206, 112, 34}, "Zn (\u2212)", 24, 700, palette::ink_soft,
                  art::Align::Left));
     return l;
 }
 
 Look placed_copper() {
     Look l = apparatus::plate(cell::copper, palette::copper);
-    add(l, label({cell::copper.x - 116, 200, 112, 34}, "Cu (+)", 24, 700, copper_ink, art::Align::Right));
+    add(l, label({cell::copper.x - 116, 206, 112, 34}, "Cu (+)", 24, 700, copper_ink, art::Align::Right));
     return l;
 }
 
@@ -310,28 +305,14 @@ constexpr int electrons = 8;
 ClipDefPtr wire2() {
     std::vector<Point> way = cell::zinc_lead;
     way.insert(way.end(), cell::copper_lead.begin(), cell::copper_lead.end());
-    float length = 0;
-    for (size_t i = 1; i < way.size(); ++i)
-        length += std::hypot(way[i].first - way[i - 1].first, way[i].second - way[i - 1].second);
-    auto at_distance = [&](float d) {
-        for (size_t i = 1; i < way.size(); ++i) {
-            const float seg = std::hypot(way[i].first - way[i - 1].first, way[i].second - way[i - 1].second);
-            if (d <= seg) {
-                const float t = seg > 0 ? d / seg : 0;
-                return Point{way[i - 1].first + (way[i].first - way[i - 1].first) * t,
-                             way[i - 1].second + (way[i].second - way[i - 1].second) * t};
-            }
-            d -= seg;
-        }
-        return way.back();
-    };
+    const float length = ui::path_length(way);
     std::vector<Look> looks;
     for (int f = 0; f < electron_loop; ++f) {
         Look l;
         for (int e = 0; e < electrons; ++e) {
             const float t =
                 std::fmod(static_cast<float>(f) / electron_loop + static_cast<float>(e) / electrons, 1.f);
-            auto [x, y] = at_distance(t * length);
+            auto [x, y] = ui::point_along(way, t * length);
             add(l, apparatus::electron(x, y, 8));
         }
         looks.push_back(l);
@@ -402,8 +383,7 @@ ClipDefPtr narration() {
     std::vector<int> lengths;
     int total = 1;
     for (int n = 1; n <= narrations; ++n) {
-        const int ticks =
-            std::max(assets::sound_ticks("daniell-" + std::to_string(n)), assets::ticks_per_second);
+        const int ticks = std::max(assets::sound_ticks("daniell-" + std::to_string(n)), ticks_per_second);
         lengths.push_back(ticks + narration_tail);
         total += ticks + narration_tail;
     }

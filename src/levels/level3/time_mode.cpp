@@ -9,6 +9,7 @@
 #include "levels/level3/level3.h"
 #include "levels/question_card.h"
 #include "quiz/countdown.h"
+#include "runtime/units.h"
 #include "ui/ui.h"
 
 namespace rq::level3 {
@@ -16,8 +17,8 @@ namespace rq::level3 {
 namespace {
 
 constexpr int questions = 30;
-constexpr int countdown_ticks = 3 * 60 * 24;  // three minutes at 24 ticks a second
-constexpr int wind_back_ticks = 72;           // three seconds back per correct answer
+constexpr int countdown_ticks = 3 * 60 * ticks_per_second;  // three minutes
+constexpr int wind_back_ticks = 3 * ticks_per_second;       // three seconds back per correct answer
 
 constexpr ui::Rect card_box{160, 166, 960, 276};  // under the countdown
 constexpr ui::Rect answer_boxes[2] = {{200, 480, 420, 120}, {660, 480, 420, 120}};

@@ -1,17 +1,16 @@
 #include "platform/desktop/render.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "platform/desktop/picture_assets.h"
 
 namespace rq {
 
@@ -157,9 +156,21 @@ struct TextEntry {
     uint64_t used = 0;
 };
 
+// The pixels registered for pictures, shared by every renderer; `generation` counts the changes.
+struct PictureRegistry {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const PicturePixels>> pixels;
+    std::atomic<uint64_t> generation{0};
+};
+
+PictureRegistry& picture_registry() {
+    static PictureRegistry registry;
+    return registry;
+}
+
 struct Picture {
-    RsvgHandle* svg = nullptr;
-    cairo_surface_t* png = nullptr;
+    std::shared_ptr<const PicturePixels> pixels;  // kept alive while the surface reads them
+    cairo_surface_t* surface = nullptr;
 };
 
 // The looks of a node at one placement on the output.
@@ -192,6 +203,7 @@ struct Renderer::Impl {
     PangoContext* pango = nullptr;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
     std::unordered_map<std::string, Picture> pictures;
+    uint64_t pictures_generation = 0;  // of the registry when `pictures` was last emptied
     uint64_t frame = 0;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
@@ -218,10 +230,7 @@ struct Renderer::Impl {
         for (auto& [k, sp] : sprites)
             if (sp.surface) cairo_surface_destroy(sp.surface);
         for (auto& [k, e] : texts) g_object_unref(e.layout);
-        for (auto& [k, p] : pictures) {
-            if (p.svg) g_object_unref(p.svg);
-            if (p.png) cairo_surface_destroy(p.png);
-        }
+        forget_pictures();
         g_object_unref(pango);
     }
 
@@ -324,55 +333,48 @@ struct Renderer::Impl {
         auto found = pictures.find(name);
         if (found != pictures.end()) return found->second;
         Picture& p = pictures[name];
-        std::span<const unsigned char> bytes = assets::picture(name);
-        if (bytes.empty()) return p;
-        if (name.ends_with(".svg")) {
-            p.svg = rsvg_handle_new_from_data(bytes.data(), bytes.size(), nullptr);
-        } else if (name.ends_with(".png")) {
-            struct Reader {
-                std::span<const unsigned char> rest;
-                static cairo_status_t read(void* self, unsigned char* out, unsigned n) {
-                    auto* r = static_cast<Reader*>(self);
-                    if (n > r->rest.size()) return CAIRO_STATUS_READ_ERROR;
-                    std::memcpy(out, r->rest.data(), n);
-                    r->rest = r->rest.subspan(n);
-                    return CAIRO_STATUS_SUCCESS;
-                }
-            } reader{bytes};
-            cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
-            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-                p.png = s;
-            else
-                cairo_surface_destroy(s);
+        {
+            PictureRegistry& registry = picture_registry();
+            std::lock_guard lock(registry.mutex);
+            auto registered = registry.pixels.find(name);
+            if (registered != registry.pixels.end()) p.pixels = registered->second;
         }
+        const PicturePixels* px = p.pixels.get();
+        if (!px || px->width <= 0 || px->height <= 0 ||
+            px->argb.size() < static_cast<size_t>(px->width) * static_cast<size_t>(px->height))
+            return p;
+        cairo_surface_t* s = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(px->argb.data())),
+            CAIRO_FORMAT_ARGB32, px->width, px->height, px->width * 4);
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+            p.surface = s;
+        else
+            cairo_surface_destroy(s);
         return p;
+    }
+
+    void forget_pictures() {
+        for (auto& [k, p] : pictures)
+            if (p.surface) cairo_surface_destroy(p.surface);
+        pictures.clear();
     }
 
     void draw_picture(const Item& it, float alpha) {
         if (it.box.empty() || alpha <= 0) return;
         Picture& p = picture(it.asset);
-        if (!p.svg && !p.png) return;
+        if (!p.surface) return;
         bool group = alpha < 1;
         if (group) cairo_push_group(cr);
-        if (p.svg) {
-            // Nothing outside its box, where the renderer expects it.
-            cairo_save(cr);
-            cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h);
-            cairo_clip(cr);
-            RsvgRectangle viewport{it.box.x, it.box.y, it.box.w, it.box.h};
-            rsvg_handle_render_document(p.svg, cr, &viewport, nullptr);
-            cairo_restore(cr);
-        } else {
-            int w = cairo_image_surface_get_width(p.png), h = cairo_image_surface_get_height(p.png);
-            cairo_save(cr);
-            cairo_translate(cr, it.box.x, it.box.y);
-            cairo_scale(cr, it.box.w / w, it.box.h / h);
-            cairo_set_source_surface(cr, p.png, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_rectangle(cr, 0, 0, w, h);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
+        int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+        cairo_save(cr);
+        cairo_translate(cr, it.box.x, it.box.y);
+        cairo_scale(cr, it.box.w / w, it.box.h / h);
+        cairo_set_source_surface(cr, p.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // edges not faded into nothing
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, alpha);
@@ -575,6 +577,14 @@ struct Renderer::Impl {
     bool begin(Stage& s, cairo_t* target, int width, int height) {
         Clip* root = s.find("");
         if (!root || width <= 0 || height <= 0) return false;
+        // Pictures registered or replaced since the last frame: their kept pixels and every
+        // sprite that may show them go, and the next frame is drawn whole.
+        if (uint64_t g = picture_registry().generation.load(); g != pictures_generation) {
+            forget_pictures();
+            drop_sprites(0);
+            have_previous = false;
+            pictures_generation = g;
+        }
         ++frame;
         stage = &s;
         cr = target;
@@ -594,7 +604,7 @@ struct Renderer::Impl {
         held.clear();
         cairo_matrix_t base, view;
         cairo_get_matrix(target, &base);
-        cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
+        cairo_matrix_init_scale(&view, width / design_width, height / design_height);
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &view, &base);
         lift = {};
@@ -783,7 +793,7 @@ extern "C" const char* __lsan_default_suppressions() {
 Renderer::~Renderer() = default;
 
 Transform Renderer::view(int width, int height) {
-    return {width / Stage::design_width, height / Stage::design_height, 0, 0};
+    return {width / design_width, height / design_height, 0, 0};
 }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
@@ -862,6 +872,19 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
 
 void Renderer::forget() {
     m_impl->have_previous = false;
+}
+
+void register_picture(const std::string& name, PicturePixels pixels) {
+    PictureRegistry& registry = picture_registry();
+    std::lock_guard lock(registry.mutex);
+    registry.pixels[name] = std::make_shared<const PicturePixels>(std::move(pixels));
+    ++registry.generation;
+}
+
+void unregister_picture(const std::string& name) {
+    PictureRegistry& registry = picture_registry();
+    std::lock_guard lock(registry.mutex);
+    if (registry.pixels.erase(name)) ++registry.generation;
 }
 
 std::string render_png(Stage& stage, const std::string& file, int width, int height) {
