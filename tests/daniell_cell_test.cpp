@@ -44,8 +44,8 @@ using DaniellStars = Daniell;
 
 TEST_P(DaniellStars, EachStageStepsTheDisplayAndRaisesTheRecordOnlyFromJustBelow) {
     const int stored = GetParam();
-    const StarRecord& spec = star_record("daniellstare");
-    run("store " + spec.record + " " + spec.property + " " + spec.values[static_cast<size_t>(stored)]);
+    const StarRecord& star = star_record("daniellstare");
+    run("store " + star.record + " " + star.property + " " + star.values[static_cast<size_t>(stored)]);
     relaunch();
     show_level();
     ASSERT_EQ(frame(rating), stored + 1);
@@ -60,8 +60,8 @@ TEST_P(DaniellStars, EachStageStepsTheDisplayAndRaisesTheRecordOnlyFromJustBelow
         EXPECT_EQ(frame("quiznumstar.quizstar"), stage + 1);
         const int best = std::max(stored, stage);
         EXPECT_EQ(frame(rating), best + 1);
-        run("expect store " + spec.record + " " + spec.property + " " +
-            spec.values[static_cast<size_t>(best)]);
+        run("expect store " + star.record + " " + star.property + " " +
+            star.values[static_cast<size_t>(best)]);
     }
     EXPECT_EQ(count(true), 1);  // the result's one correct feedback
     EXPECT_EQ(lives_lost(), lost);
