@@ -92,6 +92,9 @@ const Overlay overlays[] = {
     {"no-connection strip", "net eth0:up\nplay internetconnction\ntick 12"},
     {"five-in-a-row card", "goto congratulationsb 6\nplay congratulationsb\ntick 3"},
     {"out-of-lives card", "goto videoads 2"},
+    {"results card with a note and a run of five",
+     "show banartext.results\ngoto banartext.results 2\ngoto congratulationsb 6\nplay congratulationsb\ntick "
+     "3"},
 };
 
 class ScreensUncovered : public testing::GameTest {};

@@ -56,7 +56,7 @@ set(rejects
   "--word-cross:3|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
   "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2"
   "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
-  "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 32")
+  "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 21")
 foreach(case IN LISTS rejects)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} option)

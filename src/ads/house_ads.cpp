@@ -200,6 +200,8 @@ int fact_level(int fact) {
     return fact % 5 + 1;
 }
 
+constexpr float tip_text_size = 24;
+
 Look banner_look(const HouseAdsView& v) {
     const Rect& b = v.banner_box;
     const content::HouseTip& tip = house_tips()[static_cast<size_t>(v.tip) % house_tips().size()];
@@ -207,11 +209,10 @@ Look banner_look(const HouseAdsView& v) {
     Rect face{b.x + pad, b.y + pad, b.w - 2 * pad, b.h - 2 * pad};
     Look l{{ui::outlined(face, art::Color::hex(0x0A2A38, 0.92f), art::Color::hex(0xFFFFFF, 0.25f), 1.5f,
                          face.h * 0.3f)}};
-    Rect tile{face.x + pad, face.y + pad * 0.8f, face.h * 1.3f, face.h - pad * 1.6f};
-    add_tile(l, tile, tip.symbol, v.tip % 5 + 1, face.h * 0.42f);
-    float text_x = tile.x + tile.w + pad * 1.2f;
-    l.items.push_back(line_of_text({text_x, face.y, face.x + face.w - pad - text_x, face.h}, tip.text,
-                                   face.h * 0.44f, 600, palette::on_dark));
+    // Text the player reads is at least 24 design units: the tip has the whole face.
+    const float text_x = face.x + pad * 2;
+    l.items.push_back(line_of_text({text_x, face.y, face.x + face.w - pad * 2 - text_x, face.h}, tip.text,
+                                   tip_text_size, 600, palette::on_dark));
     return l;
 }
 

@@ -23,6 +23,8 @@ std::vector<ControlReach> reach_of_controls(Stage& stage);
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
 
+// A design coordinate as a whole number when it is one, else with two decimals.
+std::string number(float v);
 // A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
 std::string rect_text(const art::Rect& r);
 

@@ -13,6 +13,7 @@ void play_sound(Clip& from, std::string_view sound_node) {
 }
 
 void show_toast(Clip& from, std::string_view message) {
+    at(from, "banartext.results").go_to_and_stop(1);  // a note replaces the results card in its place
     at(from, "banartext.toast").go_to_and_play(message);
     click(from);
 }

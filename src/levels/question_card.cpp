@@ -27,7 +27,10 @@ ClipDefPtr true_false_control(const std::string& name, bool says_true, int level
     l = ui::join(l,
                  ui::round_button(says_true ? ui::Icon::Check : ui::Icon::Cross, r.x + 64, r.cy(), 34,
                                   says_true ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    return ClipBuilder(name).look(l).area(r).build();
+    ClipBuilder b(name);
+    b.look(1, 1, l).area(r);
+    ui::add_answer_feedback(b, r, says_true ? "True" : "False");
+    return b.build();
 }
 
 void true_false_controls(ClipBuilder& quiz, int frame, bool is_true, int level) {

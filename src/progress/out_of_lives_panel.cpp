@@ -26,8 +26,8 @@ constexpr int clock_frames = clock_top + 1;
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
 // goes on beneath the panel, so answers still reach their controls.
 const ui::Rect card_box = ui::layout::bottom_card;  // in the bottom bar, over no control
-const ui::Rect clock_box{card_box.x + 76, card_box.y + 36, 300, 28};
-const ui::Rect watch_box{card_box.x + card_box.w - 300, card_box.y + 6, 290, 56};
+const ui::Rect clock_box{card_box.x + 66, card_box.y + 36, 220, 28};
+const ui::Rect watch_box{card_box.x + card_box.w - 222, card_box.y + 7, 214, 56};
 
 void cache_adverts(Clip& from) {
     Services& s = services(from);
@@ -102,9 +102,7 @@ ClipDefPtr clock_clip() {
 }
 
 ClipDefPtr watch_button() {
-    art::Look l = ui::button(watch_box, "Watch video now", ui::ButtonStyle::Primary, 0);
-    l = ui::join(
-        l, ui::icon(ui::Icon::Play, {watch_box.x + 14, watch_box.y + 10, 36, 36}, ui::palette::on_dark));
+    art::Look l = ui::button(watch_box, "Watch a video", ui::ButtonStyle::Primary, 0);
     return ClipBuilder("adsvideob").look(l).area(ui::touch_area(watch_box)).build();
 }
 
@@ -121,7 +119,7 @@ art::Look cracked_heart(float cx, float cy, float size) {
 
 art::Look panel_look() {
     art::Look l = ui::card(card_box, ui::palette::card, 22);
-    l = ui::join(l, cracked_heart(card_box.x + 40, card_box.cy(), 46));
+    l = ui::join(l, cracked_heart(card_box.x + 34, card_box.cy(), 42));
     l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32}, "Out of lives", 26, 700,
                              ui::palette::ink, art::Align::Left));
     return l;

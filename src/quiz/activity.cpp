@@ -4,6 +4,7 @@
 #include "game/paths.h"
 #include "quiz/countdown.h"
 #include "quiz/pieces.h"
+#include "quiz/results.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
@@ -24,6 +25,7 @@ void open(Clip& from, const Activity& a) {
     if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
     if (node && !a.countdown.empty())
         if (Ref c = below(*node, a.countdown)) start_countdown(*c);
+    results::note_start(from);
     if (o.extra) o.extra(from);
 }
 
@@ -36,6 +38,8 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
+    // The results card takes this play's stars before the display is cleared.
+    if (!how.results_record.empty()) results::show(from, how.results_record);
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);
@@ -84,6 +88,7 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
     if (moves_on) below(quiz, q->activity.delay).play();
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
+    control.go_to_and_play(correct ? "right" : "wrong");  // the answer itself shows it, where it can
     if (q->on_answer) q->on_answer(quiz, correct);
 }
 

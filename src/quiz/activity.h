@@ -38,10 +38,11 @@ struct Opening {
     Action extra{};
 };
 
-// Closing by back or by end, in this order: connectivity check (when `check`); the node to frame
-// 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner; question
-// numbers to frame 1; star display to no stars (when `clears_stars`); rating counter to frame 1
-// (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
+// Closing by back, by end or by a time-out, in this order: connectivity check (when `check`); the
+// node to frame 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner;
+// question numbers to frame 1; the results card (when `results_record` names the star record),
+// with this play's stars; star display to no stars (when `clears_stars`); rating counter to frame
+// 1 (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
 // cannot move the closed activity on; the countdown at rest; then `extra`.
 struct Closing {
     bool check = true;
@@ -51,6 +52,7 @@ struct Closing {
     std::vector<std::string> question_numbers{};
     bool clears_stars = false;
     bool rests_rating_counter = false;
+    std::string results_record{};  // show the results card with this star record's best; empty: none
     Action extra{};
 };
 

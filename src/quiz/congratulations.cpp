@@ -15,12 +15,12 @@ namespace {
 constexpr int last_frame = 48;
 
 art::Look run_dots(int filled) {
-    const ui::Rect r = ui::layout::counters;
+    const ui::Rect r = ui::layout::run_dots;
     art::Look l;
     for (int i = 0; i < 5; ++i) {
         art::Item d;
         d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 360 + i * 18.f, r.y + 19, 12, 12};
+        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
         d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
         d.hit = false;
         l.items.push_back(d);
@@ -28,9 +28,10 @@ art::Look run_dots(int filled) {
     return l;
 }
 
-// Over the title, beside the lives meter the life comes back to: it hides no question and no answer.
+// Just under the title, near the lives meter the life comes back to: it hides no question and no
+// answer, nor the results card over the title.
 art::Look celebration(bool life_back) {
-    const ui::Rect c = ui::layout::toast;
+    const ui::Rect c = ui::layout::notice_strip;
     art::Look l = ui::card(c, ui::palette::card, c.h / 2);
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
@@ -46,7 +47,7 @@ art::Look celebration(bool life_back) {
 
 ClipDefPtr congratulations_node() {
     ClipBuilder b("congratulationsb", last_frame);
-    b.transparent().pivot(ui::layout::toast.cx(), ui::layout::toast.cy());
+    b.transparent().pivot(ui::layout::notice_strip.cx(), ui::layout::notice_strip.cy());
     for (int f = 1; f <= 5; ++f) {
         b.on(f, [](Clip& run) { run.stop(); });
         b.look(f, f, run_dots(f - 1));

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "game/root_nodes.h"
+#include "quiz/results.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -52,6 +53,7 @@ ClipDefPtr banner_node() {
                                  art::Align::Left));
         b.look(f, f, l);
     }
+    b.child("results", results::card_node());
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
                                               {"locked", "Locked: master two activities first"}}));
     return b.build();

@@ -228,11 +228,43 @@ Look join(Look a, const Look& b) {
     return a;
 }
 
+Look answer_tint(Rect r, std::string label, bool right) {
+    const Color face = under_white(right ? palette::correct : palette::wrong);
+    const float radius = std::min(r.h / 2, 22.f);
+    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius)),
+            rect_item(r, face, radius)}};
+    const float mark = std::min(r.h * 0.5f, 40.f);
+    l = join(l, icon(right ? Icon::Check : Icon::Cross, {r.x + 14, r.cy() - mark / 2, mark, mark},
+                     palette::on_dark));
+    const float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
+    l.items.push_back(text_item({r.x + 16 + mark, r.y + 6, r.w - 32 - 2 * mark, r.h - 12}, std::move(label),
+                                size, 700, palette::on_dark));
+    return l;
+}
+
+void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
+    b.frames(1 + 2 * answer_feedback_ticks);
+    b.rests();
+    const int right_from = 2, wrong_from = 2 + answer_feedback_ticks;
+    b.label(right_from, "right").label(wrong_from, "wrong");
+    b.look(right_from, wrong_from - 1, answer_tint(r, label, true));
+    b.look(wrong_from, wrong_from + answer_feedback_ticks - 1, answer_tint(r, label, false));
+    b.on(wrong_from - 1, [](Clip& c) { c.go_to_and_stop(1); });
+    b.on(wrong_from + answer_feedback_ticks - 1, [](Clip& c) { c.go_to_and_stop(1); });
+    // A wrong answer shakes: a few quick swings that die away.
+    b.pivot(r.cx(), r.cy());
+    for (int k = 0; k < 8; ++k) {
+        art::Pose p;
+        p.dx = (k % 2 ? -1.f : 1.f) * 8.f * static_cast<float>(8 - k) / 8.f;
+        b.pose(wrong_from + k, p);
+    }
+}
+
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
-    return ClipBuilder(std::move(kind))
-        .look(button(r, std::move(label), style, level))
-        .area(touch_area(r))
-        .build();
+    ClipBuilder b(std::move(kind));
+    b.look(1, 1, button(r, label, style, level)).area(touch_area(r));
+    if (style == ButtonStyle::Answer) add_answer_feedback(b, r, label);
+    return b.build();
 }
 
 ClipDefPtr back_button_clip(std::string kind) {

@@ -75,6 +75,10 @@ ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& message
 // A control's hit area: what it draws, grown about its centre to at least touch size.
 inline constexpr float touch_size = 80;  // design units: 44 px on a 390-px-tall landscape phone
 Rect touch_area(Rect drawn);
+// An answer's own feedback: frames "right" and "wrong" show it tinted green or red (the wrong one
+// shaking) for the feedback's span, then it rests on frame 1 again. Answer-style buttons have it.
+inline constexpr int answer_feedback_ticks = 23;  // as long as the feedback clips take to count
+void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label);
 // A round back control drawn at its own origin: place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
@@ -86,15 +90,17 @@ inline constexpr Rect title{110, 6, 600, 56};       // the banner's title
 inline constexpr Rect hearts{700, 14, 250, 40};     // the lives meter
 inline constexpr Rect back{24, 84, 72, 72};         // every screen's back control
 inline constexpr Rect content{120, 84, 1040, 560};  // a screen's own content
-inline constexpr Rect counters{24, 662, 330, 50};   // correct and wrong counters
+inline constexpr Rect counters{24, 662, 424, 50};   // correct and wrong counters, four digits each
+inline constexpr Rect run_dots{456, 662, 90, 50};   // the run of correct answers
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};   // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner advert
-// Passing notes (a toast, five in a row) stand over the title; the no-connection strip just under
-// it; the out-of-lives card in the bottom bar. No control lies there on any screen.
+// Passing notes (a toast, the results card) stand over the title; five in a row and the
+// no-connection strip just under it; the out-of-lives card in the bottom bar. No control lies
+// there on any screen.
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
-inline constexpr Rect bottom_card{372, 646, 690, 70};
+inline constexpr Rect bottom_card{556, 646, 506, 70};
 }  // namespace layout
 
 }  // namespace rq::ui

@@ -46,8 +46,8 @@ constexpr std::size_t kMaxQuestion = 90, kMaxAnswer = 40, kMaxStatement = 100;
 constexpr std::size_t kMaxSentence = 330;  // with every blank filled
 constexpr std::size_t kMaxTitle = 40, kMaxCaption = 80;
 // The house ads: a symbol on a tile, a fact card's title on one line and its text in the card's
-// body, a tip on one line of the 320x50 banner.
-constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kMaxTip = 32;
+// body, a tip on one line of the 320x50 banner at reading size.
+constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kMaxTip = 21;
 
 struct MultipleChoice {
     std::string text;

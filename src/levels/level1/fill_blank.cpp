@@ -56,6 +56,7 @@ void choose_right(Clip& choice) {
 }
 
 void choose_wrong(Clip& choice) {
+    choice.go_to_and_play("wrong");  // shakes and flashes red
     play_sound(choice, "wrongsound");
     click(choice);
     at(choice, paths::wrong_units).next_frame();
@@ -204,6 +205,7 @@ const kit::Activity& fill_blank_activity() {
         // The end frame stays where it is: the next opening's go-to frame 1 starts sentence 1 over.
         a.end = a.back;
         a.end.to_frame_1 = false;
+        a.end.results_record = std::string(paths::level1_stage) + ".Filltheblank1but.filltheblankstar";
         return a;
     }();
     return a;

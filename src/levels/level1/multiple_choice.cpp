@@ -30,6 +30,7 @@ const kit::Activity& multiple_choice_activity() {
         a.end.check = false;
         a.end.question_numbers = {paths::question_number_10};
         a.end.clears_stars = true;
+        a.end.results_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1";
         return a;
     }();
     return a;

@@ -31,6 +31,7 @@ const kit::Activity& true_false_activity() {
         // The end keeps the quiz's title and this play's counts and stars on show.
         a.end.check = false;
         a.end.question_numbers = all_numbers;
+        a.end.results_record = std::string(paths::level1_stage) + ".Trueorfalse1but.truefalsestar";
         return a;
     }();
     return a;

@@ -42,6 +42,7 @@ const kit::Activity& time_mode_activity() {
         a.back.banner = "level3";
         a.back.question_numbers = {paths::question_number_30};
         a.end = a.back;
+        a.end.results_record = path::time_mode_star;
         a.end.question_numbers = {};
         a.time_out.banner = "level3";
         a.time_out.question_numbers = {paths::question_number_30};

@@ -39,6 +39,7 @@ const kit::Activity& timed_activity() {
         a.back.clears_stars = true;
         // The end returns without a check and starts the rating counter over.
         a.end = a.back;
+        a.end.results_record = path::timed_star;
         a.end.check = false;
         a.end.rests_rating_counter = true;
         // The time-out keeps the rating counter, and plays no click: the notice says what happened.
