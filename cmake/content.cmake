@@ -12,7 +12,9 @@ set(RQ_CONTENT_ARGS
   --narration content/voice/narration-physical.txt
   --house-ads content/ads/house_ads.json
   --two-answer level3_time_mode 30 content/level3/time_mode.json
-  --timed-true-false level4_timed 20 content/level4/timed_true_false.json)
+  --timed-true-false level4_timed 20 content/level4/timed_true_false.json
+  --word-cross level3_word_cross 10 content/level3/word_cross.json
+  --word-cross level5_word_cross 12 content/level5/word_cross.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -29,11 +31,11 @@ else()
 endif()
 
 # Generates OUTPUT from the files named in the generator options that follow (paths relative to
-# the source folder, so that messages read "content/level1/…: …"). An option takes one file; a
-# bank by name (--two-answer, --timed-true-false, --word-cross) takes its name and count first.
+# the source folder, so that messages read "content/level1/…: …"). An option takes a file, or for
+# a bank by name its NAME and COUNT first.
 function(rq_generate_content output)
   set(inputs "")
-  set(skip 0)  # words still to pass before the next file
+  set(skip 0)  # arguments still to pass before the option's file
   set(is_file FALSE)
   foreach(arg IN LISTS ARGN)
     if(skip GREATER 0)

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/script_driver.h"
@@ -16,6 +17,9 @@ namespace rq::testing {
 
 class GameTest : public ::testing::Test {
 protected:
+    GameTest() = default;
+    explicit GameTest(DriverOptions options) : driver{std::move(options), out, m_err} {}
+
     // Runs driver lines; a failed expect or a bad line fails the test with the driver's message.
     void run(const std::string& script) {
         std::istringstream in(script);

@@ -69,7 +69,7 @@ float number(const std::string& word) {
 }
 
 std::string coord(float v) {
-    return number(v);
+    return rq::number(v);
 }
 
 std::string join(const std::vector<std::string>& words, size_t from) {

@@ -11,7 +11,7 @@ namespace rq::kit {
 
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
-    request_connectivity_check(from);
+    if (o.check) request_connectivity_check(from);
     Ref node = at(from, a.node);
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();

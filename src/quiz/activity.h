@@ -22,11 +22,12 @@
 
 namespace rq::kit {
 
-// Opening an activity, in this order: connectivity check; the node to frame 1 when asked (its
-// frame 1 action runs now, so it comes before the displays below are set); show the node; hide
-// the menu; banner; voice prompt; click; question number to question 1; counters to 00; star
-// display to no stars; rating counter to frame 1; the countdown started; then `extra`.
+// Opening an activity, in this order: connectivity check (when `check`); the node to frame 1 when
+// asked (its frame 1 action runs now, so it comes before the displays below are set); show the
+// node; hide the menu; banner; voice prompt; click; question number to question 1; counters to
+// 00; star display to no stars; rating counter to frame 1; the countdown started; then `extra`.
 struct Opening {
+    bool check = true;              // a connectivity check first
     std::string banner{};           // title banner label; empty keeps it
     std::string voice{};            // soundquiz node of the voice prompt; empty for none
     std::string question_number{};  // display sent to frame 2 (question 1); empty for none

@@ -1,10 +1,11 @@
 // level3dataelectrochemistry: the level 3 node, with its stage menu elcl3stage, the Daniell cell
-// experiment and the time-mode quiz.
+// experiment, the time-mode quiz and the word cross.
 #include "levels/level3/level3.h"
 
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "levels/activity_card.h"
+#include "levels/level3/word_cross.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
 
@@ -28,8 +29,10 @@ ClipDefPtr stage_menu() {
     menu.then(1, [](Clip& m) {
         at(m, level3::path::time_mode).hide();
         at(m, level3::path::daniell).hide();
+        at(m, level3::path::word_cross).hide();
         below(m, "Daniellcell").arm_tap([](Clip& c) { kit::open(c, level3::daniell_activity()); });
         below(m, "elcl3Timemodegame").arm_tap([](Clip& c) { kit::open(c, level3::time_mode_activity()); });
+        below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
     });
     return menu.build();
 }
@@ -43,6 +46,7 @@ ClipDefPtr level3_node() {
         .child("elcl3stage", stage_menu())
         .child("Daniellcellqiz", level3::daniell_cell_node())
         .child("elcl3Timemodeqiz", level3::time_mode_quiz_node())
+        .child("elcl3Wordcrossqiz", level3::word_cross_quiz_node())
         .build();
 }
 

@@ -15,6 +15,7 @@ inline constexpr int level = 3;
 namespace path {
 inline const std::string daniell = std::string(paths::level3) + ".Daniellcellqiz";
 inline const std::string time_mode = std::string(paths::level3) + ".elcl3Timemodeqiz";
+inline const std::string word_cross = std::string(paths::level3) + ".elcl3Wordcrossqiz";
 inline const std::string daniell_star = std::string(paths::level3_stage) + ".Daniellcell.daniellstare";
 inline const std::string time_mode_star =
     std::string(paths::level3_stage) + ".elcl3Timemodegame.elcl3timstar";
@@ -33,8 +34,5 @@ const kit::Activity& time_mode_activity();
 void open_time_mode_from_daniell(Clip& from);
 // The experiment back at its start and its narration silent, however it is left.
 void rest_daniell(Clip& from);
-
-// The word cross, opened from the stage menu.
-void open_word_cross(Clip& from);
 
 }  // namespace rq::level3
