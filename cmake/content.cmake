@@ -12,6 +12,8 @@ set(RQ_CONTENT_ARGS
   --narration content/voice/narration-physical.txt
   --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json
   --house-ads content/ads/house_ads.json
+  --two-answer level3_time_mode 30 content/level3/time_mode.json
+  --timed-true-false level4_timed 20 content/level4/timed_true_false.json
   --word-cross level3_word_cross 10 content/level3/word_cross.json
   --word-cross level5_word_cross 12 content/level5/word_cross.json)
 

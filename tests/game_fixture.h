@@ -56,6 +56,7 @@ protected:
                                       : "answerNum.answerNumWrong.answerNumWrong";
         return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
     }
+    int lives_lost() { return frame("health") - 1; }
 
     std::string stored(const std::string& record, const std::string& property) {
         auto v = driver.fakes().memory_store.read(record, property);

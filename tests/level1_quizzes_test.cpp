@@ -46,7 +46,6 @@ protected:
         run("show " + level);
     }
 
-    int lives_lost() { return frame("health") - 1; }
     int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }

@@ -66,6 +66,48 @@ const Screen screens[] = {
     {"Volta step 5", volta_step5},
     {"Volta step 6", volta_step6},
     {"Volta step 7", volta_step7},
+    {"Daniell cell start",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.Daniellcell\ntick 2"},
+    {"Daniell cell, third piece",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.Daniellcell\n"
+     "tap level3dataelectrochemistry.Daniellcellqiz.expermentdenial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.znso4 onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "tick 2"},
+    {"Daniell cell result",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.Daniellcell\n"
+     "tap level3dataelectrochemistry.Daniellcellqiz.expermentdenial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.znso4 onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.cuso4 onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.copper onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.bridge onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.wire22 onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "drag level3dataelectrochemistry.Daniellcellqiz.voltmeter onto "
+     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+     "tick 30\ntap level3dataelectrochemistry.Daniellcellqiz.nextbutton\ntick 12\n"
+     "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 7\n"
+     "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 2"},
+    {"level 3 time mode",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.elcl3Timemodegame\ntick 2"},
+    {"level 3 menu after the time-out",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.elcl3Timemodegame\ntick 4321"},
+    {"level 4 timed true or false",
+     "show level4dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton\ntick 2"},
 };
 
 struct Overlay {

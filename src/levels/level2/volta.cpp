@@ -402,9 +402,9 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
     Ref p = below(volta, piece), t = below(volta, target);
     if (!p || !t) return;
     kit::arm_target(*t);
-    // A plate that hit stays where it was released.
+    // A plate that hit drops into its slot in the acid, so the cell reads right whatever corner hit.
     kit::arm_drag(*p, {.target = node(target),
-                       .snap = false,
+                       .snap = true,
                        .on_hit =
                            [](Clip& plate) {
                                play_sound(plate, "correctsound");

@@ -61,7 +61,7 @@ ClipDefPtr stage_menu() {
         {{"Wordcrossl5", "", "Word cross", "Twelve words to drag onto the grid", Picture::WordCross},
          {"Draganddropbuttonl5", "", "Drag and drop", "Sort the parts of a cell", Picture::MultipleChoice,
           true},
-         {"Drycellbuttonelcl5", "", "The dry cell", "What is inside a torch battery", Picture::DryCell,
+         {"Drycellbuttonelcl5", "", "The dry cell", "What is inside a torch battery?", Picture::DryCell,
           true}});
     levels::back_to_levels_menu(menu, "backbuttonl5stage", paths::level5);
     // The two cards without an activity are never armed.
