@@ -76,6 +76,7 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level5_node() {
     return ClipBuilder(paths::level5)
+        .modal()  // a screen over the menus beneath it, which stay visible
         .child("elcl5stage", stage_menu())
         .child("wordcrosselcl5", word_cross_node())
         .build();
