@@ -46,13 +46,6 @@ protected:
         run("show " + level);
     }
 
-    // A two-digit counter of answerNum; the tens digit counts on past 9.
-    int count(bool correct) {
-        const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
-                                      : "answerNum.answerNumWrong.answerNumWrong";
-        return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
-    }
-    int lives_lost() { return frame("health") - 1; }
     int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }

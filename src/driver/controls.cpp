@@ -57,14 +57,14 @@ bool takes_pointer(Clip* node) {
     return false;
 }
 
+}  // namespace
+
 std::string number(float v) {
     if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
-
-}  // namespace
 
 std::string rect_text(const art::Rect& r) {
     if (r.empty()) return "-";

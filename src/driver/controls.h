@@ -27,6 +27,8 @@ std::string covered_without_capture(const std::vector<ControlReach>& controls);
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
 
+// A design coordinate as a whole number when it is one, else with two decimals.
+std::string number(float v);
 // A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
 std::string rect_text(const art::Rect& r);
 

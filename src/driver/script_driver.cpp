@@ -70,10 +70,7 @@ float number(const std::string& word) {
 }
 
 std::string coord(float v) {
-    if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    return rq::number(v);
 }
 
 std::string join(const std::vector<std::string>& words, size_t from) {

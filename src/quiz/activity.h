@@ -16,17 +16,19 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene.h"
 
 namespace rq::kit {
 
-// Opening an activity, in this order: connectivity check; the node to frame 1 when asked (its
-// frame 1 action runs now, so it comes before the displays below are set); show the node; hide
-// the menu; banner; voice prompt; click; question number to question 1; counters to 00; star
-// display to no stars; rating counter to frame 1; then `extra`.
+// Opening an activity, in this order: connectivity check (when `check`); the node to frame 1 when
+// asked (its frame 1 action runs now, so it comes before the displays below are set); show the
+// node; hide the menu; banner; voice prompt; click; question number to question 1; counters to
+// 00; star display to no stars; rating counter to frame 1; the countdown started; then `extra`.
 struct Opening {
+    bool check = true;              // a connectivity check first
     std::string banner{};           // title banner label; empty keeps it
     std::string voice{};            // soundquiz node of the voice prompt; empty for none
     std::string question_number{};  // display sent to frame 2 (question 1); empty for none
@@ -38,12 +40,12 @@ struct Opening {
     Action extra{};
 };
 
-// Closing by back or by end, in this order: connectivity check (when `check`); the node to frame
-// 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner; question
-// numbers to frame 1; star display to no stars (when `clears_stars`); rating counter to frame 1
-// (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
-// cannot move the closed activity on; the results card (when `results_record` names the star
-// record); then `extra`.
+// Closing by back, by end or by a time-out, in this order: connectivity check (when `check`); the
+// node to frame 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner;
+// question numbers to frame 1; the results card (when `results_record` names the star record),
+// with this play's stars; star display to no stars (when `clears_stars`); rating counter to frame
+// 1 (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
+// cannot move the closed activity on; the countdown at rest; then `extra`.
 struct Closing {
     bool check = true;
     bool to_frame_1 = true;
@@ -57,12 +59,14 @@ struct Closing {
 };
 
 struct Activity {
-    std::string node{};   // the activity's node, from the root
-    std::string menu{};   // its stage menu, from the root
-    std::string delay{};  // its advance delay, below the node; empty for none
+    std::string node{};       // the activity's node, from the root
+    std::string menu{};       // its stage menu, from the root
+    std::string delay{};      // its advance delay, below the node; empty for none
+    std::string countdown{};  // its countdown, below the node; empty for none
     Opening open{};
     Closing back{};
     Closing end{};
+    Closing time_out{};  // the countdown ran out (the life it costs is the countdown's own)
 };
 
 void open(Clip& from, const Activity& a);
@@ -103,7 +107,12 @@ struct QuestionQuiz {
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
     std::string star_record{};                  // path from the root
-    // Called after the shared steps of an answer that was taken (a countdown's wind-back).
+    // A countdown against the whole quiz, named by activity.countdown: its length and what each
+    // correct answer gives back, in ticks. Running out costs a life and closes by
+    // activity.time_out. 0 for none.
+    int countdown_ticks = 0;
+    int wind_back_ticks = 0;
+    // Called after the shared steps of an answer that was taken.
     std::function<void(Clip& quiz, bool correct)> on_answer{};
 };
 
@@ -114,5 +123,13 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // The names the answer controls of one question take, in the order the caller lays them out:
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
+
+// A question's card at the top of the screen, drawing only.
+art::Look question_card(std::string_view text);
+
+// Question `frame`'s answers (two or three) as answer buttons standing on that frame, the first in
+// `first` and each next one `pitch` lower; answers[correct] is the correct control.
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level);
 
 }  // namespace rq::kit

@@ -1,21 +1,13 @@
-// ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro (the copy
-// that plays lives inside the Volta experiment). No logic addresses it; at rest it draws nothing,
-// and its frame 1 is the intro's rest, which leaves the normal music track playing.
-#include "game/nav.h"
+// ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro, the same
+// definition as the copy that plays inside the Volta experiment. No logic addresses it; at rest it
+// is hidden, and its frame 1 leaves the normal music track playing.
 #include "game/root_nodes.h"
-#include "runtime/scene.h"
+#include "levels/level2/electro_intro.h"
 
 namespace rq {
 
 ClipDefPtr electrochemistry_intro_copy_node() {
-    return ClipBuilder("ElectroChemistryintro", 2)
-        .on(1,
-            [](Clip& intro) {
-                intro.stop();
-                music_normal(intro);
-            })
-        .transparent()
-        .build();
+    return level2::electrochemistry_intro();
 }
 
 }  // namespace rq

@@ -86,15 +86,15 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 
 
 namespace layout {
 // Where the shared pieces of every screen stand, in design px.
-inline constexpr Rect title{110, 6, 600, 56};       // the banner's title
-inline constexpr Rect hearts{700, 14, 250, 40};     // the lives meter
-inline constexpr Rect back{24, 84, 72, 72};         // every screen's back control
-inline constexpr Rect content{120, 84, 1040, 560};  // a screen's own content
-inline constexpr Rect counters{24, 662, 424, 50};   // correct and wrong counters, four digits each
-inline constexpr Rect run_dots{456, 662, 90, 50};   // the run of correct answers
-inline constexpr Rect question_number{490, 662, 300, 50};
-inline constexpr Rect stars{1070, 662, 190, 50};   // the star display
-inline constexpr Rect ad_banner{960, 0, 320, 50};  // kept free for the banner advert
+inline constexpr Rect title{110, 6, 600, 56};              // the banner's title
+inline constexpr Rect hearts{700, 14, 250, 40};            // the lives meter
+inline constexpr Rect back{24, 84, 72, 72};                // every screen's back control
+inline constexpr Rect content{120, 84, 1040, 560};         // a screen's own content
+inline constexpr Rect counters{24, 662, 424, 50};          // correct and wrong counters, four digits each
+inline constexpr Rect run_dots{456, 662, 90, 50};          // the run of correct answers
+inline constexpr Rect question_number{556, 662, 300, 50};  // clear of the run dots
+inline constexpr Rect stars{1070, 662, 190, 50};           // the star display
+inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the banner advert
 // Passing notes (a toast, the results card) stand over the title; five in a row and the
 // no-connection strip just under it; the out-of-lives card in the bottom bar. No control lies
 // there on any screen.

@@ -58,6 +58,7 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level1_node() {
     return ClipBuilder(paths::level1)
+        .modal()  // a screen over the menus beneath it, which stay visible
         .look(ui::background(level1::level))
         .child("levelstage", stage_menu())
         .child("elctrol1Choosethecorrectanswer", level1::multiple_choice_quiz_node())
