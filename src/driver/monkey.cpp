@@ -110,6 +110,11 @@ public:
 
     std::optional<Violation> run(const std::string& line) {
         if (m_record) m_record->push_back(line);
+        // The driver taps where an off-screen node would be, which a cut-down script must not
+        // lean on: it would read as a tap on something that is not there.
+        if (std::string off = offscreen_target(line); !off.empty())
+            return Violation{"driver", line,
+                             "the line '" + line + "' acts on " + off + ", which is off screen", ""};
         std::string why;
         if (m_driver.run_command(line, why) != 0)
             return Violation{"driver", line, "the line '" + line + "' failed: " + why, ""};
@@ -120,10 +125,28 @@ public:
 
     std::optional<Violation> check() {
         if (m_watch_controls) refresh_controls();
-        return m_invariants.check(stage(), *m_driver.options().store, m_watch_controls ? &m_controls : nullptr);
+        return m_invariants.check(stage(), *m_driver.options().store,
+                                  m_watch_controls ? &m_controls : nullptr);
     }
 
     void refresh_controls() { m_controls = reach_of_controls(stage()); }
+
+    // The node a tap, press or drag line names when it is not on screen; empty otherwise.
+    std::string offscreen_target(const std::string& line) {
+        for (const char* verb : {"tap ", "press ", "drag "}) {
+            if (line.rfind(verb, 0) != 0) continue;
+            const size_t from = std::string_view(verb).size();
+            std::string path = line.substr(from, line.find(' ', from) - from);
+            Clip* c = stage().find(path);
+            if (c && !c->on_screen()) return path;
+            if (std::string_view(verb) == "drag " && line.find(" onto ") != std::string::npos) {
+                std::string target = line.substr(line.find(" onto ") + 6);
+                Clip* t = stage().find(target);
+                if (t && !t->on_screen()) return target;
+            }
+        }
+        return "";
+    }
     const std::vector<ControlReach>& controls() const { return m_controls; }
     Stage& stage() { return m_driver.game().stage(); }
     ScriptDriver& driver() { return m_driver; }
@@ -140,8 +163,8 @@ bool at_menu(const std::vector<ControlReach>& controls, const std::vector<std::s
     for (const ControlReach& c : controls) {
         if (!c.covered_by.empty()) continue;
         for (const std::string& m : menus)
-            if (c.path == m || (c.path.size() > m.size() && c.path.compare(0, m.size(), m) == 0 &&
-                                c.path[m.size()] == '.'))
+            if (c.path == m ||
+                (c.path.size() > m.size() && c.path.compare(0, m.size(), m) == 0 && c.path[m.size()] == '.'))
                 return true;
     }
     return false;
@@ -162,7 +185,8 @@ std::optional<Violation> route_to_menu(Runner& r, const std::vector<std::string>
             if (!pick.empty()) break;
         }
         if (!pick.empty()) tried += (tried.empty() ? "" : ", ") + pick;
-        if (auto v = r.run(pick.empty() ? "tick " + std::to_string(route_idle_ticks) : "tap " + pick)) return v;
+        if (auto v = r.run(pick.empty() ? "tick " + std::to_string(route_idle_ticks) : "tap " + pick))
+            return v;
         if (!pick.empty())
             if (auto v = r.run("tick " + std::to_string(route_wait_ticks))) return v;
     }
@@ -172,9 +196,9 @@ std::optional<Violation> route_to_menu(Runner& r, const std::vector<std::string>
     for (const ControlReach& c : r.controls())
         if (c.covered_by.empty()) reached += (reached.empty() ? "" : ", ") + c.path;
     return Violation{"soft-lock", "",
-                     "no menu after " + std::to_string(max_route_steps) + " steps of back taps and waits (tapped " +
-                         (tried.empty() ? "nothing" : tried) + "; reached now: " +
-                         (reached.empty() ? "nothing" : reached) + ")",
+                     "no menu after " + std::to_string(max_route_steps) +
+                         " steps of back taps and waits (tapped " + (tried.empty() ? "nothing" : tried) +
+                         "; reached now: " + (reached.empty() ? "nothing" : reached) + ")",
                      ""};
 }
 
@@ -210,8 +234,8 @@ public:
         if (p < 83) return "foreground";
         if (p < 84) return released("relaunch");
         if (p < 89) {
-            static const Lines nets = {"net wifi:up", "net wifi:down", "net mobile:up", "net eth0:up",
-                                       "net",         "net eth0:up wifi:down mobile:up"};
+            static const Lines nets = {"net wifi:up", "net wifi:down", "net mobile:up",
+                                       "net eth0:up", "net",           "net eth0:up wifi:down mobile:up"};
             return m_random.pick(nets);
         }
         if (p < 95) {
@@ -219,8 +243,8 @@ public:
                                       "ads video unready"};
             return m_random.pick(ads);
         }
-        if (p < 97) return m_random.below(2) ? "media ok" : "media fail";
-        return "tick " + std::to_string(m_random.between(200, 3000));  // the player looks away
+        if (p < 99) return m_random.below(2) ? "media ok" : "media fail";
+        return "tick " + std::to_string(m_random.between(100, 2000));  // the player looks away
     }
 
     // The ticks after an event: mostly a few, now and then a few seconds.
@@ -327,7 +351,11 @@ Outcome stream_run(ScriptDriver& driver, const MonkeyOptions& options, Lines* re
     while (o.ticks < options.ticks) {
         std::string line = stream.next_event(r);
         if (line == "relaunch") ++o.relaunches;
-        if (line.rfind("tick ", 0) == 0) o.ticks += std::stol(line.substr(5));
+        if (line.rfind("tick ", 0) == 0) {
+            const long n = std::min(std::stol(line.substr(5)), options.ticks - o.ticks);
+            line = "tick " + std::to_string(n);
+            o.ticks += n;
+        }
         if ((o.failure = r.run(line))) return o;
         ++o.events;
         if (driver.fakes().device.exited) {  // the player starts the game again
@@ -359,15 +387,17 @@ Outcome stream_run(ScriptDriver& driver, const MonkeyOptions& options, Lines* re
     return o;
 }
 
-// Whether `lines`, run from a fresh launch, end in the same fault.
+// Whether `lines`, run from a fresh launch after the set-up, end in the same fault. The set-up runs
+// unchecked, as it did before the monkey began (it may write the store behind the nodes' backs).
 class Reproduction {
 public:
-    Reproduction(const DriverOptions& like, const MonkeyOptions& options, Violation fault)
-        : m_like(like), m_options(options), m_fault(std::move(fault)) {}
+    Reproduction(const DriverOptions& like, const MonkeyOptions& options, Lines setup, Violation fault)
+        : m_like(like), m_options(options), m_setup(std::move(setup)), m_fault(std::move(fault)) {}
 
     bool fails(const Lines& lines, Lines* record = nullptr) {
         ++m_runs;
         FreshDriver fresh(m_like);
+        if (!set_up(fresh.driver)) return false;
         Runner r(fresh.driver, record, m_fault.kind == "uncovered");
         if (auto v = r.check()) return v->same_fault(m_fault);
         for (const std::string& line : lines)
@@ -376,12 +406,22 @@ public:
         auto v = route_to_menu(r, m_options.menus);
         return v && v->same_fault(m_fault);
     }
+
+    bool set_up(ScriptDriver& driver) const {
+        for (const std::string& line : m_setup) {
+            std::string why;
+            if (driver.run_command(line, why)) return false;
+        }
+        return true;
+    }
+
     int runs() const { return m_runs; }
-    const Violation& fault() const { return m_fault; }
+    const Lines& setup() const { return m_setup; }
 
 private:
     const DriverOptions& m_like;
     const MonkeyOptions& m_options;
+    Lines m_setup;
     Violation m_fault;
     int m_runs = 0;
 };
@@ -412,7 +452,19 @@ Lines reduce(Lines lines, Reproduction& repro, SteadyClock::time_point deadline,
         if (parts >= lines.size()) break;
         parts = std::min(lines.size(), parts * 2);
     }
-    auto ticks_of = [](const std::string& line) { return line.rfind("tick ", 0) == 0 ? std::stol(line.substr(5)) : -1; };
+    // A press and a release where it was are a tap.
+    for (size_t i = 0; i + 1 < lines.size() && !over(); ++i) {
+        if (lines[i].rfind("press ", 0) != 0 || lines[i + 1] != "release" ||
+            lines[i].find(' ', 6) != std::string::npos)
+            continue;
+        Lines tapped = lines;
+        tapped[i] = "tap " + lines[i].substr(6);
+        tapped.erase(tapped.begin() + static_cast<long>(i) + 1);
+        if (repro.fails(tapped)) lines = std::move(tapped);
+    }
+    auto ticks_of = [](const std::string& line) {
+        return line.rfind("tick ", 0) == 0 ? std::stol(line.substr(5)) : -1;
+    };
     for (size_t i = 0; i + 1 < lines.size() && !over();) {
         if (ticks_of(lines[i]) >= 0 && ticks_of(lines[i + 1]) >= 0) {
             Lines merged = lines;
@@ -460,8 +512,13 @@ int plain_status(const DriverOptions& like, const Lines& lines, size_t& stopped_
 }  // namespace
 
 std::vector<std::string> game_menus() {
-    return {"Chemistrybarnch.Physicalchemistryentry", "LevelsElectrochemistry.level1entry", paths::level1_stage,
-            paths::level2_stage, paths::level3_stage, paths::level4_stage, paths::level5_stage};
+    return {"Chemistrybarnch.Physicalchemistryentry",
+            "LevelsElectrochemistry.level1entry",
+            paths::level1_stage,
+            paths::level2_stage,
+            paths::level3_stage,
+            paths::level4_stage,
+            paths::level5_stage};
 }
 
 std::string run_monkey(ScriptDriver& driver, const MonkeyOptions& options, std::ostream& out) {
@@ -470,7 +527,8 @@ std::string run_monkey(ScriptDriver& driver, const MonkeyOptions& options, std::
     if (!o.failure) {
         out << name << ": " << o.events << " events, " << o.ticks << " ticks, " << o.relaunches
             << " relaunches, " << o.routes << " routes to a menu; every invariant held";
-        if (o.base_kb) out << "; resident set " << o.base_kb / 1024 << " MiB, then " << o.end_kb / 1024 << " MiB";
+        if (o.base_kb)
+            out << "; resident set " << o.base_kb / 1024 << " MiB, then " << o.end_kb / 1024 << " MiB";
         if (long peak = peak_resident_kb()) out << "; peak resident set " << peak / 1024 << " MiB";
         out << "\n";
         return "";
@@ -483,30 +541,25 @@ std::string run_monkey(ScriptDriver& driver, const MonkeyOptions& options, std::
 
     // The same stream again from a fresh launch on a memory store, this time keeping its lines.
     const auto started = SteadyClock::now();
-    Lines setup = driver.history();
-    Lines recorded;
+    Reproduction repro(driver.options(), options, driver.history(), fault);
+    Lines lines;
     {
         FreshDriver fresh(driver.options());
-        bool set_up = true;
-        for (const std::string& line : setup) {
-            std::string why;
-            if (fresh.driver.run_command(line, why)) set_up = false;
-        }
         Outcome again;
-        if (set_up) again = stream_run(fresh.driver, options, &recorded);
-        if (!set_up || !again.failure || !again.failure->same_fault(fault)) {
+        if (repro.set_up(fresh.driver)) again = stream_run(fresh.driver, options, &lines);
+        if (!again.failure || !again.failure->same_fault(fault)) {
             out << "# Not reproduced from a fresh launch on a memory store"
                 << (again.failure ? " (it failed otherwise: " + again.failure->message + ")" : "")
                 << "; the store it ran on may have held other values.\n";
             return failed;
         }
-        if (fault.kind == "soft-lock") recorded.resize(again.route_start);  // the route is run again
+        if (fault.kind == "soft-lock") lines.resize(again.route_start);  // the route is run again
     }
-    Lines lines = setup;
-    lines.insert(lines.end(), recorded.begin(), recorded.end());
     const size_t unreduced = lines.size();
-
-    Reproduction repro(driver.options(), options, fault);
+    if (!repro.fails(lines)) {
+        out << "# The stream failed, but not again when its lines were run on their own.\n";
+        return failed;
+    }
     bool cut_short = false;
     lines = reduce(lines, repro, started + std::chrono::seconds(options.reduce_seconds), cut_short);
     if (fault.kind == "soft-lock") {
@@ -518,17 +571,19 @@ std::string run_monkey(ScriptDriver& driver, const MonkeyOptions& options, std::
     } else if (!fault.expect.empty()) {
         lines.push_back(fault.expect);
     }
+    lines.insert(lines.begin(), repro.setup().begin(), repro.setup().end());
     size_t stopped_at = 0;
     const int status = plain_status(driver.options(), lines, stopped_at);
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - started).count();
     char took[32];
     std::snprintf(took, sizeof took, "%.1f", seconds);
-    out << "# Cut down from " << unreduced << " to " << lines.size() << " lines in " << repro.runs() << " runs ("
-        << took << " s" << (cut_short ? ", cut short" : "") << ")";
+    out << "# Cut down from " << unreduced << " to " << lines.size() - repro.setup().size() << " lines in "
+        << repro.runs() << " runs (" << took << " s" << (cut_short ? ", cut short" : "") << ")";
     if (status == 1 && stopped_at + 1 == lines.size())
         out << "; it fails on its last line. For tests/scripts:\n";
     else
-        out << "; plain, it does not fail on its last line (the monkey's check does: " << fault.kind << ").\n";
+        out << "; plain, it does not fail on its last line (the monkey's check does: " << fault.kind
+            << ").\n";
     for (const std::string& line : lines) out << line << "\n";
     return failed;
 }

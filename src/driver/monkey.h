@@ -20,8 +20,8 @@ struct MonkeyOptions {
     // A reached control at one of these paths, or under one, means the player is on a menu; the
     // game's main menu, levels menu and the five stage menus by default.
     std::vector<std::string> menus;
-    int route_every = 2000;     // events between two checks that a menu can still be reached
-    int reduce_seconds = 120;   // time the cutting-down of a failing stream may take
+    int route_every = 2000;           // events between two checks that a menu can still be reached
+    int reduce_seconds = 120;         // time the cutting-down of a failing stream may take
     long memory_min_ticks = 1000000;  // runs this long also check that the resident set stays flat
 };
 

@@ -10,6 +10,7 @@
 
 #include "driver/controls.h"
 #include "driver/monkey.h"
+#include "game/root_nodes.h"
 
 namespace rq {
 
@@ -96,8 +97,10 @@ ScriptDriver::~ScriptDriver() = default;
 
 void ScriptDriver::relaunch() {
     m_game.reset();
-    m_game = m_options.scene ? std::make_unique<Game>(m_fakes.services(m_options.store), m_options.scene())
-                             : std::make_unique<Game>(m_fakes.services(m_options.store));
+    // A scene is an immutable definition, so every launch of this run can share one; each
+    // launch builds its live tree afresh.
+    if (!m_scene) m_scene = m_options.scene ? m_options.scene() : root_scene();
+    m_game = std::make_unique<Game>(m_fakes.services(m_options.store), m_scene);
     m_game->launch();
 }
 
@@ -121,7 +124,8 @@ int ScriptDriver::run_line(const std::string& line, const std::string& file, int
     if (status) {
         m_out.flush();
         m_err << file << ":" << line_number << ": " << why << "\n";
-    } else if (line.find_first_not_of(" \t\r") != std::string::npos && line[line.find_first_not_of(" \t\r")] != '#') {
+    } else if (line.find_first_not_of(" \t\r") != std::string::npos &&
+               line[line.find_first_not_of(" \t\r")] != '#') {
         m_history.push_back(line);
     }
     return status;
@@ -169,7 +173,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         for (int i = 0; i < n; ++i) m_game->tick();
     } else if (cmd == "monkey") {
         need(3);
-        MonkeyOptions o{.seed = static_cast<std::uint64_t>(whole(w[1])), .ticks = whole(w[2]), .menus = game_menus()};
+        MonkeyOptions o{
+            .seed = static_cast<std::uint64_t>(whole(w[1])), .ticks = whole(w[2]), .menus = game_menus()};
         if (whole(w[1]) < 0 || o.ticks < 0) bad("monkey: expected SEED TICKS, both whole and not negative");
         if (std::string fault = run_monkey(*this, o, m_out); !fault.empty()) failed(fault);
     } else if (cmd == "tap") {

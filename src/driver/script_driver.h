@@ -53,6 +53,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     FakePlatform m_fakes;
+    ClipDefPtr m_scene;  // built at the first launch
     std::unique_ptr<Game> m_game;
     std::vector<std::pair<std::string, std::pair<float, float>>> m_remembered;
     std::vector<std::string> m_history;
