@@ -13,7 +13,6 @@
 # usage: bench/peers.sh [REDOXQUEST]   (RQ_BENCH_RUNS=N runs of each, 7 by default)
 source "$(dirname "$0")/../scripts/lib.sh"
 rq_install_packages "${RQ_PEER_PACKAGES[@]}"
-command -v Xvfb >/dev/null || rq_install_packages xvfb
 
 game=${1:-$RQ_ROOT/build/release/redoxquest}
 runs=${RQ_BENCH_RUNS:-7}
@@ -22,24 +21,10 @@ idle_s=10
 [ -x "$game" ] || { echo "peers: no program at $game (build it: scripts/test or scripts/play)"; exit 2; }
 font=$(fc-match -f '%{file}' 'Noto Sans:style=Regular')
 
-work=$(mktemp -d)
-xvfb_pid="" pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+source "$RQ_ROOT/bench/display.sh" peers
 c++ -O2 -std=c++20 "$RQ_ROOT/bench/peers/floor.cpp" $(pkg-config --cflags --libs sdl2 SDL2_ttf) -o "$work/floor"
 cp -r "$RQ_ROOT/bench/peers/empty_godot" "$work/godot"
 
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "peers: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy HOME="$work/home" XDG_DATA_HOME="$work/home/data"
 mkdir -p "$XDG_DATA_HOME"
 

@@ -14,42 +14,26 @@ idle_s=10
 settle_s=3  # the main menu's opening plays first
 
 [ -x "$game" ] || { echo "presentation: no program at $game (build it: scripts/play or cmake --build build/release)"; exit 2; }
-command -v Xvfb >/dev/null || { echo "presentation: Xvfb is not installed (apt-get install xvfb)"; exit 2; }
-
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "presentation: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$root/bench/display.sh" presentation
 mkdir -p "$work/data"
 export XDG_DATA_HOME="$work/data" HOME="$work"
 
 now_ns() { date +%s%N; }
 
-# Starts the program; sets game_pid and the launch time. The first frame's time is read from its
+# Starts the program; sets pid and the launch time. The first frame's time is read from its
 # start-up trace.
 launch() {
   : >"$work/log"
   launched_ns=$(now_ns)
   RQ_TRACE_STARTUP=1 "$game" >"$work/log" 2>&1 &
-  game_pid=$!
+  pid=$!
 }
 first_frame_ms() {
   local line at
   for _ in $(seq 200); do
     line=$(grep -m1 "first frame on screen" "$work/log" || true)
     [ -n "$line" ] && break
-    kill -0 "$game_pid" 2>/dev/null || break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
   [ -n "$line" ] || { echo "presentation: no first frame; the program said:" >&2; cat "$work/log" >&2; exit 1; }
@@ -57,9 +41,9 @@ first_frame_ms() {
   awk -v at="$at" -v t0="$launched_ns" 'BEGIN { printf "%.1f\n", (at * 1e9 - t0) / 1e6 }'
 }
 stop() {
-  kill "$game_pid" 2>/dev/null || true
-  wait "$game_pid" 2>/dev/null || true
-  game_pid=""
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
 }
 
 # 1. Start-up, after one run that warms the font and file caches.
@@ -77,13 +61,13 @@ launch
 first_frame_ms >/dev/null
 sleep "$settle_s"
 clk=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 c0=$(cpu_ticks)
 t0=$(now_ns)
 sleep "$idle_s"
 c1=$(cpu_ticks)
 t1=$(now_ns)
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 stop
 idle_pct=$(awk -v c="$((c1 - c0))" -v hz="$clk" -v dt="$((t1 - t0))" 'BEGIN { printf "%.2f\n", 100 * c / hz / (dt / 1e9) }')
 peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f\n", k / 1024 }')

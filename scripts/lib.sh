@@ -9,7 +9,7 @@ RQ_JOBS=${RQ_JOBS:-$(nproc)}
 RQ_PACKAGES=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev
-  libcairo2-dev libpango1.0-dev fonts-noto-core fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng vorbis-tools sox libsox-fmt-all

@@ -16,17 +16,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/house_ads.h"
+#include "game/root_nodes.h"
 #include "game/settings.h"
 #include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
 #include "platform/desktop/desktop_media.h"
+#include "platform/desktop/fonts.h"
 #include "platform/desktop/linux_network.h"
 #include "platform/desktop/render.h"
 #include "platform/desktop/sqlite_store.h"
@@ -117,6 +120,11 @@ int main(int argc, char** argv) {
     const bool trace_startup = env_flag("RQ_TRACE_STARTUP");
     const Trace trace(env_flag("RQ_TRACE_FRAMES"));
 
+    // The scene is built while SDL opens the window: building it touches nothing of SDL's or of
+    // the platform's, and it is a third of the time to the first frame.
+    std::future<rq::ClipDefPtr> scene = std::async(std::launch::async, rq::root_scene);
+    rq::use_game_fonts();
+
     // Touch gives finger events; the mouse events SDL would also make from them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Frames are drawn by cairo on the CPU and only when something changed, so the plain window
@@ -192,7 +200,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        rq::Game game(services);
+        rq::Game game(services, scene.get());
         game.launch();
         bool video_to_show = house_ads_mode == "video";
         if (trace.on()) {

@@ -15,6 +15,7 @@
 #include "driver/script_driver.h"
 
 #if __has_include("platform/desktop/render.h")
+#include "platform/desktop/fonts.h"
 #include "platform/desktop/render.h"
 #define RQ_HAVE_RENDERER 1
 #endif
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     if (!store_dir.empty()) std::cerr << "redoxquest-script: --store needs the SQLite store; using memory\n";
 #endif
 #ifdef RQ_HAVE_RENDERER
+    rq::use_game_fonts();  // as the window does, so screenshots show the same faces
     options.screenshot = [](rq::Stage& stage, const std::string& file, int w, int h) {
         return rq::render_png(stage, file, w, h);
     };
