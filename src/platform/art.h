@@ -52,6 +52,13 @@ struct PathOp {
 
 enum class Align { Left, Center, Right };
 
+// Pixels handed over at run time (a downloaded picture): straight RGBA, 4 bytes a pixel, row by
+// row, top row first.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;  // width * height * 4 bytes
+};
+
 struct TextStyle {
     std::string family = "Noto Sans";
     float size = 30;   // design px
@@ -76,6 +83,7 @@ struct Item {
     std::string text;    // Text
     TextStyle style;     // Text
     std::string asset;   // Picture: a file name under assets/
+    std::shared_ptr<const Pixels> pixels;  // Picture: drawn stretched over the box instead of an asset
     float rotation = 0;  // degrees about the box centre
     bool hit = true;     // counts towards the node's on-screen area
 

@@ -165,7 +165,7 @@ private:
     int m_slot;
     std::vector<std::uint16_t> m_order;  // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
-    std::vector<ClipDefPtr> m_filled;  // definitions given to empty slots; empty until one is
+    std::vector<ClipDefPtr> m_filled;               // definitions given to empty slots; empty until one is
     int m_frame = 1;
     bool m_playing = true;
     bool m_visible = true;
