@@ -78,6 +78,7 @@ inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong coun
 inline constexpr Rect question_number{490, 662, 300, 50};
 inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
+inline constexpr Rect promo{806, 662, 250, 50};        // the promotional panel; no control goes here
 }  // namespace layout
 
 }  // namespace rq::ui
