@@ -73,7 +73,9 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         {"tapat 115 115\nexpect counter frame 2\n", ""},
         {"press 115 115\nmove 400 400\nrelease\nexpect counter frame 1\n", ""},
         {"tick 3\nexpect player frame 4\nexpect player playing\nstop player\nexpect player stopped\n", ""},
-        {"goto counter 4\nexpect counter frame 4\nhide counter\nexpect counter hidden\nexpect counter offscreen\n", ""},
+        {"goto counter 4\nexpect counter frame 4\nhide counter\nexpect counter hidden\nexpect counter "
+         "offscreen\n",
+         ""},
         {"# a comment\n\nexpect nothing absent\nexpect panel.nothing absent\n", ""},
         {"drag piece onto target\nexpect piece at 810 310\n", ""},
         {"remember piece\ndrag piece by 10 0\nexpect piece returned\n", ""},
@@ -82,6 +84,7 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         {"store rec prop v1\nstore rec prop\nexpect store rec prop v1\nexpect store rec other -\n", "v1\n"},
         {"store rec prop v1\nrelaunch\nexpect store rec prop v1\nexpect counter frame 1\n", ""},
         {"ads video ready\nads interstitial unready\nnet wifi:up eth0:down\nnet\nmedia ok\n", ""},
+        {"media address https://127.0.0.1/p.png\nmedia address -\n", ""},
         {"key back\nbackground\nforeground\n", ""},
     };
     for (const Case& c : cases) {
@@ -128,6 +131,8 @@ TEST(ScriptDriver, BadScriptsExitTwoWithTheReason) {
         {"tap player\n", "t.rqs:1: player has no on-screen area\n"},
         {"net wifi\n", "t.rqs:1: net: expected NAME:up or NAME:down, got wifi\n"},
         {"ads banner ready\n", "t.rqs:1: ads: expected interstitial or video, got banner\n"},
+        {"media maybe\n", "t.rqs:1: media: expected ok, fail or address URL, got maybe\n"},
+        {"media address\n", "t.rqs:1: media: expected 2 argument(s)\n"},
         {"expect counter wobbly\n", "t.rqs:1: expect: unknown check wobbly\n"},
         {"expect counter returned\n", "t.rqs:1: expect returned: counter was not remembered\n"},
         {"key home\n", "t.rqs:1: key: only 'back' is known\n"},

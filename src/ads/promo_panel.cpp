@@ -35,8 +35,8 @@ art::Look own_look() {
     l.items.push_back(ui::rect_item({px, py, 8, 26}, ui::palette::copper, 2));
     l.items.push_back(ui::rect_item({px + 16, py, 8, 26}, ui::palette::zinc, 2));
     l.items.push_back(ui::rect_item({px + 2, py - 5, 20, 3}, ui::palette::ink_soft, 1.5f));
-    return ui::join(l, ui::text({place.x + 56, place.y + 4, place.w - 68, place.h - 8}, "Redox Quest", 24, 700,
-                                ui::palette::ink, art::Align::Left));
+    return ui::join(l, ui::text({place.x + 56, place.y + 4, place.w - 68, place.h - 8}, "Redox Quest", 24,
+                                700, ui::palette::ink, art::Align::Left));
 }
 
 // The largest box of the item's proportions inside the frame, centred.
@@ -56,7 +56,8 @@ int hold_ticks(int ms) {
 bool well_formed(const MediaItem& item) {
     if (item.width <= 0 || item.height <= 0 || item.frames.empty()) return false;
     const size_t bytes = size_t(item.width) * size_t(item.height) * 4;
-    return std::all_of(item.frames.begin(), item.frames.end(), [bytes](const auto& f) { return f.size() == bytes; });
+    return std::all_of(item.frames.begin(), item.frames.end(),
+                       [bytes](const auto& f) { return f.size() == bytes; });
 }
 
 // The item as a clip of one frame a tick, each of its frames held for its own time; a still is a
@@ -70,7 +71,8 @@ ClipDefPtr item_clip(MediaItem item) {
 
     std::vector<int> holds;
     for (size_t i = 0; i < item.frames.size(); ++i)
-        holds.push_back(item.frames.size() == 1 ? 1 : hold_ticks(i < item.frame_ms.size() ? item.frame_ms[i] : 0));
+        holds.push_back(
+            item.frames.size() == 1 ? 1 : hold_ticks(i < item.frame_ms.size() ? item.frame_ms[i] : 0));
     int total = 0;
     for (int h : holds) total += h;
 

@@ -195,7 +195,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         if (w[1] == "interstitial") m_fakes.ads.interstitial_is_ready = ready;
         else if (w[1] == "video") m_fakes.ads.video_is_ready = ready;
         else bad("ads: expected interstitial or video, got " + w[1]);
-    } else if (cmd == "media" && w.size() == 3 && w[1] == "address") {
+    } else if (cmd == "media" && w.size() >= 2 && w[1] == "address") {
+        need(3);
         m_fakes.promo_content_url = w[2] == "-" ? "" : w[2];  // for the next launch
     } else if (cmd == "media") {
         need(2);

@@ -349,9 +349,16 @@ int main(int argc, char** argv) {
 #endif
     // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
     const char* promo_url = std::getenv("RQ_PROMO_URL");
-    rq::Services services{.store = store.get(), .network = &network, .ads = &ads, .links = &links,
-                          .media = &media, .log = &log, .device = &device, .audio = &audio,
-                          .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
+    rq::Services services{
+        .store = store.get(),
+        .network = &network,
+        .ads = &ads,
+        .links = &links,
+        .media = &media,
+        .log = &log,
+        .device = &device,
+        .audio = &audio,
+        .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
 
     int status = 0;
     {
