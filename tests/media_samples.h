@@ -85,6 +85,7 @@ struct GifFrame {
     int delay_cs = 0;
     int disposal = 0;
     int transparent = -1;  // a palette index shown as transparent
+    long coded = -1;       // how many pixels the data codes; -1: all (fewer make a frame that lies)
 };
 
 // A GIF with a 256-colour global palette (`palette` first, then black), LZW data that a decoder
@@ -122,7 +123,7 @@ inline std::string gif(int width, int height, const std::vector<uint32_t>& palet
             count += 9;
             while (count >= 8) data += char(bits & 0xff), bits >>= 8, count -= 8;
         };
-        const size_t n = size_t(f.w) * size_t(f.h);
+        const size_t n = f.coded >= 0 ? size_t(f.coded) : size_t(f.w) * size_t(f.h);
         code(256);
         for (size_t i = 0; i < n; ++i) {
             if (i && i % 254 == 0) code(256);

@@ -23,9 +23,9 @@
 #include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
-#include "platform/desktop/desktop_media.h"
 #include "platform/desktop/house_ads.h"
 #include "platform/desktop/linux_network.h"
+#include "platform/desktop/remote_media.h"
 #include "platform/desktop/render.h"
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/stderr_log.h"
@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
         house_ads_mode == "interstitial" ? std::chrono::milliseconds(0) : rq::HouseAds::default_interval();
     rq::HouseAds ads(rq::HouseAds::steady_clock(), interstitial_interval, house_ads_mode != "0");
     rq::DesktopLinks links(std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
-    rq::NoMedia media;
+    rq::RemoteMedia media;  // ends a fetch under way when the program closes
     rq::DesktopDevice device;
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
@@ -507,6 +507,7 @@ int main(int argc, char** argv) {
                 game.tick();
                 return !device.exit_status();
             });
+            media.deliver();  // an item that arrived joins the panel between ticks
             if (video_to_show && tick_now() >= ticks_per_second) video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;
         }
