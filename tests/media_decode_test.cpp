@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "adapter_test_util.h"
 #include "media_samples.h"
 
 namespace rq {
@@ -83,6 +85,20 @@ TEST(MediaDecode, OneFrameGifIsAStill) {
     EXPECT_EQ(at(d.item, 0, 2, 2), pixel(0x10, 0x20, 0x30, 255));
 }
 
+TEST(MediaDecode, EveryPictureOfTheFuzzSeedsDecodes) {
+    // Made by another encoder: palette, grey, 16-bit and interlaced PNGs, baseline, progressive,
+    // grey and CMYK JPEGs, interlaced, transparent and animated GIFs.
+    int pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(RQ_SOURCE_DIR "/tests/fuzz/corpus")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("broken-", 0) == 0) continue;
+        Decoded d = decode(bytes(testing::slurp(e.path().string())));
+        EXPECT_TRUE(d.ok()) << name << ": " << d.error;
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 12);
+}
+
 TEST(MediaDecode, CapsHoldAtTheirLimits) {
     // 4096 x 1024 is exactly the pixel cap.
     EXPECT_TRUE(decode(bytes(samples::png(4096, 1024))).ok());
@@ -134,6 +150,8 @@ TEST(MediaDecode, RefusesWhatIsNotAPictureOrPastACapWithTheReason) {
         {"a PNG far too wide", samples::png(5000, 1, {}), "too large: 5000x1 (at most 4096x4096)"},
         {"a PNG bomb", samples::png(8000, 8000), "too large: 8000x8000"},
         {"a PNG whose data is broken", corrupt, "decoder: "},
+        {"a PNG cut short", good_png.substr(0, good_png.size() - 5), "PNG: ends before its end chunk"},
+        {"a PNG cut inside a chunk", good_png.substr(0, 50), "PNG: ends inside a chunk"},
         {"a JPEG without a frame header", jpeg_markers(0, 0), "JPEG: no frame header"},
         {"a JPEG with two frame headers", jpeg_markers(2, 1), "JPEG: a second frame header"},
         {"a JPEG scan before its frame", jpeg_markers(1, 1, true), "JPEG: a scan before the frame header"},
@@ -149,6 +167,10 @@ TEST(MediaDecode, RefusesWhatIsNotAPictureOrPastACapWithTheReason) {
         {"a GIF frame of no size", zero_frame, "GIF: a frame without a size"},
         {"a GIF code size past the format", big_code, "GIF: a code size of 12"},
         {"a GIF without frames", samples::gif(2, 2, {}, {}), "GIF: no frame"},
+        {"a GIF whose codes name entries not yet made",
+         testing::slurp(RQ_SOURCE_DIR
+                        "/tests/fuzz/crashers/gif-codes-looping-through-the-table-overran-the-decoder.gif"),
+         "GIF: codes naming entries not yet made"},
     };
     for (const Case& c : cases) {
         Decoded d = decode(bytes(c.bytes));

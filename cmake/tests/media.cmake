@@ -10,3 +10,14 @@ if(TARGET rq_desktop)
   target_sources(rq_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/loopback_https.cpp)
   target_link_libraries(rq_tests PRIVATE OpenSSL::SSL OpenSSL::Crypto)
 endif()
+
+# The decoder's fuzz harness without libFuzzer: every seed and every kept crasher goes through it
+# (under the sanitizers in the asan build). The fuzzing itself is tests/fuzz/CMakeLists.txt.
+if(TARGET rq_desktop)
+  add_executable(media_decode_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/media_decode_fuzz.cpp
+                                     ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(media_decode_replay PRIVATE rq_desktop)
+  add_test(NAME fuzz.media_decode_regressions
+           COMMAND media_decode_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/crashers ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
+  set_tests_properties(fuzz.media_decode_regressions PROPERTIES TIMEOUT 60)
+endif()

@@ -52,6 +52,19 @@ std::optional<Header> png_header(Bytes b, std::string& error) {
     uint32_t width = be32(b, 16), height = be32(b, 20);
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
         return fail(error, "PNG: a size of nothing or past any picture");
+    // Every chunk whole up to the end chunk: the decoder's reader does not notice the end of the
+    // bytes, and a file cut short could keep it reading for ever.
+    for (size_t i = 8;;) {
+        if (b.size() - i < 12) return fail(error, "PNG: ends before its end chunk");
+        const uint32_t length = be32(b, i);
+        const bool letters = std::all_of(&b[i + 4], &b[i + 8], [](unsigned char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+        if (!letters) return fail(error, "PNG: a chunk of no known kind at " + std::to_string(i));
+        if (length > INT32_MAX || b.size() - i - 12 < length) return fail(error, "PNG: ends inside a chunk");
+        if (be32(b, i + 4) == 0x49454E44u) break;  // IEND
+        i += 12 + size_t(length);
+    }
     Header h;
     h.format = Format::Png;
     h.width = int(width), h.height = int(height);
@@ -167,6 +180,47 @@ bool gif_skip_sub_blocks(Bytes b, size_t& i) {
     return false;
 }
 
+// Whether an image's codes are ones the decoder follows safely. It trusts every code: one naming
+// an entry not yet made can chain its table into a loop that overruns its stack. So: after a
+// clear code (repeated ones at the start aside) a literal, then codes naming an entry already made
+// or the one being made. Entries then always point to earlier ones. The codes are read as the
+// decoder reads them: one stream of bits across the sub-blocks, low bit first, growing a bit
+// wide as the table fills.
+bool gif_codes_sound(Bytes b, size_t data, size_t data_end, unsigned code_size) {
+    std::vector<unsigned char> bits;
+    for (size_t i = data; i < data_end;) {
+        const size_t n = b[i++];
+        bits.insert(bits.end(), b.begin() + std::ptrdiff_t(i), b.begin() + std::ptrdiff_t(i + n));
+        i += n;
+    }
+    const unsigned clear = 1u << code_size, end = clear + 1, most = 4096;
+    unsigned width = code_size + 1, next = clear + 2, limit = 2 * clear;
+    size_t at = 0;  // in bits
+    auto read = [&](unsigned& code) {
+        if (at + width > bits.size() * 8) return false;
+        code = 0;
+        for (unsigned k = 0; k < width; ++k, ++at) code |= unsigned(bits[at / 8] >> (at % 8) & 1) << k;
+        return true;
+    };
+    unsigned code = 0;
+    do {  // the first codes
+        if (!read(code)) return true;
+    } while (code == clear);
+    if (code >= clear) return false;
+    while (read(code)) {
+        if (code == end) return true;
+        if (code == clear) {
+            width = code_size + 1, next = clear + 2, limit = 2 * clear;
+            if (!read(code)) return true;
+            if (code >= clear) return false;
+            continue;
+        }
+        if (code > next) return false;
+        if (next < most && ++next >= limit && limit < most) limit *= 2, ++width;
+    }
+    return true;
+}
+
 std::optional<GifLayout> gif_layout(Bytes b, std::string& error) {
     if (b.size() < 13) return fail(error, "GIF: ends inside its screen descriptor");
     GifLayout g;
@@ -208,7 +262,10 @@ std::optional<GifLayout> gif_layout(Bytes b, std::string& error) {
         const unsigned code_size = b[i++];
         if (code_size < 2 || code_size > 8)
             return fail(error, "GIF: a code size of " + std::to_string(code_size));
+        const size_t data = i;
         if (!gif_skip_sub_blocks(b, i)) return fail(error, truncated);
+        if (!gif_codes_sound(b, data, i - 1, code_size))
+            return fail(error, "GIF: codes naming entries not yet made");
         next.image = block, next.image_end = i;
         g.frames.push_back(next);
         next = GifFrame{};
