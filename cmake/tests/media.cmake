@@ -21,3 +21,13 @@ if(TARGET rq_desktop)
            COMMAND media_decode_replay ${CMAKE_SOURCE_DIR}/tests/fuzz/crashers ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus)
   set_tests_properties(fuzz.media_decode_regressions PROPERTIES TIMEOUT 60)
 endif()
+
+# How long the loader's hostile loads run and how much memory they take (release builds only).
+find_package(benchmark QUIET)
+if(TARGET rq_desktop AND benchmark_FOUND AND NOT RQ_SANITIZE)
+  add_executable(bench_promo_loader ${CMAKE_SOURCE_DIR}/bench/desktop/promo_loader_bench.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/support/loopback_https.cpp)
+  target_include_directories(bench_promo_loader PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(bench_promo_loader PRIVATE rq_desktop benchmark::benchmark OpenSSL::SSL OpenSSL::Crypto
+                                                   ZLIB::ZLIB)
+endif()

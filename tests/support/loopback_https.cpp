@@ -121,6 +121,9 @@ private:
 Server::Server(Kind kind, Handler handler, const Certificate* certificate)
     : m_kind(kind), m_handler(std::move(handler)) {
     std::signal(SIGPIPE, SIG_IGN);  // a client that hangs up must not end the test
+    // A proxy named by the environment must not carry these loads off the machine.
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("NO_PROXY", "127.0.0.1", 1);
     if (kind == Kind::Https) {
         auto* ctx = SSL_CTX_new(TLS_server_method());
         if (!ctx || !certificate ||
