@@ -146,7 +146,8 @@ struct Case {
 };
 
 inline const Case hostile_cases[] = {
-    {"SaysLessThanItSends", [](Site& s) { return s.https.url("/says-less"); }, "PNG: ends before its end chunk"},
+    {"SaysLessThanItSends", [](Site& s) { return s.https.url("/says-less"); },
+     "PNG: ends before its end chunk"},
     {"SaysMoreThanItSends", [](Site& s) { return s.https.url("/says-more"); }, "Transferred a partial file"},
     {"ClaimsAHugeContentLength", [](Site& s) { return s.https.url("/huge-length"); },
      "Maximum file size exceeded"},

@@ -321,8 +321,14 @@ std::vector<unsigned char> rgba_of(SDL_Surface* s) {
         }
         return out;
     }
-    // ABGR8888 is R, G, B, A in memory on a little-endian machine; RGBA32 names that everywhere.
-    Surface rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+    // RGBA32 is R, G, B, A in memory whatever the machine's byte order. Surfaces already in it
+    // (the usual PNG) are copied as they are, without a converted copy in between.
+    Surface converted;
+    SDL_Surface* rgba = s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+        rgba = converted.get();
+    }
     if (!rgba) return {};
     for (int y = 0; y < s->h; ++y)
         std::memcpy(out.data() + size_t(y) * s->w * 4,
