@@ -10,8 +10,8 @@ RQ_PACKAGES=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
   libcairo2-dev libpango1.0-dev fonts-noto-core fonts-dejavu-core
-  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   espeak-ng vorbis-tools sox libsox-fmt-all
   xvfb xauth xdotool imagemagick
   clang-format
@@ -60,6 +60,16 @@ rq_build() {
   shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$RQ_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$RQ_JOBS"
+}
+
+# rq_build_fuzz: the decoder's libFuzzer harness, built with clang into build/fuzz.
+rq_build_fuzz() {
+  local dir="$RQ_ROOT/build/fuzz"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$RQ_ROOT/tests/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   cmake --build "$dir" -j "$RQ_JOBS"
 }

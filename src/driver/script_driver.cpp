@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "driver/controls.h"
+#include "game/settings.h"
 
 namespace rq {
 
@@ -88,6 +89,7 @@ bool call_matches(const std::string& call, const std::string& text) {
 ScriptDriver::ScriptDriver(DriverOptions options, std::ostream& out, std::ostream& err)
     : m_options(std::move(options)), m_out(out), m_err(err) {
     if (!m_options.store) m_options.store = &m_fakes.memory_store;
+    m_fakes.promo_content_url = settings::promo_content_url;
     relaunch();
 }
 
@@ -227,9 +229,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             m_fakes.ads.video_is_ready = ready;
         else
             bad("ads: expected interstitial or video, got " + w[1]);
+    } else if (cmd == "media" && w.size() >= 2 && w[1] == "address") {
+        need(3);
+        m_fakes.promo_content_url = w[2] == "-" ? "" : w[2];  // for the next launch
     } else if (cmd == "media") {
         need(2);
-        if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok or fail, got " + w[1]);
+        if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok, fail or address URL, got " + w[1]);
         m_fakes.media.succeeds = w[1] == "ok";
     } else if (cmd == "store") {
         if (w.size() == 4) {

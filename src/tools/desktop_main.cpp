@@ -26,8 +26,8 @@
 #include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
-#include "platform/desktop/desktop_media.h"
 #include "platform/desktop/linux_network.h"
+#include "platform/desktop/remote_media.h"
 #include "platform/desktop/render.h"
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/stderr_log.h"
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     rq::HouseAds ads(ads_clock, interstitial_interval, house_ads_mode != "0");
     rq::DesktopLinks links(
         std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
-    rq::NoMedia media;
+    rq::RemoteMedia media;  // ends a fetch under way when the program closes
     rq::DesktopDevice device;
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
@@ -178,14 +178,18 @@ int main(int argc, char** argv) {
 #else
     std::optional<SilentAudio> device_audio;
 #endif
-    rq::Services services{.store = store.get(),
-                          .network = &network,
-                          .ads = &ads,
-                          .links = &links,
-                          .media = &media,
-                          .log = &log,
-                          .device = &device,
-                          .audio = &audio};
+    // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
+    const char* promo_url = std::getenv("RQ_PROMO_URL");
+    rq::Services services{
+        .store = store.get(),
+        .network = &network,
+        .ads = &ads,
+        .links = &links,
+        .media = &media,
+        .log = &log,
+        .device = &device,
+        .audio = &audio,
+        .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
 
     int status = 0;
     {
@@ -337,6 +341,7 @@ int main(int argc, char** argv) {
                 game.tick();
                 return !device.exit_status();
             });
+            media.deliver();  // an item that arrived joins the panel between ticks
             if (video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;
