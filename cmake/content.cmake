@@ -9,7 +9,8 @@ set(RQ_CONTENT_ARGS
   --true-false content/level1/true_false.json
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
-  --narration content/voice/narration-physical.txt)
+  --narration content/voice/narration-physical.txt
+  --characters assets/fonts/characters.txt)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.

@@ -29,18 +29,28 @@ void collect(Clip& c, std::vector<Clip*>& out) {
         if (child) collect(*child, out);
 }
 
-std::string number(float v) {
+}  // namespace
+
+std::string coord_text(float v) {
     if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return buf;
 }
 
-}  // namespace
-
 std::string rect_text(const art::Rect& r) {
     if (r.empty()) return "-";
-    return number(r.x) + "," + number(r.y) + "," + number(r.w) + "," + number(r.h);
+    return coord_text(r.x) + "," + coord_text(r.y) + "," + coord_text(r.w) + "," + coord_text(r.h);
+}
+
+std::string node_line(Stage& stage, Clip& c, const std::string& path) {
+    std::string_view label = c.current_label();
+    std::string line = path + " frame=" + std::to_string(c.current_frame()) +
+                       " label=" + std::string(label.empty() ? "-" : label);
+    line += std::string(" playing=") + (c.playing() ? "1" : "0") + " visible=" + (c.visible() ? "1" : "0") +
+            " onscreen=" + (c.on_screen() ? "1" : "0");
+    line += " x=" + coord_text(c.x()) + " y=" + coord_text(c.y());
+    return line + " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
 }
 
 std::vector<ControlReach> reach_of_controls(Stage& stage) {

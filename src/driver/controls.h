@@ -11,8 +11,8 @@ namespace rq {
 
 struct ControlReach {
     std::string path;
-    art::Rect area;          // its hit area on screen, in design units
-    std::string covered_by;  // empty when a tap at its centre reaches it
+    art::Rect area;               // its hit area on screen, in design units
+    std::string covered_by;       // empty when a tap at its centre reaches it
     bool cover_captures = false;  // the cover takes the pointer itself (a card with its own controls)
 };
 
@@ -24,5 +24,10 @@ std::string describe(const ControlReach& c);
 
 // A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
 std::string rect_text(const art::Rect& r);
+std::string coord_text(float v);  // one coordinate so
+
+// The driver's `print` line of node `c` found at `path`:
+// "PATH frame=N label=L playing=0|1 visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H".
+std::string node_line(Stage& stage, Clip& c, const std::string& path);
 
 }  // namespace rq

@@ -64,13 +64,6 @@ float number(const std::string& word) {
     return v;
 }
 
-std::string coord(float v) {
-    if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
 std::string join(const std::vector<std::string>& words, size_t from) {
     std::string out;
     for (size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
@@ -246,12 +239,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         node(w[1]).go_to_and_stop(whole(w[2]));
     } else if (cmd == "print") {
         need(2);
-        Clip& c = node(w[1]);
-        std::string_view label = c.current_label();
-        m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
-              << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
-              << " x=" << coord(c.x()) << " y=" << coord(c.y())
-              << " bounds=" << (c.on_screen() ? rect_text(stage.bounds(c)) : "-") << "\n";
+        m_out << node_line(stage, node(w[1]), w[1]) << "\n";
     } else if (cmd == "remember") {
         need(2);
         Clip& c = node(w[1]);
@@ -342,7 +330,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             need(5);
             float x = number(w[3]), y = number(w[4]);
             check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
-                  "at " + coord(c.x()) + " " + coord(c.y()));
+                  "at " + coord_text(c.x()) + " " + coord_text(c.y()));
         } else if (what == "returned") {
             need(3);
             auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
@@ -350,7 +338,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             if (it == m_remembered.end()) bad("expect returned: " + path + " was not remembered");
             auto [x, y] = it->second;
             check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f,
-                  "returned to " + coord(x) + " " + coord(y), "at " + coord(c.x()) + " " + coord(c.y()));
+                  "returned to " + coord_text(x) + " " + coord_text(y), "at " + coord_text(c.x()) + " " + coord_text(c.y()));
         } else {
             bad("expect: unknown check " + what);
         }
