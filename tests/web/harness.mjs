@@ -1,0 +1,109 @@
+// Shared by the browser tests and benchmarks: a loopback server for the site, and Debian's
+// chromium through playwright-core in a phone's context with a fresh profile of its own.
+import { createRequire } from "node:module";
+import { createServer } from "node:http";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const root = resolve(fileURLToPath(import.meta.url), "../../..");
+const require = createRequire(join(root, "src/platform/web/package.json"));
+const { chromium } = require("playwright-core");
+
+export const site = process.env.RQ_WEB_SITE || join(root, "build/web");
+const scratchRoot = process.env.RQ_WEB_SCRATCH || join(root, "build/wasm-browser/browser-tests");
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+  ".css": "text/css", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".svg": "image/svg+xml", ".woff2": "font/woff2", ".ogg": "audio/ogg", ".png": "image/png",
+};
+
+// Serves the site on 127.0.0.1 at a free port. `log` gathers the paths asked for.
+export async function serve() {
+  const log = [];
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    log.push(path);
+    const file = normalize(join(site, path.endsWith("/") ? path + "index.html" : path));
+    if (!file.startsWith(site)) return res.writeHead(403).end();
+    try {
+      if (!statSync(file).isFile()) throw new Error("not a file");
+      res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
+      res.end(readFileSync(file));
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, log, close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
+}
+
+export const landscape = { width: 844, height: 390 };
+export const portrait = { width: 390, height: 844 };
+
+// A phone: touch, device scale 3, in a fresh profile whose HOME, XDG and TMP folders are its own.
+export async function phone(viewport = landscape, name = "phone") {
+  mkdirSync(scratchRoot, { recursive: true });
+  const dir = mkdtempSync(join(scratchRoot, name + "-"));
+  for (const d of ["home", "xdg-config", "xdg-cache", "xdg-data", "tmp", "profile"]) mkdirSync(join(dir, d));
+  const env = {
+    ...process.env, HOME: join(dir, "home"), XDG_CONFIG_HOME: join(dir, "xdg-config"),
+    XDG_CACHE_HOME: join(dir, "xdg-cache"), XDG_DATA_HOME: join(dir, "xdg-data"), TMPDIR: join(dir, "tmp"),
+  };
+  const context = await chromium.launchPersistentContext(join(dir, "profile"), {
+    executablePath: process.env.RQ_CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    env,
+    args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--autoplay-policy=user-gesture-required"],
+    viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(dir, { recursive: true, force: true });
+  };
+  return { context, page: context.pages()[0] || (await context.newPage()), close };
+}
+
+// Reads the page through the DevTools protocol, which is no user gesture (page.evaluate is one).
+export async function reader(page) {
+  const cdp = await page.context().newCDPSession(page);
+  return async (expression) => {
+    const r = await cdp.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+}
+
+// Waits until the game has drawn its first frame (the loading card is gone).
+export async function started(read, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    if (await read("typeof rqTest === 'object' && document.getElementById('loading').hidden")) return;
+    await new Promise((ok) => setTimeout(ok, 50));
+  }
+  throw new Error("the game did not start: " + (await read("document.getElementById('loading-text').textContent")));
+}
+
+// The driver's `print` line of a node, as fields.
+export async function node(read, path) {
+  const line = await read(`rqTest.print(${JSON.stringify(path)})`);
+  if (!line) throw new Error("no node " + path);
+  const fields = Object.fromEntries(line.split(" ").slice(1).map((f) => f.split("=")));
+  return { line, ...fields };
+}
+
+// Taps at the centre of a control that `rqTest.controls()` lists, by touch, in CSS pixels.
+export async function tapControl(page, read, path) {
+  const lines = await read("rqTest.controls()");
+  const line = lines.find((l) => l.startsWith(path + " "));
+  if (!line) throw new Error(`${path} is not among the controls:\n${lines.join("\n")}`);
+  if (!line.endsWith(" reached")) throw new Error("a tap would not reach " + line);
+  const [x, y, w, h] = line.match(/bounds=([-\d.,]+)/)[1].split(",").map(Number);
+  const view = page.viewportSize();
+  await page.touchscreen.tap((x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height);
+}
+
+export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
