@@ -92,5 +92,5 @@ find_program(RQ_NODE node REQUIRED)
 add_test(NAME web.browser
          COMMAND ${RQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(web.browser PROPERTIES ENVIRONMENT "RQ_WEB_SITE=${RQ_WEB_SITE};RQ_WEB_SCRATCH=${CMAKE_BINARY_DIR}/browser-tests"
+set_tests_properties(web.browser PROPERTIES ENVIRONMENT "RQ_WEB_SITE=${RQ_WEB_SITE};RQ_WEB_SCRATCH=${CMAKE_BINARY_DIR}/bt"
                      TIMEOUT 600)

@@ -11,7 +11,7 @@ const require = createRequire(join(root, "src/platform/web/package.json"));
 const { chromium } = require("playwright-core");
 
 export const site = process.env.RQ_WEB_SITE || join(root, "build/web");
-const scratchRoot = process.env.RQ_WEB_SCRATCH || join(root, "build/wasm-browser/browser-tests");
+const scratchRoot = process.env.RQ_WEB_SCRATCH || join(root, "build/wasm-browser/bt");
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -46,18 +46,19 @@ export const portrait = { width: 390, height: 844 };
 // A phone: touch, device scale 3, in a fresh profile whose HOME, XDG and TMP folders are its own.
 export async function phone(viewport = landscape, name = "phone") {
   mkdirSync(scratchRoot, { recursive: true });
-  const dir = mkdtempSync(join(scratchRoot, name + "-"));
-  for (const d of ["home", "xdg-config", "xdg-cache", "xdg-data", "tmp", "profile"]) mkdirSync(join(dir, d));
+  // Short names: the browser's socket goes under TMPDIR, and socket paths are short.
+  const dir = mkdtempSync(join(scratchRoot, name.slice(0, 2) + "-"));
+  for (const d of ["home", "xc", "xk", "xd", "t", "profile"]) mkdirSync(join(dir, d));
   const env = {
-    ...process.env, HOME: join(dir, "home"), XDG_CONFIG_HOME: join(dir, "xdg-config"),
-    XDG_CACHE_HOME: join(dir, "xdg-cache"), XDG_DATA_HOME: join(dir, "xdg-data"), TMPDIR: join(dir, "tmp"),
+    ...process.env, HOME: join(dir, "home"), XDG_CONFIG_HOME: join(dir, "xc"),
+    XDG_CACHE_HOME: join(dir, "xk"), XDG_DATA_HOME: join(dir, "xd"), TMPDIR: join(dir, "t"),
   };
   const context = await chromium.launchPersistentContext(join(dir, "profile"), {
     executablePath: process.env.RQ_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     env,
     args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--autoplay-policy=user-gesture-required"],
+           "--disable-sync", "--autoplay-policy=document-user-activation-required"],
     viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   const close = async () => {

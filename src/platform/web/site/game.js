@@ -23,6 +23,17 @@
 
   const $ = (id) => document.getElementById(id);
   const text = (at) => game.UTF8ToString(at);
+  // Calls f with `s` as a C string in the module's memory.
+  function withText(s, f) {
+    const bytes = new TextEncoder().encode(s + "\0");
+    const at = game._malloc(bytes.length);
+    game.HEAPU8.set(bytes, at);
+    try {
+      return f(at);
+    } finally {
+      game._free(at);
+    }
+  }
 
   // [SECTION] Loading
 
@@ -747,7 +758,7 @@
   // With ?test in the address: the live scene for browser tests, in the driver's words.
   function exposeTestHook() {
     window.rqTest = {
-      print: (path) => text(game._rq_print(path)),
+      print: (path) => withText(path, (at) => text(game._rq_print(at))),
       controls: () => text(game._rq_controls()).split("\n").filter(Boolean),
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
