@@ -50,7 +50,7 @@ add_executable(rq_synth_web tools/synth/synth.cpp)
 target_compile_options(rq_synth_web PRIVATE -O2)
 target_link_options(rq_synth_web PRIVATE -O2 -sMALLOC=emmalloc -sENVIRONMENT=worker -sMODULARIZE=1
                     -sEXPORT_NAME=createSynth -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0
-                    -sEXPORTED_FUNCTIONS=_rq_synth_render,_rq_synth_rate,_main)
+                    -sEXPORTED_FUNCTIONS=_rq_synth_render,_rq_synth_rate,_malloc,_free)
 set_target_properties(rq_synth_web PROPERTIES OUTPUT_NAME synth)
 
 # [SECTION] Fonts: the faces the core's text widths describe, cut to the game's characters

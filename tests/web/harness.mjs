@@ -1,10 +1,11 @@
 // Shared by the browser tests and benchmarks: a loopback server for the site, and Debian's
 // chromium through playwright-core in a phone's context with a fresh profile of its own.
 import { createRequire } from "node:module";
-import { createServer } from "node:http";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
-import { extname, join, normalize, resolve } from "node:path";
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+
+import { serve as serveSite } from "../../src/platform/web/serve.mjs";
 
 const root = resolve(fileURLToPath(import.meta.url), "../../..");
 const require = createRequire(join(root, "src/platform/web/package.json"));
@@ -13,31 +14,15 @@ const { chromium } = require("playwright-core");
 export const site = process.env.RQ_WEB_SITE || join(root, "build/web");
 const scratchRoot = process.env.RQ_WEB_SCRATCH || join(root, "build/wasm-browser/bt");
 
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".css": "text/css", ".json": "application/json", ".webmanifest": "application/manifest+json",
-  ".svg": "image/svg+xml", ".woff2": "font/woff2", ".ogg": "audio/ogg", ".png": "image/png",
-};
+// Serves the site on 127.0.0.1 at a free port; `log` gathers the paths asked for.
+export const serve = () => serveSite(site);
 
-// Serves the site on 127.0.0.1 at a free port. `log` gathers the paths asked for.
-export async function serve() {
-  const log = [];
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    log.push(path);
-    const file = normalize(join(site, path.endsWith("/") ? path + "index.html" : path));
-    if (!file.startsWith(site)) return res.writeHead(403).end();
-    try {
-      if (!statSync(file).isFile()) throw new Error("not a file");
-      res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
-      res.end(readFileSync(file));
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, log, close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
+function onPath(program) {
+  for (const dir of (process.env.PATH || "").split(":")) {
+    const file = join(dir, program);
+    if (existsSync(file)) return file;
+  }
+  throw new Error(program + " is not on PATH (Debian package " + program + ")");
 }
 
 export const landscape = { width: 844, height: 390 };
@@ -54,7 +39,7 @@ export async function phone(viewport = landscape, name = "phone") {
     XDG_CACHE_HOME: join(dir, "xk"), XDG_DATA_HOME: join(dir, "xd"), TMPDIR: join(dir, "t"),
   };
   const context = await chromium.launchPersistentContext(join(dir, "profile"), {
-    executablePath: process.env.RQ_CHROMIUM || "/usr/bin/chromium",
+    executablePath: process.env.RQ_CHROMIUM || onPath("chromium"),
     headless: true,
     env,
     args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",

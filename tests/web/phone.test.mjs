@@ -89,7 +89,7 @@ test("a route by touch reaches level 1's quiz, and a correct answer counts", asy
   const p = await open();
   try {
     await toQuiz(p);
-    await sleep(300);
+    await sleep(1500);  // the screens' fades
     await p.page.screenshot({ path: join(screens, "quiz-844x390.png") });
     const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
     assert.equal((await node(p.read, quiz)).frame, "1");
@@ -135,6 +135,13 @@ test("the audio context runs after the first release, not the press", async () =
     assert.equal(await p.read("rqTest.audio()"), "suspended");
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
+    // Every sound made or fetched: the effects and the music by the synthesiser, the voices.
+    const names = ["click", "correct", "wrong", "congratulations", "music", "voice-choose", "narration-physical"];
+    await until("every sound made", async () => {
+      const loaded = await p.read("rqTest.sounds()");
+      return names.every((n) => loaded.includes(n)) || loaded;
+    }, 60000);
+    assert.deepEqual(p.errors, []);
   } finally {
     await p.close();
   }

@@ -719,7 +719,7 @@ std::vector<double> scaled_samples(Sound& sound) {
     return samples;
 }
 
-bool write_wav(const std::string& path, Sound& sound) {
+[[maybe_unused]] bool write_wav(const std::string& path, Sound& sound) {
     int channels = sound.stereo ? 2 : 1;
     std::vector<double> samples = scaled_samples(sound);
     auto frames = static_cast<std::uint32_t>(samples.size() / std::size_t(channels));
@@ -775,7 +775,7 @@ extern "C" const float* rq_synth_render(const char* name, int* frames, int* chan
 }
 
 extern "C" int rq_synth_rate() { return rate; }
-#endif
+#else
 
 int main(int argc, char** argv) {
     const auto& sounds = sound_makers();
@@ -797,3 +797,4 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+#endif

@@ -561,6 +561,7 @@
 
     return {
       context,
+      loaded: () => [...buffers.keys()],
       start(name, loops) {
         if (name in tracks) {
           looping.set(name, true);
@@ -616,6 +617,7 @@
             for (let k = 0; k < frames; ++k) data[k] = m.samples[k * m.channels + ch];
           }
           arrived(m.name, buffer);
+          if (m.name === "music") performance.mark("rq-music-made");
         };
         // Short sounds first; the music last, as it takes longest.
         names.sort((a, b) => (a === "music") - (b === "music"));
@@ -762,6 +764,7 @@
       controls: () => text(game._rq_controls()).split("\n").filter(Boolean),
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
+      sounds: () => sound.loaded(),
       frames: () => framesDrawn,
     };
   }
