@@ -60,38 +60,41 @@ std::vector<Command> decode(const DrawList& list, const std::vector<float>& c) {
     while (i < c.size()) {
         Command cmd{Op(int(c[i++])), {}, {}};
         switch (cmd.op) {
-        case Op::End: out.push_back(cmd); EXPECT_EQ(i, c.size()) << "commands after End"; return out;
-        case Op::Frame: take(cmd, 1 + 4 * size_t(c[i])); break;
-        case Op::FrameEnd: break;
-        case Op::Matrix: take(cmd, 6); break;
-        case Op::Rect:
-        case Op::Ellipse: take(cmd, 4); break;
-        case Op::RoundRect: take(cmd, 5); break;
-        case Op::Path: {
-            size_t n = size_t(c[i]);
-            take(cmd, 1);
-            for (size_t k = 0; k < n; ++k) {
-                int seg = int(c[i]);
-                take(cmd, 1 + (seg == 0 || seg == 1 ? 2 : seg == 2 ? 6 : 0));
+            case Op::End:
+                out.push_back(cmd);
+                EXPECT_EQ(i, c.size()) << "commands after End";
+                return out;
+            case Op::Frame: take(cmd, 1 + 4 * size_t(c[i])); break;
+            case Op::FrameEnd: break;
+            case Op::Matrix: take(cmd, 6); break;
+            case Op::Rect:
+            case Op::Ellipse: take(cmd, 4); break;
+            case Op::RoundRect: take(cmd, 5); break;
+            case Op::Path: {
+                size_t n = size_t(c[i]);
+                take(cmd, 1);
+                for (size_t k = 0; k < n; ++k) {
+                    int seg = int(c[i]);
+                    take(cmd, 1 + (seg == 0 || seg == 1 ? 2 : seg == 2 ? 6 : 0));
+                }
+                break;
             }
-            break;
-        }
-        case Op::Fill: i = read_paint(c, i, cmd.args); break;
-        case Op::Stroke:
-            take(cmd, 1);
-            i = read_paint(c, i, cmd.args);
-            break;
-        case Op::Text:
-            take(cmd, 16);
-            cmd.text = list.strings().at(size_t(cmd.args[0]));
-            break;
-        case Op::Picture:
-            take(cmd, 6);
-            cmd.text = list.strings().at(size_t(cmd.args[0]));
-            break;
-        case Op::GroupBegin: take(cmd, 4); break;
-        case Op::GroupEnd: take(cmd, 3 + (c[i + 2] == 1 ? 6 : 0)); break;
-        default: ADD_FAILURE() << "unknown opcode " << c[i - 1] << " at " << i - 1; return out;
+            case Op::Fill: i = read_paint(c, i, cmd.args); break;
+            case Op::Stroke:
+                take(cmd, 1);
+                i = read_paint(c, i, cmd.args);
+                break;
+            case Op::Text:
+                take(cmd, 16);
+                cmd.text = list.strings().at(size_t(cmd.args[0]));
+                break;
+            case Op::Picture:
+                take(cmd, 6);
+                cmd.text = list.strings().at(size_t(cmd.args[0]));
+                break;
+            case Op::GroupBegin: take(cmd, 4); break;
+            case Op::GroupEnd: take(cmd, 3 + (c[i + 2] == 1 ? 6 : 0)); break;
+            default: ADD_FAILURE() << "unknown opcode " << c[i - 1] << " at " << i - 1; return out;
         }
         out.push_back(cmd);
     }
@@ -116,11 +119,21 @@ ClipDefPtr scene() {
     label.style.weight = 700;
     return ClipBuilder("root")
         .look(Look{{box({0, 0, 1280, 720}, Color::hex(0x0E3B4F))}})
-        .child("mover", ClipBuilder("mover").look(Look{{box({0, 0, 80, 80}, Color::hex(0xB87333))}}).build(), 100, 100)
-        .child("toggler", ClipBuilder("toggler").look(Look{{box({0, 0, 60, 60}, Color::hex(0xA8B3BD))}}).build(), 900, 100)
-        .child("button", ClipBuilder("button").look(Look{{box({0, 0, 200, 90}, Color::hex(0xFFFFFF))}}).build(), 500, 500)
-        .child("fader", ClipBuilder("fader", 2).rests().pose(2, {.alpha = 0.5f})
-                            .look(Look{{box({0, 0, 50, 50}, Color::hex(0x2E9E5B))}}).build(), 1100, 300)
+        .child("mover", ClipBuilder("mover").look(Look{{box({0, 0, 80, 80}, Color::hex(0xB87333))}}).build(),
+               100, 100)
+        .child("toggler",
+               ClipBuilder("toggler").look(Look{{box({0, 0, 60, 60}, Color::hex(0xA8B3BD))}}).build(), 900,
+               100)
+        .child("button",
+               ClipBuilder("button").look(Look{{box({0, 0, 200, 90}, Color::hex(0xFFFFFF))}}).build(), 500,
+               500)
+        .child("fader",
+               ClipBuilder("fader", 2)
+                   .rests()
+                   .pose(2, {.alpha = 0.5f})
+                   .look(Look{{box({0, 0, 50, 50}, Color::hex(0x2E9E5B))}})
+                   .build(),
+               1100, 300)
         .child("caption", ClipBuilder("caption").look(Look{{label}}).build())
         .build();
 }
@@ -249,12 +262,13 @@ struct Storage {
                 if (f == values.end()) return std::nullopt;
                 return f->second;
             },
-            .set = [this](const std::string& k, const std::string& v) {
-                ++sets;
-                if (full) return false;
-                values[k] = v;
-                return true;
-            },
+            .set =
+                [this](const std::string& k, const std::string& v) {
+                    ++sets;
+                    if (full) return false;
+                    values[k] = v;
+                    return true;
+                },
             .now = [] { return std::string("2025-01-02T03-04-05-678Z"); },
         };
     }
@@ -281,11 +295,11 @@ TEST(WebStore, EveryWriteGoesThroughAndAReopenedStoreReadsItBack) {
 TEST(WebStore, ADamagedValueIsKeptAsideAndTheStoreStartsAfresh) {
     const std::string good = WebStore::encode({{{"myName", "playerName1"}, "life5"}});
     const char* const damaged[] = {
-        "",                                              // emptied
-        "something else\n",                              // not ours
-        "redoxquest-progress 2\n",                       // a version we do not know
-        "redoxquest-progress 1\nmyName\tplayerName1\n",  // a field short
-        "redoxquest-progress 1\nmyName\tplayerName1\tlife5",    // cut short
+        "",                                                       // emptied
+        "something else\n",                                       // not ours
+        "redoxquest-progress 2\n",                                // a version we do not know
+        "redoxquest-progress 1\nmyName\tplayerName1\n",           // a field short
+        "redoxquest-progress 1\nmyName\tplayerName1\tlife5",      // cut short
         "redoxquest-progress 1\nmyName\tplayerName1\tlife\\x\n",  // a broken escape
     };
     for (const char* text : damaged) {
@@ -326,10 +340,11 @@ TEST(WebNetwork, TheBrowsersConnectionKindsAsInterfaces) {
         const char* name;
         bool active;
     } cases[] = {
-        {true, "wifi", "wifi", true},       {true, "cellular", "mobile", true}, {true, "", "wifi", true},
-        {true, "unknown", "wifi", true},    {true, "other", "wifi", true},      {true, "ethernet", "ethernet", true},
-        {false, "wifi", "wifi", false},     {false, "cellular", "mobile", false}, {false, "", "wifi", false},
-        {true, "none", "wifi", false},
+        {true, "wifi", "wifi", true},   {true, "cellular", "mobile", true},
+        {true, "", "wifi", true},       {true, "unknown", "wifi", true},
+        {true, "other", "wifi", true},  {true, "ethernet", "ethernet", true},
+        {false, "wifi", "wifi", false}, {false, "cellular", "mobile", false},
+        {false, "", "wifi", false},     {true, "none", "wifi", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.online ? "online " : "offline ") + c.type);

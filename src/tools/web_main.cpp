@@ -166,9 +166,8 @@ struct Page {
     NoAds ads;
     rq::web::WebStore store{{
         .get = [](const std::string& key) { return take(page_store_get(key.c_str())); },
-        .set = [](const std::string& key, const std::string& value) {
-            return page_store_set(key.c_str(), value.c_str()) != 0;
-        },
+        .set = [](const std::string& key,
+                  const std::string& value) { return page_store_set(key.c_str(), value.c_str()) != 0; },
         .now = [] { return take(page_now()).value_or(""); },
     }};
     std::unique_ptr<rq::Game> game;
@@ -196,8 +195,14 @@ EMSCRIPTEN_KEEPALIVE void rq_start() {
     g_page = new Page;  // lives as long as the page
     Page& p = *g_page;
     if (!p.store.status().empty()) page_log(("progress store: " + p.store.status()).c_str());
-    rq::Services services{.store = &p.store, .network = &p.network, .ads = &p.ads, .links = &p.links,
-                          .media = &p.media, .log = &p.log, .device = &p.device, .audio = &p.audio};
+    rq::Services services{.store = &p.store,
+                          .network = &p.network,
+                          .ads = &p.ads,
+                          .links = &p.links,
+                          .media = &p.media,
+                          .log = &p.log,
+                          .device = &p.device,
+                          .audio = &p.audio};
     p.game = std::make_unique<rq::Game>(services);
     p.game->launch();
 }
@@ -207,10 +212,14 @@ EMSCRIPTEN_KEEPALIVE void rq_tick(int count) {
     for (int i = 0; i < count && !g_page->device.exit_status(); ++i) g_page->game->tick();
 }
 
-EMSCRIPTEN_KEEPALIVE double rq_tick_count() { return double(g_page->game->stage().tick_count()); }
+EMSCRIPTEN_KEEPALIVE double rq_tick_count() {
+    return double(g_page->game->stage().tick_count());
+}
 
 // Moves whenever something drawn may have changed.
-EMSCRIPTEN_KEEPALIVE double rq_revision() { return double(g_page->game->stage().revision()); }
+EMSCRIPTEN_KEEPALIVE double rq_revision() {
+    return double(g_page->game->stage().revision());
+}
 
 // The commands that bring the canvas up to date at `width` x `height` pixels (draw_list.h); their
 // count is rq_frame_length(). `full` redraws everything (the canvas was cleared or resized).
@@ -220,15 +229,22 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     g_page->frame_length = static_cast<int>(commands.size());
     return commands.data();
 }
-EMSCRIPTEN_KEEPALIVE int rq_frame_length() { return g_page->frame_length; }
-EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) { return g_page->draw.strings().at(size_t(index)).c_str(); }
+EMSCRIPTEN_KEEPALIVE int rq_frame_length() {
+    return g_page->frame_length;
+}
+EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) {
+    return g_page->draw.strings().at(size_t(index)).c_str();
+}
 
 // Pointer, in design units: 0 press, 1 move, 2 release.
 EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     rq::Game& game = *g_page->game;
-    if (kind == 0) game.pointer_down(x, y);
-    else if (kind == 1) game.pointer_move(x, y);
-    else game.pointer_up(x, y);
+    if (kind == 0)
+        game.pointer_down(x, y);
+    else if (kind == 1)
+        game.pointer_move(x, y);
+    else
+        game.pointer_up(x, y);
 }
 
 // The back key; 1 when the game cancelled its default action.
@@ -237,7 +253,9 @@ EMSCRIPTEN_KEEPALIVE int rq_back_key() {
     return g_page->device.take_back_cancelled() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void rq_active(int active) { active ? g_page->game->activate() : g_page->game->deactivate(); }
+EMSCRIPTEN_KEEPALIVE void rq_active(int active) {
+    active ? g_page->game->activate() : g_page->game->deactivate();
+}
 
 // A promotional item's first frame, `width` x `height` RGBA pixels made with _malloc (taken over).
 EMSCRIPTEN_KEEPALIVE void rq_media_arrived(int id, int width, int height, unsigned char* rgba) {
@@ -265,7 +283,8 @@ EMSCRIPTEN_KEEPALIVE const char* rq_print(const char* path) {
 }
 EMSCRIPTEN_KEEPALIVE const char* rq_controls() {
     std::string lines;
-    for (const rq::ControlReach& c : rq::reach_of_controls(g_page->game->stage())) lines += rq::describe(c) + "\n";
+    for (const rq::ControlReach& c : rq::reach_of_controls(g_page->game->stage()))
+        lines += rq::describe(c) + "\n";
     return hand(lines);
 }
 
