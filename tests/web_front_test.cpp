@@ -204,6 +204,36 @@ TEST(WebDrawList, FirstFrameIsWholeThenOnlyWhatChangedThenNothing) {
     EXPECT_DOUBLE_EQ(redrawn_area(d.list), 1280.0 * 720) << "a new size draws everything";
 }
 
+TEST(WebDrawList, ChangesUnderAnOpaqueRectangleAreNotRedrawnUntilItGoes) {
+    auto cover = ClipBuilder("cover").look(Look{{box({200, 0, 800, 720}, Color::hex(0x12706F))}}).build();
+    auto faded = ClipBuilder("faded").pose(1, {.alpha = 0.9f}).look(Look{{box({200, 0, 800, 720}, Color::hex(0x12706F))}}).build();
+    auto below = ClipBuilder("below").look(Look{{box({0, 0, 40, 40}, Color::hex(0xB87333))}}).build();
+    Stage stage(ClipBuilder("root")
+                    .child("below", below, 400, 300)
+                    .child("cover", cover)
+                    .child("faded", faded)
+                    .child("seen", below, 400, 300)
+                    .build());
+    stage.launch();
+    stage.find("faded")->hide();
+    DrawList list;
+    list.frame(stage, 1280, 720);
+    stage.find("below")->set_position(500, 320);
+    EXPECT_TRUE(list.frame(stage, 1280, 720).empty()) << "hidden beneath the cover";
+    stage.find("seen")->set_position(500, 320);
+    EXPECT_FALSE(list.frame(stage, 1280, 720).empty()) << "above the cover";
+    stage.find("cover")->hide();
+    stage.find("faded")->show();
+    list.frame(stage, 1280, 720);
+    stage.find("below")->set_position(520, 340);
+    list.frame(stage, 1280, 720);
+    EXPECT_TRUE(covers(list, 530, 350)) << "a translucent rectangle hides nothing";
+    stage.find("cover")->show();
+    list.frame(stage, 1280, 720);
+    stage.find("below")->set_position(400, 300);
+    EXPECT_TRUE(list.frame(stage, 1280, 720).empty()) << "the cover back";
+}
+
 TEST(WebDrawList, PressedFadedAndLiftedNodesAreDrawnAsLayers) {
     Drawn d;
     d.stage->find("button")->arm_tap([](Clip&) {});

@@ -99,6 +99,11 @@ test("a route by touch reaches level 1's quiz, and a correct answer counts", asy
     await until("question 2", async () => (await node(p.read, quiz)).frame === "2" || (await node(p.read, quiz)).line);
     assert.ok((await p.read("rqTest.tick()")) - tickAtTap >= 23);
     assert.equal((await node(p.read, "answerNum.answerNumCorrect.answerNumCorrect1")).frame, "2");
+    // After all those frames drawn in parts, the canvas is what a whole frame draws. The canvas
+    // antialiases a path's edge a little differently where a redrawn area cuts it; anything
+    // left behind or not drawn differs by far more.
+    const difference = await p.read("rqTest.redrawDifference()");
+    assert.ok(difference.most <= 48 && difference.count < difference.of / 1000, JSON.stringify(difference));
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

@@ -49,6 +49,19 @@ bool has_paint(const Paint& p) {
     return !p.stops.empty();
 }
 
+// A rectangle that hides whatever lies beneath it.
+bool opaque(const Item& it) {
+    if (it.kind != Item::Kind::Rect || it.rotation != 0 || it.alpha < 1 || it.box.empty()) return false;
+    const Paint& p = it.fill;
+    if (p.kind == Paint::Kind::Solid) return p.color.a >= 1;
+    if (p.kind == Paint::Kind::None || p.stops.empty()) return false;
+    for (const art::GradientStop& stop : p.stops)
+        if (stop.color.a < 1) return false;
+    return true;
+}
+
+double area(const DeviceBox& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
 // What an item may cover in its own space: its box, its stroke, and for text a margin for glyphs
 // that reach past their line.
 art::Rect reach(const Item& it) {
@@ -148,7 +161,15 @@ DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha,
         // look while a record still names it.
         r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
         m_held.push_back(look);
-        for (const Item& it : look->items) add_extent(item_matrix(it, r.m), reach(it), r.own);
+        for (const Item& it : look->items) {
+            add_extent(item_matrix(it, r.m), reach(it), r.own);
+            if (r.shown_alpha == 1 && opaque(it) && r.m.b == 0 && r.m.c == 0) {
+                DeviceBox b = nothing();
+                add_extent(r.m, it.box, b);
+                b = {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1};  // the antialiased edge shows what is beneath
+                if (!b.empty() && (r.opaque.empty() || area(b) > area(r.opaque))) r.opaque = b;
+            }
+        }
     });
     size_t at = m_records.size();
     m_records.push_back(r);
@@ -172,24 +193,53 @@ DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha,
 }
 
 std::vector<DeviceBox> DrawList::changes() const {
-    std::vector<DeviceBox> out;
     std::unordered_map<const Clip*, size_t> before;
     before.reserve(m_previous.size());
     for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(m_previous[i].clip, i);
+
+    // Where an unchanged node paints opaquely, what lies beneath it on both frames does not show:
+    // a change there (the main menu's animation under a quiz's backdrop) needs no redraw.
+    struct Cover {
+        size_t now, then;  // its places in this frame's drawing order and the previous one's
+        DeviceBox box;
+    };
+    std::vector<Cover> covers;
+    struct Change {
+        DeviceBox box;
+        bool now;  // in this frame's order, else the previous one's
+        size_t at;
+    };
+    std::vector<Change> found;
     std::vector<bool> kept(m_previous.size());
-    for (const Record& r : m_records) {
-        auto found = before.find(r.clip);
-        if (found == before.end()) {
-            out.push_back(r.own);
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const Record& r = m_records[i];
+        auto was = before.find(r.clip);
+        if (was == before.end()) {
+            found.push_back({r.own, true, i});
             continue;
         }
-        const Record& p = m_previous[found->second];
-        kept[found->second] = true;
-        if (!same(p, r)) out.push_back(p.own), out.push_back(r.own);
+        const Record& p = m_previous[was->second];
+        kept[was->second] = true;
+        if (!same(p, r)) {
+            found.push_back({p.own, false, was->second});
+            found.push_back({r.own, true, i});
+        } else if (!r.opaque.empty()) {
+            covers.push_back({i, was->second, r.opaque});
+        }
     }
     for (size_t i = 0; i < m_previous.size(); ++i)
-        if (!kept[i]) out.push_back(m_previous[i].own);
-    std::erase_if(out, [](const DeviceBox& b) { return b.empty(); });
+        if (!kept[i]) found.push_back({m_previous[i].own, false, i});
+
+    auto hidden = [&](const Change& c) {
+        for (const Cover& k : covers)
+            if ((c.now ? k.now : k.then) > c.at && k.box.x0 <= c.box.x0 && k.box.y0 <= c.box.y0 &&
+                c.box.x1 <= k.box.x1 && c.box.y1 <= k.box.y1)
+                return true;
+        return false;
+    };
+    std::vector<DeviceBox> out;
+    for (const Change& c : found)
+        if (!c.box.empty() && !hidden(c)) out.push_back(c.box);
     return out;
 }
 

@@ -6,7 +6,8 @@
 // from the top-left corner; items in order, text wrapped and shrunk inside its box by the page
 // (which has the fonts), the pressed control shifted down, shrunk and shaded, the dragged piece
 // last over a soft shadow, gliding pieces at their glide offset. Between frames it keeps what it
-// drew, so a frame redraws only the areas where something drawn changed.
+// drew, so a frame redraws only the areas where something drawn changed and shows: a change
+// beneath an unchanged opaque rectangle is not redrawn.
 #pragma once
 
 #include <cmath>
@@ -80,6 +81,7 @@ public:
         std::uint64_t looks = 0;  // identity of the looks it draws
         DeviceBox own{INFINITY, INFINITY, -INFINITY, -INFINITY};
         DeviceBox subtree{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        DeviceBox opaque{INFINITY, INFINITY, -INFINITY, -INFINITY};  // the largest area it paints opaquely
         size_t end = 0;  // index past its subtree's records
     };
 

@@ -126,6 +126,7 @@
   let frameRequested = false;
   let drawnRevision = -1;
   let framesDrawn = 0;  // frames that drew something
+  const work = { tick: 0, draw: 0 };  // milliseconds spent ticking the game and drawing its frames
 
   // The canvas is sized to its CSS size times the device pixel ratio; the stage is stretched over
   // it on both axes.
@@ -146,6 +147,15 @@
   }
 
   function drawNow() {
+    const began = performance.now();
+    try {
+      drawChanges();
+    } finally {
+      work.draw += performance.now() - began;
+    }
+  }
+
+  function drawChanges() {
     const revision = game._rq_revision();
     if (!fullRedraw && revision === drawnRevision) return;
     const at = game._rq_frame(width, height, fullRedraw ? 1 : 0);
@@ -155,6 +165,7 @@
     if (length) run(game.HEAPF32.subarray(at >> 2, (at >> 2) + length)), ++framesDrawn;
   }
 
+  let lastAreas = [];  // the device areas the last frame redrew
   const layers = [];  // offscreen canvases for groups, one per depth
   const shadowLayer = document.createElement("canvas");
   const measure = document.createElement("canvas").getContext("2d");
@@ -278,7 +289,8 @@
         c.save();
         c.setTransform(1, 0, 0, 1, 0, 0);
         c.beginPath();
-        for (let k = 0; k < n; ++k, i += 4) c.rect(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3]);
+        lastAreas = [];
+        for (let k = 0; k < n; ++k, i += 4) c.rect(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3]), lastAreas.push(Array.from(cmd.subarray(i, i + 4)));
         c.clip();
         c.fillStyle = "#000";  // what shows where the scene draws nothing
         c.fillRect(0, 0, width, height);
@@ -432,7 +444,9 @@
       due = maxCatchUpTicks;
     }
     if (due > 0) {
+      const began = performance.now();
       game._rq_tick(due);
+      work.tick += performance.now() - began;
       ticksRun += due;
       if (game._rq_revision() !== drawnRevision) requestFrame();
     }
@@ -766,6 +780,25 @@
       audio: () => (sound.context ? sound.context.state : "none"),
       sounds: () => sound.loaded(),
       frames: () => framesDrawn,
+      work: () => ({ ...work }),
+      // How far the canvas, brought up to date frame by frame, is from a frame drawn whole: the
+      // largest difference of a colour channel, how many channel values differ by more than 2 of
+      // how many, and the areas the last frame redrew (the canvas is drawn whole afterwards).
+      redrawDifference: () => {
+        drawChanges();
+        const areas = lastAreas;
+        const kept = ctx.getImageData(0, 0, width, height).data;
+        fullRedraw = true;
+        drawChanges();
+        const whole = ctx.getImageData(0, 0, width, height).data;
+        let most = 0, where = -1, count = 0;
+        for (let i = 0; i < kept.length; ++i) {
+          const d = Math.abs(kept[i] - whole[i]);
+          if (d > 2) ++count;
+          if (d > most) most = d, where = i >> 2;
+        }
+        return { most, x: where % width, y: Math.floor(where / width), count, of: kept.length, areas };
+      },
     };
   }
   boot();
