@@ -123,7 +123,6 @@
 
   let width = 0, height = 0;
   let fullRedraw = true;
-  let frameRequested = false;
   let drawnRevision = -1;
   let framesDrawn = 0;  // frames that drew something
   const work = { tick: 0, draw: 0 };  // milliseconds spent ticking the game and drawing its frames
@@ -137,32 +136,57 @@
     canvas.width = width = w;
     canvas.height = height = h;
     fullRedraw = true;
+    if (pending) return;  // its animation frame sees the new size
     requestFrame();
   }
 
+  // A frame is worked out as soon as something may have changed, and an animation frame is asked
+  // for only when it draws something: a screen at rest costs no animation frames even while
+  // hidden clips play. Until that frame is drawn no other is worked out (the game keeps what it
+  // drew last to tell what changed), so the animation frame draws everything up to its time.
+  let pending = null;  // {commands, width, height}
+
   function requestFrame() {
-    if (frameRequested || !game) return;
-    frameRequested = true;
-    requestAnimationFrame(() => { frameRequested = false; drawNow(); });
+    if (!game || pending || stopped) return;
+    timed(() => {
+      pending = workOut();
+    });
+    if (pending) requestAnimationFrame(() => timed(drawPending));
   }
 
-  function drawNow() {
+  function timed(f) {
     const began = performance.now();
     try {
-      drawChanges();
+      f();
     } finally {
       work.draw += performance.now() - began;
     }
   }
 
-  function drawChanges() {
+  // The commands that bring the canvas up to date, copied; null when nothing drawn changed.
+  function workOut() {
     const revision = game._rq_revision();
-    if (!fullRedraw && revision === drawnRevision) return;
+    if (!fullRedraw && revision === drawnRevision) return null;
     const at = game._rq_frame(width, height, fullRedraw ? 1 : 0);
     const length = game._rq_frame_length();
     fullRedraw = false;
     drawnRevision = revision;
-    if (length) run(game.HEAPF32.subarray(at >> 2, (at >> 2) + length)), ++framesDrawn;
+    if (!length) return null;
+    return { commands: game.HEAPF32.slice(at >> 2, (at >> 2) + length), width, height };
+  }
+
+  function drawPending() {
+    let frame = pending;
+    pending = null;
+    if (frame && (frame.width !== width || frame.height !== height)) fullRedraw = true, frame = null;
+    if (!frame) frame = workOut();  // the canvas was resized (and cleared) meanwhile
+    if (frame) run(frame.commands), ++framesDrawn;
+  }
+
+  // Draws at once what is waiting and what changed since.
+  function drawNow() {
+    timed(drawPending);
+    timed(drawPending);
   }
 
   let lastAreas = [];  // the device areas the last frame redrew
@@ -448,7 +472,7 @@
       game._rq_tick(due);
       work.tick += performance.now() - began;
       ticksRun += due;
-      if (game._rq_revision() !== drawnRevision) requestFrame();
+      requestFrame();
     }
     if (stopped) return;
     const next = clockStartAt + (ticksRun + 1) * tickMs;
@@ -785,11 +809,11 @@
       // largest difference of a colour channel, how many channel values differ by more than 2 of
       // how many, and the areas the last frame redrew (the canvas is drawn whole afterwards).
       redrawDifference: () => {
-        drawChanges();
+        drawNow();
         const areas = lastAreas;
         const kept = ctx.getImageData(0, 0, width, height).data;
         fullRedraw = true;
-        drawChanges();
+        drawNow();
         const whole = ctx.getImageData(0, 0, width, height).data;
         let most = 0, where = -1, count = 0;
         for (let i = 0; i < kept.length; ++i) {
