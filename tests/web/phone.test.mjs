@@ -183,3 +183,36 @@ test("after one visit the game loads with no network", async () => {
     await p.close();
   }
 });
+
+test("a load that fails says so and offers a retry that loads the game", async () => {
+  const p = await phone(landscape, "retry");
+  try {
+    server.refused.add("/redoxquest.wasm");
+    await p.page.goto(server.url + "?test");
+    const read = await reader(p.page);
+    await until("the failure shown", async () =>
+      (await read(`!document.getElementById("retry").hidden`)) === true || read(`document.getElementById("loading-text").textContent`));
+    assert.match(await read(`document.getElementById("loading-text").textContent`), /could not be loaded/);
+    server.refused.clear();
+    await p.page.locator("#retry").tap();
+    await started(read);
+    assert.equal((await node(read, "Chemistrybarnch")).onscreen, "1");
+  } finally {
+    server.refused.clear();
+    await p.close();
+  }
+});
+
+test("exit shows the closing card and stops the clock", async () => {
+  const p = await open(landscape, "exit");
+  try {
+    await sleep(1500);
+    await tap(p, "Chemistrybarnch.exitbut");
+    await until("the closing card", async () => (await p.read(`!document.getElementById("closed").hidden`)) === true);
+    const tick = await p.read("rqTest.tick()");
+    await sleep(500);
+    assert.equal(await p.read("rqTest.tick()"), tick);
+  } finally {
+    await p.close();
+  }
+});

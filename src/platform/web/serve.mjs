@@ -11,13 +11,15 @@ const types = {
   ".svg": "image/svg+xml", ".woff2": "font/woff2", ".ogg": "audio/ogg", ".png": "image/png",
 };
 
-// Serves `site` at `port` (0: any free one). `log` gathers the paths asked for.
-export async function serve(site, port = 0) {
+// Serves `site` at `port` (0: any free one). `log` gathers the paths asked for; the paths in
+// `refused` (a Set the caller may change) are answered 404, as a broken host would.
+export async function serve(site, port = 0, refused = new Set()) {
   site = resolve(site);
   const log = [];
   const server = createServer((req, res) => {
     const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
     log.push(path);
+    if (refused.has(path)) return res.writeHead(404).end();
     const file = normalize(join(site, path.endsWith("/") ? path + "index.html" : path));
     if (!file.startsWith(site)) return res.writeHead(403).end();
     try {
@@ -30,7 +32,7 @@ export async function serve(site, port = 0) {
   });
   await new Promise((ok, fail) => server.once("error", fail).listen(port, "127.0.0.1", ok));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, log, close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
+  return { url, log, refused, close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

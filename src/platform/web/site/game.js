@@ -41,7 +41,10 @@
   for (const f of ["redoxquest.js", "redoxquest.wasm"]) bytesTotal += sizes[f] || 0;
   for (const f in sizes) if (f.startsWith("fonts/") && f.endsWith(".woff2")) bytesTotal += sizes[f];
 
+  let failed = false;  // the load failed: the card says so until a retry
+
   function showProgress() {
+    if (failed) return;
     const share = bytesTotal ? Math.min(1, bytesFetched / bytesTotal) : 0;
     $("loading-bar").style.width = (share * 100).toFixed(1) + "%";
     $("loading-text").textContent = `Loading… ${Math.round(bytesFetched / 1024)} of ${Math.round(bytesTotal / 1024)} KB`;
@@ -94,12 +97,14 @@
   }
 
   async function boot() {
+    failed = false;
     showProgress();
     $("retry").hidden = true;
     try {
       const [wasm] = await Promise.all([fetchBytes("redoxquest.wasm"), loadScript("redoxquest.js"), loadFonts()]);
       game = await createRedoxQuest({ wasmBinary: wasm, page });
     } catch (e) {
+      failed = true;
       $("loading-text").textContent = "The game could not be loaded (" + (e && e.message || e) + ").";
       $("retry").hidden = false;
       return;
