@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/house_ads.h"
 #include "game/root_nodes.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/web_network.h"
@@ -206,7 +207,10 @@ TEST(WebDrawList, FirstFrameIsWholeThenOnlyWhatChangedThenNothing) {
 
 TEST(WebDrawList, ChangesUnderAnOpaqueRectangleAreNotRedrawnUntilItGoes) {
     auto cover = ClipBuilder("cover").look(Look{{box({200, 0, 800, 720}, Color::hex(0x12706F))}}).build();
-    auto faded = ClipBuilder("faded").pose(1, {.alpha = 0.9f}).look(Look{{box({200, 0, 800, 720}, Color::hex(0x12706F))}}).build();
+    auto faded = ClipBuilder("faded")
+                     .pose(1, {.alpha = 0.9f})
+                     .look(Look{{box({200, 0, 800, 720}, Color::hex(0x12706F))}})
+                     .build();
     auto below = ClipBuilder("below").look(Look{{box({0, 0, 40, 40}, Color::hex(0xB87333))}}).build();
     Stage stage(ClipBuilder("root")
                     .child("below", below, 400, 300)
@@ -265,6 +269,23 @@ TEST(WebDrawList, PressedFadedAndLiftedNodesAreDrawnAsLayers) {
     ASSERT_NE(lifted_end, 0u) << "no shadowed layer";
     EXPECT_GT(lifted_end, last_fill) << "the piece's fill is the last one";
     EXPECT_FLOAT_EQ(cmds[last_fill].args[1], float(0xB8) / 255);  // copper: the piece's own colour
+}
+
+TEST(WebDrawList, TheLookOverTheStageIsDrawnLastAndRedrawnWhenItIsAnother) {
+    Drawn d;
+    auto banner = std::make_shared<const Look>(Look{{box({960, 0, 320, 50}, Color::hex(0x0A2A38))}});
+    std::vector<Command> cmds = decode(d.list, d.list.frame(*d.stage, 1280, 720, banner));
+    auto last_fill =
+        std::find_if(cmds.rbegin(), cmds.rend(), [](const Command& c) { return c.op == Op::Fill; });
+    ASSERT_NE(last_fill, cmds.rend());
+    EXPECT_FLOAT_EQ(last_fill->args[1], float(0x0A) / 255) << "the banner's colour, over everything";
+    EXPECT_TRUE(d.list.frame(*d.stage, 1280, 720, banner).empty()) << "the same look";
+    auto next = std::make_shared<const Look>(*banner);
+    EXPECT_FALSE(d.list.frame(*d.stage, 1280, 720, next).empty()) << "another look";
+    EXPECT_TRUE(covers(d.list, 1100, 25));
+    EXPECT_LT(redrawn_area(d.list), 1280.0 * 720 / 8);
+    d.list.frame(*d.stage, 1280, 720, nullptr);
+    EXPECT_TRUE(covers(d.list, 1100, 25)) << "gone";
 }
 
 TEST(WebDrawList, TextGoesToThePageWithItsBoxAndStyle) {
@@ -426,6 +447,10 @@ TEST(FontCharacters, EveryTextOfTheScenesIsInTheCutFonts) {
     std::vector<std::string> texts;
     texts_of(root_scene(), seen, texts);
     ASSERT_GT(texts.size(), 50u);
+    for (const HouseFact& f : house_facts())
+        texts.insert(texts.end(), {std::string(f.symbol), std::string(f.title), std::string(f.text)});
+    for (const HouseTip& t : house_tips())
+        texts.insert(texts.end(), {std::string(t.symbol), std::string(t.text)});
     for (const std::string& t : texts)
         for (char32_t cp : code_points(t))
             EXPECT_TRUE(cp == '\n' || allowed.find(cp) != std::u32string::npos)

@@ -6,6 +6,7 @@
 // between ticks, and the page asks for a frame (rq_frame) only when rq_revision has moved.
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "ads/house_ads.h"
 #include "driver/controls.h"
 #include "game/assets.h"
 #include "game/link_check.h"
@@ -143,19 +145,6 @@ private:
     std::optional<int> m_exit;
 };
 
-// No advertising network in the page: nothing is ever ready, nothing shows.
-class NoAds : public rq::Ads {
-public:
-    void init() override {}
-    void show_banner(const std::string&, int, int, rq::Corner) override {}
-    void cache_interstitial(const std::string&) override {}
-    bool interstitial_ready() override { return false; }
-    void show_interstitial() override {}
-    void cache_video(const std::string&) override {}
-    bool video_ready() override { return false; }
-    void show_video() override {}
-};
-
 struct Page {
     PageAudio audio;
     PageNetwork network;
@@ -163,7 +152,11 @@ struct Page {
     PageMedia media;
     PageLog log;
     PageDevice device;
-    NoAds ads;
+    rq::HouseAds ads;  // as on the desktop: drawn over the game, taking the pointer while a card is up
+    rq::HouseAdsView ads_seen;
+    std::uint64_t ads_changes = 0;
+    rq::art::LookPtr ads_look;
+    bool pointer_held = false;
     rq::web::WebStore store{{
         .get = [](const std::string& key) { return take(page_store_get(key.c_str())); },
         .set = [](const std::string& key,
@@ -216,16 +209,26 @@ EMSCRIPTEN_KEEPALIVE double rq_tick_count() {
     return double(g_page->game->stage().tick_count());
 }
 
-// Moves whenever something drawn may have changed.
+// Moves whenever something drawn may have changed: the stage or the house ads over it.
 EMSCRIPTEN_KEEPALIVE double rq_revision() {
-    return double(g_page->game->stage().revision());
+    Page& p = *g_page;
+    rq::HouseAdsView now = p.ads.view();
+    if (!(now == p.ads_seen)) {
+        p.ads_seen = now;
+        bool shows = now.banner || now.card != rq::HouseAdsView::Card::None;
+        p.ads_look = shows ? std::make_shared<const rq::art::Look>(rq::house_ads_look(now)) : nullptr;
+        ++p.ads_changes;
+    }
+    return double(p.game->stage().revision() + p.ads_changes);
 }
 
 // The commands that bring the canvas up to date at `width` x `height` pixels (draw_list.h); their
 // count is rq_frame_length(). `full` redraws everything (the canvas was cleared or resized).
 EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     if (full) g_page->draw.forget();
-    const std::vector<float>& commands = g_page->draw.frame(g_page->game->stage(), width, height);
+    rq_revision();  // the ads' look as they are now
+    const std::vector<float>& commands =
+        g_page->draw.frame(g_page->game->stage(), width, height, g_page->ads_look);
     g_page->frame_length = static_cast<int>(commands.size());
     return commands.data();
 }
@@ -236,15 +239,23 @@ EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) {
     return g_page->draw.strings().at(size_t(index)).c_str();
 }
 
-// Pointer, in design units: 0 press, 1 move, 2 release.
+// Pointer, in design units: 0 press, 1 move, 2 release. A house-ads card takes every press that
+// begins while it is up, to its release; a press the game already had stays the game's.
 EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
-    rq::Game& game = *g_page->game;
-    if (kind == 0)
+    Page& p = *g_page;
+    rq::Game& game = *p.game;
+    if (kind == 0) {
+        if (p.ads.press()) return;
+        p.pointer_held = true;
         game.pointer_down(x, y);
-    else if (kind == 1)
+    } else if (kind == 1) {
+        if (!p.pointer_held && p.ads.motion()) return;
         game.pointer_move(x, y);
-    else
+    } else {
+        if (p.ads.release() || !p.pointer_held) return;
+        p.pointer_held = false;
         game.pointer_up(x, y);
+    }
 }
 
 // The back key; 1 when the game cancelled its default action.

@@ -78,6 +78,9 @@ test("the main menu draws at the phone's full resolution with the game's fonts",
     const [r, g, b] = await pixel(p, 40, 360);
     assert.ok(g > r + 40 && b > r + 20, `backdrop ${[r, g, b]}`);
     assert.deepEqual(await pixel(p, 900, 320), [255, 255, 255]);
+    // The house banner in the top-right corner, its text in white.
+    const banner = await pixel(p, 1100, 9);
+    assert.ok(banner[0] < 40 && banner[1] < 70 && banner[2] < 90, `banner ${banner}`);
     await p.page.screenshot({ path: join(screens, "menu-844x390.png") });
     assert.deepEqual(p.errors, []);
   } finally {

@@ -60,7 +60,9 @@ bool opaque(const Item& it) {
     return true;
 }
 
-double area(const DeviceBox& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+double area(const DeviceBox& b) {
+    return (b.x1 - b.x0) * (b.y1 - b.y0);
+}
 
 // What an item may cover in its own space: its box, its stroke, and for text a margin for glyphs
 // that reach past their line.
@@ -134,6 +136,33 @@ DrawList::Matrix DrawList::Matrix::about(double cx, double cy, const Matrix& m) 
 
 // [SECTION] Recording the tree
 
+void DrawList::account(Record& r, const art::LookPtr& look) {
+    // Looks are known by address; holding them keeps an address from being reused by another
+    // look while a record still names it.
+    r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
+    m_held.push_back(look);
+    for (const Item& it : look->items) {
+        add_extent(item_matrix(it, r.m), reach(it), r.own);
+        if (r.shown_alpha == 1 && opaque(it) && r.m.b == 0 && r.m.c == 0) {
+            DeviceBox b = nothing();
+            add_extent(r.m, it.box, b);
+            b = {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1};  // the antialiased edge shows what is beneath
+            if (!b.empty() && (r.opaque.empty() || area(b) > area(r.opaque))) r.opaque = b;
+        }
+    }
+}
+
+void DrawList::record_over(const art::LookPtr& over, const Matrix& view) {
+    Record r;
+    r.clip = reinterpret_cast<Clip*>(&m_over_key);  // never dereferenced: r.look is drawn instead
+    r.look = over.get();
+    r.m = view;
+    account(r, over);
+    r.subtree = r.own;
+    r.end = m_records.size() + 1;
+    m_records.push_back(r);
+}
+
 DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha, bool shaded, bool lifting) {
     if (!clip.visible_now()) return nothing();
     if (&clip == m_stage->dragged() && !lifting) {
@@ -156,21 +185,7 @@ DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha,
     r.alpha = pose.alpha;
     r.shown_alpha = parent_alpha * pose.alpha;
     r.shaded = shaded || r.pressed;
-    each_look(clip, [&](const art::LookPtr& look) {
-        // Looks are known by address; holding them keeps an address from being reused by another
-        // look while a record still names it.
-        r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
-        m_held.push_back(look);
-        for (const Item& it : look->items) {
-            add_extent(item_matrix(it, r.m), reach(it), r.own);
-            if (r.shown_alpha == 1 && opaque(it) && r.m.b == 0 && r.m.c == 0) {
-                DeviceBox b = nothing();
-                add_extent(r.m, it.box, b);
-                b = {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1};  // the antialiased edge shows what is beneath
-                if (!b.empty() && (r.opaque.empty() || area(b) > area(r.opaque))) r.opaque = b;
-            }
-        }
-    });
+    each_look(clip, [&](const art::LookPtr& look) { account(r, look); });
     size_t at = m_records.size();
     m_records.push_back(r);
     DeviceBox subtree = r.own;
@@ -387,9 +402,13 @@ size_t DrawList::emit_record(size_t i) {
         m_matrix_set = false;
     }
     if (overlaps(r.own, m_damage)) {
-        each_look(*r.clip, [&](const art::LookPtr& look) {
-            for (const Item& it : look->items) emit_item(it, r.m, 1);
-        });
+        if (r.look) {
+            for (const Item& it : r.look->items) emit_item(it, r.m, 1);
+        } else {
+            each_look(*r.clip, [&](const art::LookPtr& look) {
+                for (const Item& it : look->items) emit_item(it, r.m, 1);
+            });
+        }
     }
     for (size_t c = i + 1; c < r.end;) c = emit_record(c);
     if (group) {
@@ -409,7 +428,7 @@ size_t DrawList::emit_record(size_t i) {
     return r.end;
 }
 
-const std::vector<float>& DrawList::frame(Stage& stage, int width, int height) {
+const std::vector<float>& DrawList::frame(Stage& stage, int width, int height, art::LookPtr over) {
     m_out.clear();
     m_strings.clear();
     m_redrawn.clear();
@@ -422,6 +441,7 @@ const std::vector<float>& DrawList::frame(Stage& stage, int width, int height) {
     Matrix view = Matrix::scale(width / Stage::design_width, height / Stage::design_height);
     record(*root, view, 1, false, false);
     if (m_lift.clip) record(*m_lift.clip, m_lift.parent, m_lift.alpha, m_lift.shaded, true);
+    if (over) record_over(over, view);
 
     std::vector<DeviceBox>& areas = m_redrawn;
     auto pixels = [&](const DeviceBox& b) {

@@ -49,8 +49,9 @@ class DrawList {
 public:
     // Commands that bring a canvas holding this list's previous frame up to date at `width` x
     // `height` device pixels; empty when nothing drawn changed. The first call, a new size or
-    // forget() draw everything.
-    const std::vector<float>& frame(Stage& stage, int width, int height);
+    // forget() draw everything. `over`, when given, is drawn above the stage in design units (the
+    // house ads); it counts as changed when it is another look.
+    const std::vector<float>& frame(Stage& stage, int width, int height, art::LookPtr over = nullptr);
     void forget() { m_have_previous = false; }
 
     const std::vector<std::string>& strings() const { return m_strings; }
@@ -82,11 +83,14 @@ public:
         DeviceBox own{INFINITY, INFINITY, -INFINITY, -INFINITY};
         DeviceBox subtree{INFINITY, INFINITY, -INFINITY, -INFINITY};
         DeviceBox opaque{INFINITY, INFINITY, -INFINITY, -INFINITY};  // the largest area it paints opaquely
-        size_t end = 0;  // index past its subtree's records
+        size_t end = 0;                                              // index past its subtree's records
+        const art::Look* look = nullptr;  // the look over the stage, for its record (clip is a key)
     };
 
 private:
     DeviceBox record(Clip& clip, const Matrix& parent, float parent_alpha, bool shaded, bool lifting);
+    void record_over(const art::LookPtr& over, const Matrix& view);
+    void account(Record& r, const art::LookPtr& look);  // a look's identity and extents
     std::vector<DeviceBox> changes() const;
     size_t emit_record(size_t i);
     void emit_item(const art::Item& item, const Matrix& m, float alpha);
@@ -114,6 +118,7 @@ private:
     std::vector<std::string> m_strings;
     Matrix m_current;
     bool m_matrix_set = false;
+    char m_over_key = 0;  // its address names the look over the stage among the records
 };
 
 }  // namespace rq::web
