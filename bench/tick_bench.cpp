@@ -14,7 +14,9 @@ using rq::ClipDefPtr;
 // 20 screens of 10 panels of 9 leaves, plus the containers: 2,001 clips with the root.
 std::unique_ptr<rq::Stage> make_stage(int playing) {
     auto resting_leaf = ClipBuilder("leaf", 30).rests().build();
-    auto playing_leaf = ClipBuilder("leaf", 30).on(15, [](rq::Clip& c) { benchmark::DoNotOptimize(c.current_frame()); }).build();
+    auto playing_leaf = ClipBuilder("leaf", 30)
+                            .on(15, [](rq::Clip& c) { benchmark::DoNotOptimize(c.current_frame()); })
+                            .build();
     int left = playing;
     ClipBuilder root("root");
     for (int s = 0; s < 20; ++s) {

@@ -1,4 +1,4 @@
-# Content: tools/content_gen checks the question banks and intro texts under content/ and turns
+# Content: tools/content_gen checks the question banks, intro texts and house ads under content/ and turns
 # them into C++ data for src/content/content.h. Bad content fails the build with a message naming
 # the file and the item; editing a content file regenerates the data.
 
@@ -10,6 +10,12 @@ set(RQ_CONTENT_ARGS
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt
+  --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json
+  --house-ads content/ads/house_ads.json
+  --two-answer level3_time_mode 30 content/level3/time_mode.json
+  --timed-true-false level4_timed 20 content/level4/timed_true_false.json
+  --word-cross level3_word_cross 10 content/level3/word_cross.json
+  --word-cross level5_word_cross 12 content/level5/word_cross.json
   --characters assets/fonts/characters.txt)
 
 # The generator runs on the build machine. A cross build (the web build) points
@@ -21,21 +27,29 @@ if(RQ_CONTENT_GEN_EXECUTABLE)
 else()
   add_executable(content_gen ${CMAKE_SOURCE_DIR}/tools/content_gen/content_gen.cpp)
   target_link_libraries(content_gen PRIVATE nlohmann_json::nlohmann_json)
+  target_include_directories(content_gen PRIVATE ${CMAKE_BINARY_DIR}/layers/rq_runtime)  # runtime/units.h
   set(RQ_CONTENT_GEN $<TARGET_FILE:content_gen>)
   set(RQ_CONTENT_GEN_DEPENDS content_gen)
 endif()
 
 # Generates OUTPUT from the files named in the generator options that follow (paths relative to
-# the source folder, so that messages read "content/level1/…: …").
+# the source folder, so that messages read "content/level1/…: …"). An option takes a file, or for
+# a bank by name its NAME and COUNT first.
 function(rq_generate_content output)
   set(inputs "")
+  set(skip 0)  # arguments still to pass before the option's file
   set(is_file FALSE)
-  foreach(arg IN LISTS ARGN)  # option, file, option, file, …
-    if(is_file)
+  foreach(arg IN LISTS ARGN)
+    if(skip GREATER 0)
+      math(EXPR skip "${skip} - 1")
+    elseif(is_file)
       list(APPEND inputs ${CMAKE_SOURCE_DIR}/${arg})
       set(is_file FALSE)
     else()
       set(is_file TRUE)
+      if(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
+        set(skip 2)
+      endif()
     endif()
   endforeach()
   get_filename_component(dir ${output} DIRECTORY)

@@ -1,4 +1,4 @@
-# The game's sounds, made at build time and embedded in rq_core:
+# The game's sounds, made at build time and embedded in rq_game:
 # - effects and the music loop from our synthesiser (tools/synth),
 # - spoken prompts from content/voice/<name>.txt through espeak-ng (one sound per text file),
 # - all encoded to Ogg Vorbis with oggenc, then turned into C++ sources by tools/embed.
@@ -29,6 +29,7 @@ set(RQ_VOICE_SPEED 145 CACHE STRING "espeak-ng speaking rate, words a minute")
 
 add_executable(rq_synth tools/synth/synth.cpp)
 add_executable(rq_embed tools/embed/embed.cpp)
+target_include_directories(rq_embed PRIVATE ${CMAKE_BINARY_DIR}/layers/rq_runtime)  # runtime/units.h
 # The synthesiser renders a minute of music; keep it quick in debug builds too.
 target_compile_options(rq_synth PRIVATE -O2)
 

@@ -2,16 +2,19 @@
 set -euo pipefail
 
 RQ_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# How many jobs builds and test runs use (RQ_JOBS=8 on a machine others build on too).
+RQ_JOBS=${RQ_JOBS:-$(nproc)}
 
 # Everything the build, the game and the tests need, by Debian package name.
 RQ_PACKAGES=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
-  libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev fonts-noto-core fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng vorbis-tools sox libsox-fmt-all
   xvfb xauth xdotool imagemagick
+  clang-format
 )
 
 # The web build's own, installed only by scripts/play --web and scripts/test (cmake/web.cmake).
@@ -52,6 +55,14 @@ rq_install_packages() {
   fi
 }
 
+# rq_format_check: every C++ source of src/, tests/, bench/ and tools/ laid out as .clang-format
+# says; prints what is not and fails.
+rq_format_check() {
+  local files
+  mapfile -t files < <(cd "$RQ_ROOT" && find src tests bench tools -name '*.cpp' -o -name '*.h' | sort)
+  (cd "$RQ_ROOT" && clang-format --dry-run -Werror "${files[@]}")
+}
+
 # rq_build DIR [cmake options...]: configure (once) and build into build/DIR.
 rq_build() {
   local dir="$RQ_ROOT/build/$1"
@@ -59,7 +70,7 @@ rq_build() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$RQ_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "$RQ_JOBS"
 }
 
 # rq_build_web: the web build (cmake/web.cmake) in build/wasm-browser, which puts the site together
@@ -81,7 +92,7 @@ rq_build_web() {
         -Dnlohmann_json_DIR="$(dirname "$(dpkg -L nlohmann-json3-dev | grep -m1 'nlohmann_jsonConfig.cmake$')")" \
         >/dev/null
     fi
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$RQ_JOBS"
   done
   local web="$RQ_ROOT/src/platform/web"
   if [ ! -d "$web/node_modules" ] || [ "$web/package-lock.json" -nt "$web/node_modules" ]; then

@@ -1,4 +1,6 @@
 // The sounds embedded at build time: names, formats and lengths in ticks of the frame clock.
+#include "game/assets.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "game/assets.h"
+#include "runtime/units.h"
 
 namespace rq {
 namespace {
@@ -21,9 +23,9 @@ TEST(EmbeddedSounds, EveryGameSoundIsOggVorbisOfItsIntendedLength) {
         double min_seconds, max_seconds;
     };
     const Case cases[] = {
-        {"click", 0.02, 0.15},        {"correct", 0.5, 0.8},         {"wrong", 0.5, 0.8},
-        {"congratulations", 1.5, 2.5}, {"music", 30, 120},            {"music-low", 30, 120},
-        {"voice-choose", 0.6, 4},     {"voice-truefalse", 0.4, 4},   {"voice-write", 0.6, 4},
+        {"click", 0.02, 0.15},         {"correct", 0.5, 0.8},       {"wrong", 0.5, 0.8},
+        {"congratulations", 1.5, 2.5}, {"music", 30, 120},          {"music-low", 30, 120},
+        {"voice-choose", 0.6, 4},      {"voice-truefalse", 0.4, 4}, {"voice-write", 0.6, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -32,8 +34,8 @@ TEST(EmbeddedSounds, EveryGameSoundIsOggVorbisOfItsIntendedLength) {
         EXPECT_EQ(text(bytes, 0, 4), "OggS");
         EXPECT_EQ(text(bytes, 28, 7), "\x01vorbis");
         int ticks = assets::sound_ticks(c.name);
-        EXPECT_GE(ticks, std::ceil(c.min_seconds * assets::ticks_per_second));
-        EXPECT_LE(ticks, std::ceil(c.max_seconds * assets::ticks_per_second));
+        EXPECT_GE(ticks, std::ceil(c.min_seconds * ticks_per_second));
+        EXPECT_LE(ticks, std::ceil(c.max_seconds * ticks_per_second));
     }
     EXPECT_GE(assets::sound_ticks("music"), 720);  // at least thirty seconds before it repeats
 }
@@ -68,7 +70,8 @@ TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
     }
     EXPECT_GE(texts, 3);
     auto names = assets::sound_names();
-    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size()) << "a name is listed twice";
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size())
+        << "a name is listed twice";
 }
 
 }  // namespace

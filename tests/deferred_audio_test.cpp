@@ -1,18 +1,20 @@
 // Sounds asked for before the audio device opens: those still on reach it when it does, in the
 // order they were started, once each; those stopped meanwhile never do.
+#include "platform/desktop/deferred_audio.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/desktop/deferred_audio.h"
 
 namespace rq {
 namespace {
 
 struct Recorder : Audio {
     std::vector<std::string> calls;
-    void sound_start(const std::string& name, bool loops) override { calls.push_back("start " + name + (loops ? " loop" : "")); }
+    void sound_start(const std::string& name, bool loops) override {
+        calls.push_back("start " + name + (loops ? " loop" : ""));
+    }
     void sound_stop(const std::string& name) override { calls.push_back("stop " + name); }
 };
 
@@ -31,7 +33,8 @@ TEST(DeferredAudio, HandsOverWhatIsStillOnThenPassesEverythingThrough) {
 
     audio.attach(device);
     EXPECT_TRUE(audio.attached());
-    EXPECT_EQ(device.calls, (std::vector<std::string>{"start narration", "start music-low loop", "start music loop"}));
+    EXPECT_EQ(device.calls,
+              (std::vector<std::string>{"start narration", "start music-low loop", "start music loop"}));
 
     audio.sound_stop("music");
     audio.sound_start("click", false);

@@ -1,5 +1,7 @@
 // Outgoing links: hostile addresses reach the opener as one unchanged argument or not at all, and
 // nothing in them ever runs.
+#include "platform/desktop/desktop_links.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "adapter_test_util.h"
-#include "platform/desktop/desktop_links.h"
 
 namespace rq {
 namespace {
@@ -31,9 +32,12 @@ std::string make_recording_opener(const TempDir& dir) {
     const std::string script = dir / "record-opener";
     spit(script,
          "#!/bin/sh\n"
-         "out='" + (dir / "calls") + "/call.'$$\n"
-         "{ printf 'argc %s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$out.part\"\n"
-         "mv \"$out.part\" \"$out\"\n");
+         "out='" +
+             (dir / "calls") +
+             "/call.'$$\n"
+             "{ printf 'argc %s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > "
+             "\"$out.part\"\n"
+             "mv \"$out.part\" \"$out\"\n");
     chmod(script.c_str(), 0755);
     return script;
 }

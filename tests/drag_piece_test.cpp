@@ -1,11 +1,12 @@
 // The drag step on a tiny scene: a piece, its target and a decoy target, through press, moves,
 // release and ticks, with what each drop did.
+#include "quiz/drag_piece.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "quiz/drag_piece.h"
 #include "runtime/scene.h"
 
 namespace rq {

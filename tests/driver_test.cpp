@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "driver/script_driver.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
+#include "runtime/scene.h"
 
 namespace rq {
 namespace {
@@ -88,7 +88,8 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
          "counter frame=3 label=three playing=0 visible=1 onscreen=1 x=0 y=0 bounds=-\n"},
         {"print panel.button\n",
          "panel.button frame=1 label=- playing=1 visible=1 onscreen=1 x=10 y=10 bounds=110,110,100,50\n"},
-        {"controls\nexpect uncovered\n", "panel.button bounds=110,110,100,50 reached\npiece bounds=500,500,20,20 reached\n"},
+        {"controls\nexpect uncovered\n",
+         "panel.button bounds=110,110,100,50 reached\npiece bounds=500,500,20,20 reached\n"},
         {"show card\ncontrols\nexpect uncovered\n",
          "panel.button bounds=110,110,100,50 covered by card (captures)\npiece bounds=500,500,20,20 reached\n"
          "card bounds=120,100,60,60 reached\n"},
@@ -129,7 +130,8 @@ TEST(ScriptDriver, FailedExpectationsExitOneWithFileAndLine) {
         {"expect store r p v\n", "t.rqs:1: expected store r p v, got -\n"},
         {"calls\nexpect call ads.init\n", "t.rqs:2: expected call ads.init, got no calls\n"},
         {"expect nocall ads\n", "t.rqs:1: expected no call ads, got ads.init\n"},
-        {"show cover\nexpect uncovered\n", "t.rqs:2: expected every control uncovered, got panel.button covered by cover\n"},
+        {"show cover\nexpect uncovered\n",
+         "t.rqs:2: expected every control uncovered, got panel.button covered by cover\n"},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.script);
@@ -298,7 +300,8 @@ TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
 #ifndef RQ_TEST_WITH_SQLITE
         // Without the SQLite store the driver keeps its store in memory: no folder, no writes.
         const std::string name = c.name;
-        if (name.starts_with("TMPDIR") || name.find("store") != std::string::npos || name.find("write") != std::string::npos)
+        if (name.starts_with("TMPDIR") || name.find("store") != std::string::npos ||
+            name.find("write") != std::string::npos)
             continue;
 #endif
         std::string pattern = (fs::temp_directory_path() / "rq-driver-XXXXXX").string();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/script_driver.h"
@@ -16,6 +17,9 @@ namespace rq::testing {
 
 class GameTest : public ::testing::Test {
 protected:
+    GameTest() = default;
+    explicit GameTest(DriverOptions options) : driver{std::move(options), out, m_err} {}
+
     // Runs driver lines; a failed expect or a bad line fails the test with the driver's message.
     void run(const std::string& script) {
         std::istringstream in(script);
@@ -46,6 +50,13 @@ protected:
     bool playing(const std::string& path) { return node(path).playing(); }
     bool shown(const std::string& path) { return node(path).on_screen(); }
     std::string label(const std::string& path) { return std::string(node(path).current_label()); }
+    // A two-digit counter of answerNum; the tens digit counts on past 9.
+    int count(bool correct) {
+        const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
+                                      : "answerNum.answerNumWrong.answerNumWrong";
+        return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
+    }
+    int lives_lost() { return frame("health") - 1; }
 
     std::string stored(const std::string& record, const std::string& property) {
         auto v = driver.fakes().memory_store.read(record, property);
@@ -64,7 +75,8 @@ protected:
     std::string trace() const { return m_trace.str(); }
 
     void TearDown() override {
-        if (HasFailure() && !m_trace.str().empty()) std::cerr << "Trace of the watched nodes:\n" << m_trace.str();
+        if (HasFailure() && !m_trace.str().empty())
+            std::cerr << "Trace of the watched nodes:\n" << m_trace.str();
     }
 
     std::ostringstream out, m_err;

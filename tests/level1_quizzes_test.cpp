@@ -3,8 +3,6 @@
 // star records.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
-
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -13,6 +11,7 @@
 
 #include "content/content.h"
 #include "driver/script_driver.h"
+#include "game_fixture.h"
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
 #include "progress/star_record.h"
@@ -47,13 +46,6 @@ protected:
         run("show " + level);
     }
 
-    // A two-digit counter of answerNum; the tens digit counts on past 9.
-    int count(bool correct) {
-        const std::string c = correct ? "answerNum.answerNumCorrect.answerNumCorrect"
-                                      : "answerNum.answerNumWrong.answerNumWrong";
-        return (frame(c + "2") - 1) * 10 + frame(c + "1") - 1;
-    }
-    int lives_lost() { return frame("health") - 1; }
     int level_button() { return frame(star_record("truefalsestar").level_button); }
 
     void open_true_false() { tap(stage_menu + ".Trueorfalse1but"); }
@@ -73,7 +65,8 @@ protected:
 using TrueFalse = Level1Quiz;
 
 TEST_F(TrueFalse, FullPlayFeedsBackAtTick23MovesOnAtTick24AndStarsAtFiveTenFifteen) {
-    watch({tf, tf + ".l1truefalsedelay", tf + ".l1tostar", "answerRorW.correctanswer", "quiznumstar.quizstar"});
+    watch(
+        {tf, tf + ".l1truefalsedelay", tf + ".l1tostar", "answerRorW.correctanswer", "quiznumstar.quizstar"});
     open_true_false();
     EXPECT_EQ(frame(tf), 1);
     EXPECT_EQ(frame("quiznumstar.quizNum20"), 2);
@@ -337,8 +330,7 @@ TEST_P(FillBlankRating, StarsComeWithSentencesSixElevenAndFifteenAndTheRecordKee
         SCOPED_TRACE("sentence " + std::to_string(s));
         EXPECT_EQ(frame(quizstar), earned + 1);
         EXPECT_EQ(frame(fb_star), best + 1);
-        run("expect store " + rec.record + " " + rec.property + " " +
-            rec.values[static_cast<size_t>(best)]);
+        run("expect store " + rec.record + " " + rec.property + " " + rec.values[static_cast<size_t>(best)]);
         if (s < 15) complete_sentence(s);
     }
     EXPECT_EQ(level_button(), button_before + (stored < 3 ? 1 : 0));

@@ -1,4 +1,6 @@
 // Network interfaces from sysfs: names mapped to "wifi" / "mobile" / kernel name, in index order.
+#include "platform/desktop/linux_network.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "adapter_test_util.h"
-#include "platform/desktop/linux_network.h"
 
 namespace rq {
 namespace {
@@ -48,19 +49,19 @@ TEST(LinuxNetwork, MapsWirelessAndCellularNamesAndKeepsIndexOrder) {
     fs::create_directories(dir / "net");
     const FakeInterface tree[] = {
         // name      ifindex operstate         flags     carrier uevent           wireless/ phy80211
-        {"wwan0",    "5",    "up",             "0x1003", "1",    "",              false,    false},
-        {"eth0",     "2",    "up",             "0x1003", "1",    "",              false,    false},
-        {"lo",       "1",    "unknown",        "0x9",    "1",    "",              false,    false},
-        {"wlan0",    "3",    "up",             "0x1003", "1",    "",              true,     false},
-        {"wlp2s0",   "4",    "down",           "0x1003", "1",    "",              false,    true},
-        {"mlan0",    "12",   "dormant",        "0x1003", "1",    "DEVTYPE=wlan\n", false,    false},
-        {"usb0",     "6",    "up",             "0x1003", "1",    "DEVTYPE=wwan\n", false,    false},
-        {"wwp0s20",  "7",    "lowerlayerdown", "0x1003", "1",    "",              false,    false},
-        {"tun0",     "10",   "unknown",        "0x1091", "1",    "",              false,    false},
-        {"tun1",     "11",   "unknown",        "0x1090", "",     "",              false,    false},
-        {"docker0",  "8",    "down",           "0x1002", "",     "",              false,    false},
-        {"veth9",    "",     "up",             "0x1003", "1",    "",              false,    false},
-        {"veth1",    "junk", "down",           "0x1002", "",     "",              false,    false},
+        {"wwan0", "5", "up", "0x1003", "1", "", false, false},
+        {"eth0", "2", "up", "0x1003", "1", "", false, false},
+        {"lo", "1", "unknown", "0x9", "1", "", false, false},
+        {"wlan0", "3", "up", "0x1003", "1", "", true, false},
+        {"wlp2s0", "4", "down", "0x1003", "1", "", false, true},
+        {"mlan0", "12", "dormant", "0x1003", "1", "DEVTYPE=wlan\n", false, false},
+        {"usb0", "6", "up", "0x1003", "1", "DEVTYPE=wwan\n", false, false},
+        {"wwp0s20", "7", "lowerlayerdown", "0x1003", "1", "", false, false},
+        {"tun0", "10", "unknown", "0x1091", "1", "", false, false},
+        {"tun1", "11", "unknown", "0x1090", "", "", false, false},
+        {"docker0", "8", "down", "0x1002", "", "", false, false},
+        {"veth9", "", "up", "0x1003", "1", "", false, false},
+        {"veth1", "junk", "down", "0x1002", "", "", false, false},
     };
     // Created out of index order on purpose.
     for (const FakeInterface& f : tree) add(dir, f);
@@ -70,8 +71,8 @@ TEST(LinuxNetwork, MapsWirelessAndCellularNamesAndKeepsIndexOrder) {
     for (const NetInterface& i : LinuxNetwork(dir / "net").interfaces())
         got.push_back(i.name + (i.active ? ":up" : ":down"));
     const std::vector<std::string> expected = {
-        "lo:up",       "eth0:up",     "wifi:up",    "wifi:down", "mobile:up",   "mobile:up",  "wwp0s20:down",
-        "docker0:down", "tun0:up",    "tun1:down",  "wifi:down", "veth1:down",  "veth9:up",
+        "lo:up",        "eth0:up", "wifi:up",   "wifi:down", "mobile:up",  "mobile:up", "wwp0s20:down",
+        "docker0:down", "tun0:up", "tun1:down", "wifi:down", "veth1:down", "veth9:up",
     };
     EXPECT_EQ(got, expected);
 }

@@ -3,8 +3,6 @@
 // lock overlay, the rate card, the level nodes above it), and the outgoing links.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "driver/script_driver.h"
 #include "game/assets.h"
 #include "game/settings.h"
+#include "game_fixture.h"
 
 namespace rq {
 namespace {

@@ -2,8 +2,6 @@
 // the store across launches, the unlocking they drive, and the out-of-lives panel with its timers.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -15,9 +13,10 @@
 #include <vector>
 
 #include "driver/script_driver.h"
-#include "runtime/scene.h"
-#include "quiz/pieces.h"
 #include "game/root_nodes.h"
+#include "game_fixture.h"
+#include "quiz/pieces.h"
+#include "runtime/scene.h"
 
 namespace rq {
 namespace {
@@ -32,39 +31,62 @@ struct RecordCase {
 
 // Typed out letter for letter: a stored rating is only found again under exactly these names.
 const RecordCase records[] = {
-    {"levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but.multichoisstarl1", "mltuchoisl1star", "playerName1",
-     {"mltuchoisl1star1", "mltuchoisl1star2", "mltuchoisl1star3", "mltuchoisl1star4"}, "ElectrochemistryLeve1e"},
-    {"levelsdataelectrochemistry.levelstage.Filltheblank1but.filltheblankstar", "elcl1filltheblankstar", "playerName111",
+    {"levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but.multichoisstarl1",
+     "mltuchoisl1star",
+     "playerName1",
+     {"mltuchoisl1star1", "mltuchoisl1star2", "mltuchoisl1star3", "mltuchoisl1star4"},
+     "ElectrochemistryLeve1e"},
+    {"levelsdataelectrochemistry.levelstage.Filltheblank1but.filltheblankstar",
+     "elcl1filltheblankstar",
+     "playerName111",
      {"elcl1filltheblankstar1", "elcl1filltheblankstar2", "elcl1filltheblankstar3", "elcl1filltheblankstar4"},
      "ElectrochemistryLeve1e"},
-    {"levelsdataelectrochemistry.levelstage.Trueorfalse1but.truefalsestar", "elcl1trueorfalsestar", "playerName11",
+    {"levelsdataelectrochemistry.levelstage.Trueorfalse1but.truefalsestar",
+     "elcl1trueorfalsestar",
+     "playerName11",
      {"elcl1trueorfalsestar1", "elcl1trueorfalsestar2", "elcl1trueorfalsestar3", "elcl1trueorfalsestar4"},
      "ElectrochemistryLeve1e"},
-    {"level2dataelectrochemistry.elcl2stage.elcl2multiplechoice.elcl2multiplestar", "elcl1filltheblankstar1",
+    {"level2dataelectrochemistry.elcl2stage.elcl2multiplechoice.elcl2multiplestar",
+     "elcl1filltheblankstar1",
      "playerName1111",
-     {"elcl1filltheblankstar11", "elcl1filltheblankstar21", "elcl1filltheblankstar31", "elcl1filltheblankstar41"},
+     {"elcl1filltheblankstar11", "elcl1filltheblankstar21", "elcl1filltheblankstar31",
+      "elcl1filltheblankstar41"},
      "ElectrochemistryLeve1e"},
-    {"level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare", "elcl1filltheblankstar1w", "playerName1111w",
-     {"elcl1filltheblankstar11w", "elcl1filltheblankstar21w", "elcl1filltheblankstar31w", "elcl1filltheblankstar41w"},
+    {"level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare",
+     "elcl1filltheblankstar1w",
+     "playerName1111w",
+     {"elcl1filltheblankstar11w", "elcl1filltheblankstar21w", "elcl1filltheblankstar31w",
+      "elcl1filltheblankstar41w"},
      "ElectrochemistryLeve1e"},
-    {"level3dataelectrochemistry.elcl3stage.Daniellcell.daniellstare", "elcl1filltheblankstar1g12", "playerName1111g12",
+    {"level3dataelectrochemistry.elcl3stage.Daniellcell.daniellstare",
+     "elcl1filltheblankstar1g12",
+     "playerName1111g12",
      {"elcl1filltheblankstar11g12", "elcl1filltheblankstar21g12", "elcl1filltheblankstar31g12",
       "elcl1filltheblankstar41g12"},
      "ElectrochemistryLeve2e"},
-    {"level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar", "elcl1filltheblankstar1g", "playerName1111g",
-     {"elcl1filltheblankstar11g", "elcl1filltheblankstar21g", "elcl1filltheblankstar31g", "elcl1filltheblankstar41g"},
+    {"level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar",
+     "elcl1filltheblankstar1g",
+     "playerName1111g",
+     {"elcl1filltheblankstar11g", "elcl1filltheblankstar21g", "elcl1filltheblankstar31g",
+      "elcl1filltheblankstar41g"},
      "ElectrochemistryLeve2e"},
-    {"level3dataelectrochemistry.elcl3stage.elcl3Wordcross.elcl3wordcross", "elcl1filltheblankstar1gm", "playerName1111gm",
-     {"elcl1filltheblankstar11gm", "elcl1filltheblankstar21gm", "elcl1filltheblankstar31gm", "elcl1filltheblankstar41gm"},
+    {"level3dataelectrochemistry.elcl3stage.elcl3Wordcross.elcl3wordcross",
+     "elcl1filltheblankstar1gm",
+     "playerName1111gm",
+     {"elcl1filltheblankstar11gm", "elcl1filltheblankstar21gm", "elcl1filltheblankstar31gm",
+      "elcl1filltheblankstar41gm"},
      "ElectrochemistryLeve2e"},
-    {"level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar", "elcl1filltheblankstar15fg",
+    {"level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar",
+     "elcl1filltheblankstar15fg",
      "playerName11115fg",
      {"elcl1filltheblankstar115fg", "elcl1filltheblankstar215fg", "elcl1filltheblankstar315fg",
       "elcl1filltheblankstar415fg"},
      "ElectrochemistryLeve4e"},
-    {"level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar", "elcl1filltheblankstar15f",
+    {"level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar",
+     "elcl1filltheblankstar15f",
      "playerName11115f",
-     {"elcl1filltheblankstar115f", "elcl1filltheblankstar215f", "elcl1filltheblankstar315f", "elcl1filltheblankstar415f"},
+     {"elcl1filltheblankstar115f", "elcl1filltheblankstar215f", "elcl1filltheblankstar315f",
+      "elcl1filltheblankstar415f"},
      "ElectrochemistryLeve4e"},
 };
 
@@ -111,7 +133,8 @@ TEST_F(Progress, EveryRecordRestoresEachStoredRatingAndKeepsItStored) {
 
 TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) {
     const std::vector<std::pair<const char*, std::function<std::string(const RecordCase&, size_t)>>> bad = {
-        {"another letter case", [](const RecordCase& r, size_t) {
+        {"another letter case",
+         [](const RecordCase& r, size_t) {
              std::string v = r.values[3];
              v[0] = static_cast<char>(std::toupper(v[0]));
              return v;
@@ -119,11 +142,13 @@ TEST_F(Progress, AStoredValueThatIsNoneOfTheFourReadsAsNoStarsAndIsOverwritten) 
         {"empty", [](const RecordCase&, size_t) { return std::string(); }},
         {"junk", [](const RecordCase&, size_t) { return std::string("3 stars"); }},
         {"trailing space", [](const RecordCase& r, size_t) { return std::string(r.values[3]) + " "; }},
-        {"another record's 3 stars", [](const RecordCase&, size_t i) { return std::string(records[(i + 1) % 10].values[3]); }},
+        {"another record's 3 stars",
+         [](const RecordCase&, size_t i) { return std::string(records[(i + 1) % 10].values[3]); }},
         {"the record's own name", [](const RecordCase& r, size_t) { return std::string(r.record); }},
     };
     for (const auto& [what, value] : bad) {
-        for (size_t i = 0; i < std::size(records); ++i) store(records[i].record, records[i].property, value(records[i], i));
+        for (size_t i = 0; i < std::size(records); ++i)
+            store(records[i].record, records[i].property, value(records[i], i));
         relaunch();
         for (size_t i = 0; i < std::size(records); ++i) {
             SCOPED_TRACE(std::string(what) + ": " + records[i].path);
@@ -196,7 +221,8 @@ TEST(Restore, ALaunchWritesOnlyWhereNoValidValueWasStored) {
 TEST_F(Progress, RecordsAtThreeStarsStepTheirLevelButtonsAtEveryLaunchBeforeAnyTap) {
     for (const RecordCase& r : records) ASSERT_NE(find(std::string(menu) + r.button), nullptr) << r.button;
     // Nothing stored: the menu opens with every button and the lock overlay on frame 1.
-    for (int b = 1; b <= 10; ++b) EXPECT_EQ(frame(std::string(menu) + "ElectrochemistryLeve" + std::to_string(b) + "e"), 1);
+    for (int b = 1; b <= 10; ++b)
+        EXPECT_EQ(frame(std::string(menu) + "ElectrochemistryLeve" + std::to_string(b) + "e"), 1);
     EXPECT_EQ(frame(std::string(menu) + "levellock"), 1);
 
     for (const RecordCase& r : records) store(r.record, r.property, r.values[3]);
@@ -312,7 +338,8 @@ TEST_F(Progress, TheMeterRestoresEveryStoredStateAndNothingElse) {
         EXPECT_EQ(stored("myName", "playerName"), value);
         EXPECT_EQ(frame("videoads"), k == 8 ? 2 : 1);
     }
-    for (const char* bad : {"Life3", "LIFE3", "life0", "life9", "", "life", "life33", " life3", "life3 ", "3", "junk"}) {
+    for (const char* bad :
+         {"Life3", "LIFE3", "life0", "life9", "", "life", "life33", " life3", "life3 ", "3", "junk"}) {
         launch_with_life(bad);
         SCOPED_TRACE(std::string("stored \"") + bad + "\"");
         EXPECT_EQ(frame("health"), 1);
@@ -369,7 +396,8 @@ TEST_F(Progress, RunningOutOfLivesOpensThePanelAndStartsTheCountdown) {
     EXPECT_TRUE(node("videoads.adsvideob").on_screen());
     EXPECT_TRUE(node("videoads.waittime").playing());
     EXPECT_EQ(stored("myName", "playerName"), "life8");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.cache-video rq-video-0001", "ads.cache-interstitial rq-inter-0001"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.cache-video rq-video-0001",
+                                                 "ads.cache-interstitial rq-inter-0001"}));
 }
 
 TEST_F(Progress, AWrongAnswerOnAnEmptyMeterCostsNothingMore) {
@@ -469,8 +497,9 @@ TEST_F(Progress, AVideoRefillsTheMeter407TicksAfterTheTapThatShowedIt) {
     tick(50);
     calls();
     run("ads video ready\ntap videoads.adsvideob");
-    EXPECT_EQ(calls(), (std::vector<std::string>{"ads.video-ready", "ads.show-video", "ads.cache-video rq-video-0001",
-                                                 "ads.cache-interstitial rq-inter-0001"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"ads.video-ready", "ads.show-video", "ads.cache-video rq-video-0001",
+                                        "ads.cache-interstitial rq-inter-0001"}));
     EXPECT_TRUE(node("videoads.skipvideotime").playing());
     tick(406);
     EXPECT_EQ(frame("health"), 9);
@@ -566,7 +595,10 @@ TEST(ProgressDrawing, TheMeterAndThePanelChangeTheScreenOnlyWhenTheirLookChanges
     FakePlatform fakes;
     fakes.memory_store.write("myName", "playerName", "life8");
     Services services = fakes.services();
-    Stage stage(ClipBuilder("root").child("health", health_node()).child("videoads", out_of_lives_panel_node()).build());
+    Stage stage(ClipBuilder("root")
+                    .child("health", health_node())
+                    .child("videoads", out_of_lives_panel_node())
+                    .build());
     stage.set_services(&services);
     stage.launch();
     ASSERT_EQ(stage.find("videoads")->current_frame(), 2);

@@ -1,16 +1,19 @@
 // The desktop renderer, checked on the pixels it makes: the stretch over the output, stacking,
 // what is on screen, poses, the pressed look, text that always fits its box, and paints.
+#include "platform/desktop/render.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "platform/desktop/render.h"
+#include "content/content.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -33,9 +36,13 @@ Item box(Rect r, Color c) {
     return it;
 }
 
-Look look_of(Item it) { return Look{{std::move(it)}}; }
+Look look_of(Item it) {
+    return Look{{std::move(it)}};
+}
 
-Look backdrop(Color c = blue) { return look_of(box({0, 0, 1280, 720}, c)); }
+Look backdrop(Color c = blue) {
+    return look_of(box({0, 0, design_width, design_height}, c));
+}
 
 struct Rgb {
     int r, g, b;
@@ -63,13 +70,15 @@ public:
     Frame(const Frame&) = delete;
 
     Rgb at(int x, int y) const {
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(m_surface) + y * cairo_image_surface_get_stride(m_surface);
         uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
         return {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
     }
     // At a point in design units.
     Rgb design(float x, float y) const {
-        return at(std::clamp(int(x * m_w / 1280), 0, m_w - 1), std::clamp(int(y * m_h / 720), 0, m_h - 1));
+        return at(std::clamp(int(x * m_w / design_width), 0, m_w - 1),
+                  std::clamp(int(y * m_h / design_height), 0, m_h - 1));
     }
 
     // The pixel box of every pixel that differs from `bg` by more than a little; empty when none.
@@ -96,7 +105,8 @@ private:
 const Rgb kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kWhite{255, 255, 255};
 
 bool near(Rgb a, Rgb b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::unique_ptr<Stage> launched(ClipDefPtr root) {
@@ -109,7 +119,8 @@ std::unique_ptr<Stage> launched(ClipDefPtr root) {
 
 TEST(Render, StretchesTheDesignSizeOverAnyOutputTopLeftOnBothAxes) {
     // The bottom-right quarter of the design is red, the rest blue.
-    auto stage = launched(ClipBuilder("root").look(backdrop()).look(look_of(box({640, 360, 640, 360}, red))).build());
+    auto stage =
+        launched(ClipBuilder("root").look(backdrop()).look(look_of(box({640, 360, 640, 360}, red))).build());
     const int sizes[][2] = {{1280, 720}, {640, 720}, {1280, 360}, {333, 777}, {1920, 1080}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -163,12 +174,13 @@ TEST(Render, DrawsOnlyVisibleNodesThatStandOnTheirParentsFrame) {
                      .look(2, 2, look_of(box({0, 0, 100, 100}, green)))
                      .child("late", leaf, 0, 100, FrameSet(2))
                      .build();
-    auto stage = launched(ClipBuilder("root")
-                              .look(backdrop())
-                              .child("hidden", ClipBuilder("h").look(look_of(box({0, 0, 100, 100}, red))).hidden().build())
-                              .child("holder", holder, 200, 0)
-                              .child("paged", paged, 400, 0)
-                              .build());
+    auto stage = launched(
+        ClipBuilder("root")
+            .look(backdrop())
+            .child("hidden", ClipBuilder("h").look(look_of(box({0, 0, 100, 100}, red))).hidden().build())
+            .child("holder", holder, 200, 0)
+            .child("paged", paged, 400, 0)
+            .build());
     stage->find("holder")->hide();
     {
         Frame f(*stage, 1280, 720);
@@ -189,7 +201,8 @@ TEST(Render, DrawsOnlyVisibleNodesThatStandOnTheirParentsFrame) {
 
 TEST(Render, DrawingRunsNoActionAndChangesNothing) {
     int actions = 0;
-    auto counted = ClipBuilder("c", 3).on(1, [&](Clip&) { ++actions; }).on(2, [&](Clip&) { ++actions; }).build();
+    auto counted =
+        ClipBuilder("c", 3).on(1, [&](Clip&) { ++actions; }).on(2, [&](Clip&) { ++actions; }).build();
     auto stage = launched(ClipBuilder("root").look(backdrop()).child("c", counted).build());
     int before = actions;
     std::uint64_t revision = stage->revision();
@@ -229,7 +242,8 @@ TEST(Render, AppliesPositionAndThePosesScaleRotationAndAlphaAboutThePivot) {
 }
 
 TEST(Render, AlphaMultipliesDownTheTree) {
-    auto inner = ClipBuilder("inner").look(look_of(box({0, 0, 100, 100}, white))).pose(1, {.alpha = 0.5f}).build();
+    auto inner =
+        ClipBuilder("inner").look(look_of(box({0, 0, 100, 100}, white))).pose(1, {.alpha = 0.5f}).build();
     auto outer = ClipBuilder("outer").child("inner", inner).pose(1, {.alpha = 0.5f}).build();
     auto stage = launched(ClipBuilder("root").look(backdrop(black)).child("outer", outer, 100, 100).build());
     Frame f(*stage, 1280, 720);
@@ -274,10 +288,10 @@ TEST(Render, TheDraggedPieceIsDrawnAboveEverythingOverAShadowAndGlidesHome) {
     stage->pointer_move(550, 250);  // the piece now lies inside the later, higher node
     Frame held(*stage, 1280, 720);
     EXPECT_EQ(held.design(550, 250), kWhite);
-    EXPECT_EQ(held.design(650, 340), kRed);   // the later node beside the piece
-    Rgb shadow = held.design(603, 305);        // under the piece's bottom-right corner, offset
-    EXPECT_LT(shadow.r, 200) << shadow;        // red darkened by the shadow
-    EXPECT_EQ(held.design(620, 330), kRed);    // past the shadow
+    EXPECT_EQ(held.design(650, 340), kRed);  // the later node beside the piece
+    Rgb shadow = held.design(603, 305);      // under the piece's bottom-right corner, offset
+    EXPECT_LT(shadow.r, 200) << shadow;      // red darkened by the shadow
+    EXPECT_EQ(held.design(620, 330), kRed);  // past the shadow
 
     stage->stop_drag();
     Frame dropped(*stage, 1280, 720);
@@ -296,12 +310,17 @@ TEST(Render, TheDraggedPieceIsDrawnAboveEverythingOverAShadowAndGlidesHome) {
 TEST(Render, PressedLookCoversTheControlsChildrenOnly) {
     Rect face{100, 100, 200, 100};
     auto label = ClipBuilder("label").look(look_of(box({20, 20, 40, 40}, red))).build();
-    auto button = ClipBuilder("button").look(look_of(box(face, white))).child("label", label, 100, 100).area(face).build();
-    auto stage = launched(ClipBuilder("root")
-                              .look(backdrop(black))
-                              .child("button", button)
-                              .child("other", ClipBuilder("o").look(look_of(box({400, 100, 100, 100}, white))).build())
-                              .build());
+    auto button = ClipBuilder("button")
+                      .look(look_of(box(face, white)))
+                      .child("label", label, 100, 100)
+                      .area(face)
+                      .build();
+    auto stage =
+        launched(ClipBuilder("root")
+                     .look(backdrop(black))
+                     .child("button", button)
+                     .child("other", ClipBuilder("o").look(look_of(box({400, 100, 100, 100}, white))).build())
+                     .build());
     stage->find("button")->arm_tap([](Clip&) {});
     stage->pointer_down(200, 150);
     Frame f(*stage, 1280, 720);
@@ -329,15 +348,19 @@ TEST(RenderText, TextThatWouldOverflowShrinksUntilItFitsItsBox) {
         bool wrap;
     } cases[] = {
         {"one line too long", {100, 100, 300, 60}, "Copper sulphate solution and zinc", 40, false},
-        {"paragraph too tall", {100, 100, 400, 120}, "Zinc is oxidised at the anode while copper ions are reduced at "
-                                                     "the cathode, and the salt bridge keeps both solutions neutral.", 40,
+        {"paragraph too tall",
+         {100, 100, 400, 120},
+         "Zinc is oxidised at the anode while copper ions are reduced at "
+         "the cathode, and the salt bridge keeps both solutions neutral.",
+         40,
          true},
         {"word longer than the box", {100, 100, 200, 200}, "Electrochemistry", 60, true},
         {"line breaks in a short box", {100, 100, 500, 80}, "first\nsecond\nthird", 36, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto stage = launched(ClipBuilder("root").look(backdrop(black)).look(look_of(text(c.r, c.s, c.size, c.wrap))).build());
+        auto stage = launched(
+            ClipBuilder("root").look(backdrop(black)).look(look_of(text(c.r, c.s, c.size, c.wrap))).build());
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
             Frame f(*stage, w, h);
             Rect ink = f.ink({0, 0, 0});
@@ -366,8 +389,10 @@ TEST(RenderText, WrapsInsideTheBoxWithoutSplittingWords) {
     // A word wider than the box shrinks onto one line rather than breaking in two, even though
     // two lines would be tall enough.
     Rect narrow{100, 100, 200, 200};
-    auto one_word = launched(
-        ClipBuilder("root").look(backdrop(black)).look(look_of(text(narrow, "Electrochemistry", 60))).build());
+    auto one_word = launched(ClipBuilder("root")
+                                 .look(backdrop(black))
+                                 .look(look_of(text(narrow, "Electrochemistry", 60)))
+                                 .build());
     Rect word = Frame(*one_word, 1280, 720).ink({0, 0, 0});
     EXPECT_LT(word.h, 40) << "one line";
     EXPECT_GT(word.w, 0.8f * narrow.w);
@@ -376,8 +401,10 @@ TEST(RenderText, WrapsInsideTheBoxWithoutSplittingWords) {
 TEST(RenderText, AlignsAndCentresInItsBox) {
     Rect r{100, 100, 800, 300};
     auto ink_of = [&](art::Align align, bool middle) {
-        auto stage = launched(
-            ClipBuilder("root").look(backdrop(black)).look(look_of(text(r, "Volta", 40, true, align, middle))).build());
+        auto stage = launched(ClipBuilder("root")
+                                  .look(backdrop(black))
+                                  .look(look_of(text(r, "Volta", 40, true, align, middle)))
+                                  .build());
         return Frame(*stage, 1280, 720).ink({0, 0, 0});
     };
     Rect left = ink_of(art::Align::Left, true), right = ink_of(art::Align::Right, true);
@@ -406,8 +433,10 @@ TEST(RenderText, LaidOutOnceAndScaledExactlyWithTheOutput) {
 
 TEST(RenderText, SizeIsInDesignPixels) {
     auto height_at = [](float size) {
-        auto stage = launched(
-            ClipBuilder("root").look(backdrop(black)).look(look_of(text({0, 0, 1280, 720}, "H", size))).build());
+        auto stage = launched(ClipBuilder("root")
+                                  .look(backdrop(black))
+                                  .look(look_of(text({0, 0, 1280, 720}, "H", size)))
+                                  .build());
         return Frame(*stage, 1280, 720).ink({0, 0, 0}).h;
     };
     // A capital H of Noto Sans stands about 0.71 of the font size.
@@ -478,6 +507,59 @@ TEST(RenderShapes, FillsStrokesGradientsAndItemTransforms) {
     EXPECT_TRUE(near(f.at(702, 450), Rgb{128, 128, 128}, 2)) << f.at(702, 450);
 }
 
+// [SECTION] Pictures
+
+// A picture of two pixels, `left` and `right`, opaque.
+PicturePixels two_pixels(uint32_t left, uint32_t right) {
+    return {2, 1, {0xFF000000u | left, 0xFF000000u | right}};
+}
+
+TEST(RenderPictures, DrawsRegisteredPixelsIntoTheBoxAndTheNewOnesOnceReplaced) {
+    register_picture("render-test-flag", two_pixels(0xFF0000, 0x00FF00));
+    Item flag;
+    flag.kind = Item::Kind::Picture;
+    flag.box = {100, 100, 200, 100};
+    flag.asset = "render-test-flag";
+    Item missing = flag;
+    missing.box = {600, 100, 200, 100};
+    missing.asset = "render-test-none";
+    Look l = backdrop();
+    l.items.push_back(flag);
+    l.items.push_back(missing);
+    auto stage = launched(ClipBuilder("root").child("pic", ClipBuilder("pic").look(l).build()).build());
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1280, 720);
+    cairo_t* cr = cairo_create(surface);
+    auto pixel = [&](int x, int y) {
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        return Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    Renderer renderer;
+    for (int i = 0; i < 3; ++i) renderer.draw_changes(*stage, cr, 1280, 720);  // its pixels are kept by now
+    EXPECT_TRUE(near(pixel(120, 150), kRed, 40)) << pixel(120, 150);
+    EXPECT_TRUE(near(pixel(280, 150), kGreen, 40)) << pixel(280, 150);
+    EXPECT_EQ(pixel(90, 150), kBlue) << "nothing outside its box";
+    EXPECT_EQ(pixel(700, 150), kBlue) << "a name with no pixels draws nothing";
+
+    register_picture("render-test-flag", two_pixels(0x0000FF, 0xFFFFFF));
+    register_picture("render-test-none", two_pixels(0x00FF00, 0x00FF00));
+    EXPECT_FALSE(renderer.draw_changes(*stage, cr, 1280, 720).empty()) << "the new pixels are drawn";
+    EXPECT_TRUE(near(pixel(120, 150), kBlue, 40)) << pixel(120, 150);
+    EXPECT_TRUE(near(pixel(280, 150), kWhite, 40)) << pixel(280, 150);
+    EXPECT_TRUE(near(pixel(700, 150), kGreen, 40)) << pixel(700, 150);
+
+    unregister_picture("render-test-flag");
+    unregister_picture("render-test-none");
+    renderer.draw_changes(*stage, cr, 1280, 720);
+    EXPECT_EQ(pixel(120, 150), kBlue);
+    EXPECT_EQ(pixel(280, 150), kBlue);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 // [SECTION] Drawing only what changed
 
 // Largest difference of any channel between two targets of the same size.
@@ -486,8 +568,10 @@ int max_difference(cairo_surface_t* a, cairo_surface_t* b) {
     cairo_surface_flush(b);
     int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a), worst = 0;
     for (int y = 0; y < h; ++y) {
-        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) +
+                                                     y * cairo_image_surface_get_stride(a));
+        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) +
+                                                     y * cairo_image_surface_get_stride(b));
         for (int x = 0; x < w; ++x)
             for (int shift : {0, 8, 16})
                 worst = std::max(worst, std::abs(int(ra[x] >> shift & 0xff) - int(rb[x] >> shift & 0xff)));
@@ -498,7 +582,8 @@ int max_difference(cairo_surface_t* a, cairo_surface_t* b) {
 struct Target {
     cairo_surface_t* surface;
     cairo_t* cr;
-    Target(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
+    Target(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
     }
@@ -511,14 +596,21 @@ struct Target {
 // A scene with a node for each kind of change.
 ClipDefPtr changing_scene() {
     auto square = [](Color c) { return ClipBuilder("sq").look(look_of(box({0, 0, 80, 80}, c))).build(); };
-    auto card = ClipBuilder("card").look(ui::card({0, 0, 300, 200})).look(ui::text({20, 20, 260, 160}, "Daniell cell", 36)).build();
+    auto card = ClipBuilder("card")
+                    .look(ui::card({0, 0, 300, 200}))
+                    .look(ui::text({20, 20, 260, 160}, "Daniell cell", 36))
+                    .build();
     auto paged = ClipBuilder("paged", 2)
                      .rests()
                      .look(1, 1, look_of(box({0, 0, 80, 80}, red)))
                      .look(2, 2, ui::star(40, 40, 40, true))
                      .child("only1", square(white), 0, 100, FrameSet(1))
                      .build();
-    auto fader = ClipBuilder("fader", 2).rests().look(look_of(box({0, 0, 80, 80}, white))).pose(2, {.alpha = 0.4f}).build();
+    auto fader = ClipBuilder("fader", 2)
+                     .rests()
+                     .look(look_of(box({0, 0, 80, 80}, white)))
+                     .pose(2, {.alpha = 0.4f})
+                     .build();
     Rect face{0, 0, 200, 80};
     auto button = ClipBuilder("button").look(ui::button(face, "Start")).area(face).build();
     return ClipBuilder("root")
@@ -556,20 +648,30 @@ TEST(RenderChanges, RedrawsOnlyWhatChangedAndEndsAsAFullFrame) {
         {"press", [&] { stage->pointer_down(600, 540); }, true},
         {"release", [&] { stage->pointer_up(600, 540); }, true},
         {"child back", [&] { stage->find("paged")->go_to_and_stop(1); }, true},
-        {"lift", [&] {
+        {"lift",
+         [&] {
              stage->pointer_down(600, 180);
              stage->start_drag(*stage->find("mover"));
-         }, true},
+         },
+         true},
         {"drag", [&] { stage->pointer_move(680, 220); }, true},
-        {"drop and glide home", [&] {
+        {"drop and glide home",
+         [&] {
              Clip& m = *stage->find("mover");
              m.glide_from(m.x() - 560, m.y() - 140, 4);
              m.set_position(560, 140);
              stage->stop_drag();
              stage->pointer_up(680, 220);
-         }, true},
+         },
+         true},
         {"glide", [&] { stage->tick(); }, true},
-        {"glide on", [&] { stage->tick(); stage->tick(); stage->tick(); }, true},
+        {"glide on",
+         [&] {
+             stage->tick();
+             stage->tick();
+             stage->tick();
+         },
+         true},
         {"nothing again", [] {}, false},
     };
     for (const Step& step : steps) {
@@ -617,7 +719,8 @@ TEST(RenderChanges, ANewSceneNeverShowsTheKeptPixelsOfAnOldOne) {
         ClipBuilder b("root");
         b.look(backdrop(black));
         for (int i = 0; i < 8; ++i)
-            b.child("n" + std::to_string(i), ClipBuilder("n").look(ui::card({0, 0, 100, 60}, c, 12)).build(), 20.f + 120 * i, 40);
+            b.child("n" + std::to_string(i), ClipBuilder("n").look(ui::card({0, 0, 100, 60}, c, 12)).build(),
+                    20.f + 120 * i, 40);
         return b.build();
     };
     Renderer renderer;
@@ -653,6 +756,40 @@ TEST(RenderPng, WritesAPictureOfTheRequestedSizeOrSaysWhy) {
     std::string bad = render_png(*stage, testing::TempDir() + "no/such/folder/x.png", 64, 64);
     EXPECT_NE(bad.find("no/such/folder/x.png"), std::string::npos) << bad;
     EXPECT_NE(render_png(*stage, file, 0, 10), "");
+}
+
+}  // namespace
+}  // namespace rq
+
+namespace rq {
+namespace {
+
+// Every character the content shows has a glyph in the game's faces (no boxes for "−", "²⁺", "°"):
+// Noto Sans, and DejaVu Sans where Noto Sans has none (the minus sign).
+TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
+    std::string all;
+    for (const auto& q : content::level1_multiple_choice()) {
+        all += q.text;
+        for (auto a : q.answers) all += a;
+    }
+    for (const auto& s : content::level1_true_false()) all += s.text;
+    for (const auto& s : content::level1_fill_blank()) {
+        all += s.completed();
+        for (const auto& b : s.blanks) all += b.wrong;
+    }
+    for (const auto& sc : content::physical_chemistry_intro())
+        all += std::string(sc.title) + std::string(sc.caption);
+    all += "−";  // the minus sign the content checker asks for
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    PangoLayout* layout = pango_layout_new(ctx);
+    PangoFontDescription* fd = pango_font_description_from_string("Noto Sans 20");
+    pango_layout_set_font_description(layout, fd);
+    pango_layout_set_text(layout, all.c_str(), -1);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout), 0);
+    pango_font_description_free(fd);
+    g_object_unref(layout);
+    g_object_unref(ctx);
 }
 
 }  // namespace

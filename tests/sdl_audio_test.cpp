@@ -1,9 +1,16 @@
 // The SDL2_mixer audio adapter, on SDL's file-writing and silent drivers: what it decodes, what
 // comes out of the mixer, and how it behaves without a device. Built with the desktop adapters.
+// The mixer's output is pulled through a pipe, so the test's time is the samples it has read:
+// nothing waits on the wall clock.
 #if __has_include(<SDL_mixer.h>)
+#include "platform/desktop/sdl_audio.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,29 +18,80 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/assets.h"
-#include "platform/desktop/sdl_audio.h"
+#include "runtime/units.h"
 
 namespace rq {
 namespace {
 
-// Sets the SDL audio driver (and its output file) for one test.
+// Sets the SDL audio driver (and its output file) for one test. The disk driver then writes as
+// fast as its file takes the bytes.
 class AudioDriver {
 public:
     explicit AudioDriver(const char* driver, const std::string& file = "") {
         setenv("SDL_AUDIODRIVER", driver, 1);
         if (!file.empty()) setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
     }
     ~AudioDriver() {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
     }
+};
+
+// The read end of a named pipe that the disk driver writes the mixer's output into. The pipe
+// holds one page, so the mixer runs only a little ahead of what has been read.
+class OutputPipe {
+public:
+    explicit OutputPipe(std::string path) : m_path(std::move(path)) {
+        unlink(m_path.c_str());
+        if (mkfifo(m_path.c_str(), 0600) != 0) return;
+        // Open before the writer, without waiting for it; then reads wait for the mixer.
+        m_fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (m_fd < 0) return;
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        fcntl(m_fd, F_SETPIPE_SZ, 4096);
+    }
+    ~OutputPipe() {
+        if (m_fd >= 0) close(m_fd);
+        unlink(m_path.c_str());
+    }
+    OutputPipe(const OutputPipe&) = delete;
+    bool ok() const { return m_fd >= 0; }
+    const std::string& path() const { return m_path; }
+
+    // Appends exactly `bytes` more of the output; false at its end.
+    bool read_into(std::vector<std::int16_t>& pcm, std::size_t bytes) {
+        std::vector<char> buf(bytes);
+        for (std::size_t got = 0; got < bytes;) {
+            ssize_t n = read(m_fd, buf.data() + got, bytes - got);
+            if (n <= 0) return false;
+            got += static_cast<std::size_t>(n);
+        }
+        std::size_t at = pcm.size();
+        pcm.resize(at + bytes / 2);
+        std::memcpy(pcm.data() + at, buf.data(), bytes / 2 * 2);
+        return true;
+    }
+    // Reads and drops the rest until the writer closes, on a thread of its own.
+    std::thread drain() {
+        return std::thread([fd = m_fd] {
+            char buf[4096];
+            while (read(fd, buf, sizeof buf) > 0) {
+            }
+        });
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
 };
 
 struct Level {
@@ -57,7 +115,9 @@ Level measure(const std::int16_t* samples, std::size_t count, int channels) {
     return level;
 }
 
-double db(double v) { return 20 * std::log10(std::max(v, 1e-9)); }
+double db(double v) {
+    return 20 * std::log10(std::max(v, 1e-9));
+}
 
 // Every sound decodes to the length the game was told, sits below full scale, and a one-shot
 // starts and ends at silence, so none of them clicks.
@@ -71,8 +131,8 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
     ASSERT_EQ(format, AUDIO_S16SYS);
 
     auto names = assets::sound_names();
-    for (const char* required : {"click", "correct", "wrong", "congratulations", "music", "music-low", "voice-choose",
-                                 "voice-truefalse", "voice-write"})
+    for (const char* required : {"click", "correct", "wrong", "congratulations", "music", "music-low",
+                                 "voice-choose", "voice-truefalse", "voice-write"})
         EXPECT_NE(std::find(names.begin(), names.end(), required), names.end()) << required;
 
     for (std::string_view name_view : names) {
@@ -80,7 +140,7 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
         SCOPED_TRACE(name);
         int frames = audio.decoded_frames(name);
         ASSERT_GT(frames, 0);
-        int ticks = static_cast<int>((std::int64_t(frames) * assets::ticks_per_second + rate - 1) / rate);
+        int ticks = static_cast<int>((std::int64_t(frames) * ticks_per_second + rate - 1) / rate);
         EXPECT_EQ(ticks, assets::sound_ticks(name));
 
         auto bytes = assets::sound(name);
@@ -97,7 +157,8 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
         } else {
             // Round the loop the step from the last frame to the first is an ordinary one.
             std::vector<int> steps;
-            for (std::size_t i = channels; i < count; i += channels) steps.push_back(std::abs(s[i] - s[i - channels]));
+            for (std::size_t i = channels; i < count; i += channels)
+                steps.push_back(std::abs(s[i] - s[i - channels]));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 99 / 100), steps.end());
             int p99 = steps[steps.size() * 99 / 100];
             for (int c = 0; c < channels; ++c)
@@ -131,45 +192,58 @@ struct Stretch {
     std::size_t from, to;  // windows
 };
 
-// The mixer's real output, written by SDL's disk driver about as fast as a device would play it:
-// a click, the music, the lowered music, then a voice stopped early; silence between them.
+// The mixer's real output, written by SDL's disk driver: a click, the music, the lowered music,
+// then a voice stopped early; silence between them. Each wait is of output read, not of time.
 TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
-    const std::string file = std::string(RQ_BINARY_DIR) + "/sdl_audio_test_output.raw";
-    std::remove(file.c_str());
+    OutputPipe out(std::string(RQ_BINARY_DIR) + "/sdl_audio_test_output.fifo");
+    ASSERT_TRUE(out.ok()) << "cannot make the pipe " << out.path();
     int rate = 0, channels = 0;
+    std::vector<std::int16_t> pcm;
     {
-        AudioDriver driver("disk", file);
-        SdlAudio audio;
-        ASSERT_TRUE(audio.available());
+        AudioDriver driver("disk", out.path());
+        auto audio = std::make_unique<SdlAudio>();
+        // However the block ends: closing the device waits for its last write, so the rest of the
+        // output is read away meanwhile.
+        struct Closing {
+            OutputPipe& out;
+            std::unique_ptr<SdlAudio>& audio;
+            ~Closing() {
+                std::thread drain = out.drain();
+                audio.reset();
+                drain.join();
+            }
+        } closing{out, audio};
+        ASSERT_TRUE(audio->available());
         Uint16 format = 0;
         ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
         ASSERT_EQ(format, AUDIO_S16SYS);
-        SDL_Delay(200);
-        audio.sound_start("click", false);
-        SDL_Delay(350);
-        audio.sound_start("music", true);
-        SDL_Delay(400);
-        audio.sound_start("music", true);  // already sounding: changes nothing
-        SDL_Delay(400);
-        audio.sound_stop("music");
-        audio.sound_start("music-low", true);
-        SDL_Delay(800);
-        audio.sound_stop("music-low");
-        SDL_Delay(300);
-        audio.sound_start("voice-choose", false);  // 1.7 s, stopped after 0.3 s
-        SDL_Delay(300);
-        audio.sound_stop("voice-choose");
-        SDL_Delay(300);
+        auto play = [&](int ms) {
+            std::size_t frames = static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) / 1000;
+            return out.read_into(pcm, frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t));
+        };
+        ASSERT_TRUE(play(200));
+        audio->sound_start("click", false);
+        ASSERT_TRUE(play(350));
+        audio->sound_start("music", true);
+        ASSERT_TRUE(play(400));
+        audio->sound_start("music", true);  // already sounding: changes nothing
+        ASSERT_TRUE(play(400));
+        audio->sound_stop("music");
+        audio->sound_start("music-low", true);
+        ASSERT_TRUE(play(800));
+        audio->sound_stop("music-low");
+        ASSERT_TRUE(play(300));
+        audio->sound_start("voice-choose", false);  // 1.7 s, stopped after 0.3 s
+        ASSERT_TRUE(play(300));
+        audio->sound_stop("voice-choose");
+        ASSERT_TRUE(play(300));
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> raw{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> pcm(raw.size() / 2);
-    std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
     const std::size_t window = static_cast<std::size_t>(rate / 100 * channels);
     ASSERT_GT(pcm.size(), window * 200) << "less than two seconds written";
 
     std::vector<double> envelope;  // rms of each window
-    for (std::size_t i = 0; i + window <= pcm.size(); i += window) envelope.push_back(measure(&pcm[i], window, channels).rms);
+    for (std::size_t i = 0; i + window <= pcm.size(); i += window)
+        envelope.push_back(measure(&pcm[i], window, channels).rms);
     std::ostringstream trace;  // dBFS every 50 ms, for the failure messages
     for (std::size_t w = 0; w < envelope.size(); w += 5) trace << int(db(envelope[w])) << ' ';
     SCOPED_TRACE("output envelope (dBFS per 50 ms): " + trace.str());
@@ -178,12 +252,16 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
     std::vector<Stretch> heard;
     for (std::size_t w = 0; w < envelope.size(); ++w) {
         if (envelope[w] < floor) continue;
-        if (!heard.empty() && w - heard.back().to <= 10) heard.back().to = w + 1;  // bridge pauses up to 100 ms
-        else heard.push_back({w, w + 1});
+        if (!heard.empty() && w - heard.back().to <= 10)
+            heard.back().to = w + 1;  // bridge pauses up to 100 ms
+        else
+            heard.push_back({w, w + 1});
     }
     ASSERT_EQ(heard.size(), 3u) << "expected the click, the music and the voice apart";
 
-    auto level = [&](std::size_t from, std::size_t to) { return measure(&pcm[from * window], (to - from) * window, channels); };
+    auto level = [&](std::size_t from, std::size_t to) {
+        return measure(&pcm[from * window], (to - from) * window, channels);
+    };
     Stretch click = heard[0], music = heard[1], voice = heard[2];
     EXPECT_LE(click.to - click.from, 15u) << "the click lasts more than 150 ms";
     EXPECT_GT(level(click.from, click.to).rms, 0.01);

@@ -1,5 +1,7 @@
 // The SQLite progress store: persistence, hostile names, damaged files, unusable folders, failed
 // writes. (Kills at random moments are the store_soak program's job.)
+#include "platform/desktop/sqlite_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "adapter_test_util.h"
-#include "platform/desktop/sqlite_store.h"
 
 namespace rq {
 namespace {
@@ -67,7 +68,8 @@ void make_good_store(const std::string& folder) {
     ASSERT_TRUE(store.persistent()) << store.status();
     ASSERT_TRUE(store.write("myName", "playerName", "life5"));
     for (int i = 0; i < 200; ++i)
-        ASSERT_TRUE(store.write("filler" + std::to_string(i), "p", std::string(100, static_cast<char>('a' + i % 26))));
+        ASSERT_TRUE(store.write("filler" + std::to_string(i), "p",
+                                std::string(100, static_cast<char>('a' + i % 26))));
 }
 
 TEST(SqliteStore, KeepsValuesAcrossReopenAndOverwrites) {
@@ -176,7 +178,9 @@ struct Damage {
     std::function<void(const std::string& db)> apply;
 };
 
-void truncate_to(const std::string& file, size_t size) { fs::resize_file(file, size); }
+void truncate_to(const std::string& file, size_t size) {
+    fs::resize_file(file, size);
+}
 
 const Damage damages[] = {
     {"zero length", false, [](const std::string& db) { spit(db, ""); }},
@@ -209,13 +213,16 @@ const Damage damages[] = {
      [](const std::string& db) {
          sqlite3* raw = nullptr;
          sqlite3_open(db.c_str(), &raw);
-         sqlite3_exec(raw, "CREATE TABLE properties (a INTEGER, b BLOB); INSERT INTO properties VALUES (1, x'00')",
+         sqlite3_exec(raw,
+                      "CREATE TABLE properties (a INTEGER, b BLOB); INSERT INTO properties VALUES (1, x'00')",
                       nullptr, nullptr, nullptr);
          sqlite3_close(raw);
      }},
 };
 
-void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
 
 class DamagedStore : public ::testing::TestWithParam<Damage> {};
 
@@ -265,7 +272,8 @@ TEST_P(DamagedStore, IsMovedAsideKeptByteForByteAndAFreshStoreWorks) {
     EXPECT_EQ(integrity(db), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damages), case_name<::testing::TestParamInfo<Damage>>);
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedStore, ::testing::ValuesIn(damages),
+                         case_name<::testing::TestParamInfo<Damage>>);
 
 // Runs SQL on a store file with a raw connection, as another program would.
 void raw_exec(const std::string& db, const std::string& sql) {

@@ -32,7 +32,11 @@ TEST(StageLaunch, StartUpRunsFirstThenFrameOneActionsInPreOrder) {
     Trace t;
     auto leaf = traced(t, "leaf", 1).build();
     auto mid = traced(t, "mid", 1).child("leaf", leaf).build();
-    Stage stage(ClipBuilder("root").child("a", mid).child("b", traced(t, "b", 1).build()).on(1, t.mark("root")).build());
+    Stage stage(ClipBuilder("root")
+                    .child("a", mid)
+                    .child("b", traced(t, "b", 1).build())
+                    .on(1, t.mark("root"))
+                    .build());
     stage.launch();
     EXPECT_EQ(t.str(), "root@1 mid@1 leaf@1 b@1");
 }
@@ -40,13 +44,20 @@ TEST(StageLaunch, StartUpRunsFirstThenFrameOneActionsInPreOrder) {
 TEST(StageLaunch, ReachingAClipEarlyRunsItsFrameOneActionFirstAndOnce) {
     Trace t;
     // "late" rests at frame 1; start-up plays it before its turn in pre-order.
-    auto late = ClipBuilder("late", 5).on(1, [&](Clip& c) { t.lines.push_back("late-rest"); c.stop(); }).build();
+    auto late = ClipBuilder("late", 5)
+                    .on(1,
+                        [&](Clip& c) {
+                            t.lines.push_back("late-rest");
+                            c.stop();
+                        })
+                    .build();
     auto root = ClipBuilder("root")
                     .child("late", late)
-                    .on(1, [&](Clip& r) {
-                        r.find("late")->play();
-                        t.lines.push_back("started");
-                    })
+                    .on(1,
+                        [&](Clip& r) {
+                            r.find("late")->play();
+                            t.lines.push_back("started");
+                        })
                     .build();
     Stage stage(root);
     stage.launch();
@@ -108,10 +119,11 @@ TEST(StageClock, HiddenClipsKeepPlaying) {
 TEST(StageMoves, SelfMoveDefersTheTargetActionUntilTheCurrentOneEnds) {
     Trace t;
     auto c = ClipBuilder("c", 5)
-                 .on(1, [&](Clip& self) {
-                     self.go_to_and_stop(4);
-                     t.lines.push_back("after-goto frame=" + std::to_string(self.current_frame()));
-                 })
+                 .on(1,
+                     [&](Clip& self) {
+                         self.go_to_and_stop(4);
+                         t.lines.push_back("after-goto frame=" + std::to_string(self.current_frame()));
+                     })
                  .on(4, t.mark("c"))
                  .build();
     Stage stage(ClipBuilder("root").child("c", c).build());
@@ -123,10 +135,11 @@ TEST(StageMoves, MovingAnotherClipRunsItsActionAtOnce) {
     Trace t;
     auto other = ClipBuilder("other", 5).rests().on(3, t.mark("other")).build();
     auto mover = ClipBuilder("mover")
-                     .on(1, [&](Clip& self) {
-                         self.stage().find("other")->go_to_and_stop(3);
-                         t.lines.push_back("mover-continues");
-                     })
+                     .on(1,
+                         [&](Clip& self) {
+                             self.stage().find("other")->go_to_and_stop(3);
+                             t.lines.push_back("mover-continues");
+                         })
                      .build();
     Stage stage(ClipBuilder("root").child("other", other).child("mover", mover).build());
     stage.launch();
@@ -152,12 +165,13 @@ TEST(StageMoves, GoToTheSameFrameRunsItsActionAgainAndKeepsChildren) {
 TEST(StageMoves, ChildrenComeAndGoBeforeTheParentsAction) {
     Trace t;
     auto kid = traced(t, "kid", 1).build();
-    auto c = ClipBuilder("c", 3)
-                 .rests()
-                 .child("kid", kid, 0, 0, FrameSet(2))
-                 .on(2, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@2 sees kid" : "c@2 no kid"); })
-                 .on(3, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@3 sees kid" : "c@3 no kid"); })
-                 .build();
+    auto c =
+        ClipBuilder("c", 3)
+            .rests()
+            .child("kid", kid, 0, 0, FrameSet(2))
+            .on(2, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@2 sees kid" : "c@2 no kid"); })
+            .on(3, [&](Clip& self) { t.lines.push_back(self.find("kid") ? "c@3 sees kid" : "c@3 no kid"); })
+            .build();
     Stage stage(ClipBuilder("root").child("c", c).build());
     stage.launch();
     stage.find("c")->go_to_and_stop(2);
@@ -194,15 +208,45 @@ struct LimitCase {
 
 TEST(StageMoves, SteppingAndGoToLimits) {
     const LimitCase cases[] = {
-        {"next at the last frame does nothing", [](Clip& c) { c.go_to_and_play(5); c.next_frame(); }, 5, true},
-        {"prev at frame 1 does nothing", [](Clip& c) { c.go_to_and_play(1); c.prev_frame(); }, 1, true},
-        {"next steps and stops", [](Clip& c) { c.go_to_and_play(2); c.next_frame(); }, 3, false},
-        {"prev steps and stops", [](Clip& c) { c.go_to_and_play(3); c.prev_frame(); }, 2, false},
+        {"next at the last frame does nothing",
+         [](Clip& c) {
+             c.go_to_and_play(5);
+             c.next_frame();
+         },
+         5, true},
+        {"prev at frame 1 does nothing",
+         [](Clip& c) {
+             c.go_to_and_play(1);
+             c.prev_frame();
+         },
+         1, true},
+        {"next steps and stops",
+         [](Clip& c) {
+             c.go_to_and_play(2);
+             c.next_frame();
+         },
+         3, false},
+        {"prev steps and stops",
+         [](Clip& c) {
+             c.go_to_and_play(3);
+             c.prev_frame();
+         },
+         2, false},
         {"go-to below 1 goes to 1", [](Clip& c) { c.go_to_and_stop(-4); }, 1, false},
         {"go-to past the end goes to the last", [](Clip& c) { c.go_to_and_play(99); }, 5, true},
-        {"an unknown label does nothing", [](Clip& c) { c.go_to_and_stop(3); c.go_to_and_play("nope"); }, 3, false},
+        {"an unknown label does nothing",
+         [](Clip& c) {
+             c.go_to_and_stop(3);
+             c.go_to_and_play("nope");
+         },
+         3, false},
         {"a label goes to its frame", [](Clip& c) { c.go_to_and_stop("four"); }, 4, false},
-        {"play on a playing clip changes nothing", [](Clip& c) { c.go_to_and_play(2); c.play(); }, 2, true},
+        {"play on a playing clip changes nothing",
+         [](Clip& c) {
+             c.go_to_and_play(2);
+             c.play();
+         },
+         2, true},
     };
     for (const LimitCase& lc : cases) {
         Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 5).label(4, "four").build()).build());
@@ -225,7 +269,9 @@ TEST(StageMoves, PlayOnAPlayingClipDoesNotRestartIt) {
 }
 
 TEST(StageMoves, LabelIsTheNearestAtOrBefore) {
-    Stage stage(ClipBuilder("root").child("c", ClipBuilder("c", 6).rests().label(2, "a").label(5, "b").build()).build());
+    Stage stage(ClipBuilder("root")
+                    .child("c", ClipBuilder("c", 6).rests().label(2, "a").label(5, "b").build())
+                    .build());
     stage.launch();
     Clip& c = *stage.find("c");
     EXPECT_EQ(c.current_label(), "");
@@ -268,7 +314,9 @@ TEST(StagePointer, EventsBubbleToTheFirstAncestorWithAHandler) {
     std::string got;
     auto label = ClipBuilder("label").look(box(40, 20)).build();
     auto button = ClipBuilder("button").child("label", label, 10, 10).build();
-    Stage stage(ClipBuilder("root").child("panel", ClipBuilder("panel").child("button", button, 100, 100).build()).build());
+    Stage stage(ClipBuilder("root")
+                    .child("panel", ClipBuilder("panel").child("button", button, 100, 100).build())
+                    .build());
     stage.launch();
     stage.find("panel")->arm_tap([&](Clip&) { got += "panel "; });
     stage.find("panel.button")->arm_tap([&](Clip&) { got += "button "; });
@@ -315,7 +363,8 @@ TEST(StagePointer, DragKeepsThePressOffsetAndOverlapUsesScreenRects) {
     auto piece = ClipBuilder("piece").look(box(20, 20)).build();
     auto target = ClipBuilder("target").look(box(30, 30)).build();
     auto holder = ClipBuilder("holder").child("piece", piece, 10, 10).build();
-    Stage stage(ClipBuilder("root").child("holder", holder, 100, 0).child("target", target, 300, 300).build());
+    Stage stage(
+        ClipBuilder("root").child("holder", holder, 100, 0).child("target", target, 300, 300).build());
     stage.launch();
     Clip& p = *stage.find("holder.piece");
     bool dropped_hit = false;
@@ -335,7 +384,12 @@ TEST(StagePointer, DragKeepsThePressOffsetAndOverlapUsesScreenRects) {
 
 TEST(StageGeometry, BoundsFollowPositionScaleAndChildren) {
     auto kid = ClipBuilder("kid").look(box(10, 10)).build();
-    auto c = ClipBuilder("c", 2).rests().look(box(20, 20)).pose(2, {0, 0, 2, 1, 0}).child("kid", kid, 30, 0).build();
+    auto c = ClipBuilder("c", 2)
+                 .rests()
+                 .look(box(20, 20))
+                 .pose(2, {0, 0, 2, 1, 0})
+                 .child("kid", kid, 30, 0)
+                 .build();
     Stage stage(ClipBuilder("root").child("c", c, 100, 50).build());
     stage.launch();
     art::Rect r = stage.bounds(*stage.find("c"));

@@ -1,10 +1,11 @@
 // The design system's rules on its own looks: readable labels on every control face, text sizes,
 // and controls large enough to hit.
+#include "ui/ui.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
-
-#include "ui/ui.h"
 
 namespace rq::ui {
 namespace {
@@ -40,8 +41,10 @@ struct Parts {
 Parts parts(const Look& l) {
     Parts p;
     for (const Item& it : l.items) {
-        if (it.kind == Item::Kind::Text) p.label = &it;
-        else if (it.hit && (it.kind == Item::Kind::RoundRect || it.kind == Item::Kind::Rect) && !p.face) p.face = &it;
+        if (it.kind == Item::Kind::Text)
+            p.label = &it;
+        else if (it.hit && (it.kind == Item::Kind::RoundRect || it.kind == Item::Kind::Rect) && !p.face)
+            p.face = &it;
     }
     return p;
 }
@@ -52,7 +55,8 @@ TEST(UiButton, EveryStyleAndLevelHasAReadableLabelOnItsFace) {
     const Rect r{100, 100, 320, 72};
     for (ButtonStyle style : styles)
         for (int level = 0; level <= 5; ++level) {
-            SCOPED_TRACE("style " + std::to_string(static_cast<int>(style)) + " level " + std::to_string(level));
+            SCOPED_TRACE("style " + std::to_string(static_cast<int>(style)) + " level " +
+                         std::to_string(level));
             Look l = button(r, "Salt bridge", style, level);
             Parts p = parts(l);
             ASSERT_NE(p.face, nullptr);
@@ -60,13 +64,16 @@ TEST(UiButton, EveryStyleAndLevelHasAReadableLabelOnItsFace) {
             EXPECT_EQ(&l.items.back(), p.label) << "the label comes last, over everything";
             EXPECT_GE(contrast(p.label->style.color, p.face->fill.color), 4.5f);
             EXPECT_GE(p.label->style.size, 24);
-            // The label stands inside the face, and the control answers on the face.
+            // The label stands inside the face, and the control answers on the face, grown to touch
+            // size where the face is smaller.
             EXPECT_GE(p.label->box.x, r.x);
             EXPECT_LE(p.label->box.x + p.label->box.w, r.x + r.w);
             ClipDefPtr clip = button_clip("b", r, "Salt bridge", style, level);
             ASSERT_TRUE(clip->area);
-            EXPECT_FLOAT_EQ(clip->area->w, r.w);
-            EXPECT_FLOAT_EQ(clip->area->h, r.h);
+            EXPECT_FLOAT_EQ(clip->area->w, std::max(r.w, touch_size));
+            EXPECT_FLOAT_EQ(clip->area->h, std::max(r.h, touch_size));
+            EXPECT_FLOAT_EQ(clip->area->x + clip->area->w / 2, r.x + r.w / 2);
+            EXPECT_FLOAT_EQ(clip->area->y + clip->area->h / 2, r.y + r.h / 2);
         }
 }
 

@@ -36,6 +36,9 @@ set(rejects
   "--multiple-choice|multiple_choice_wrong_count.json|has 9 questions, expected 10"
   "--multiple-choice|multiple_choice_bad_fields.json|question 1: unknown field \"corect\"|question 2: field \"correct\" must be a whole number|question 3: answer 2 is empty|question 4: answers 1 and 3 are the same|question 5: field \"text\" must be a string|question 6: field \"answers\" must be an array"
   "--multiple-choice|multiple_choice_duplicate_key.json|question 1: field \"text\" appears twice"
+  "--multiple-choice|multiple_choice_cycle.json|the right answers repeat a pattern every 3 questions, place them irregularly"
+  "--multiple-choice|multiple_choice_hyphen_minus.json|question 10: answer 3 writes a negative number with a hyphen or a dash, use the minus sign −"
+  "--true-false|true_false_alternating.json|the right answers repeat a pattern every 2 statements, place them irregularly"
   "--true-false|true_false_empty_text.json|statement 5: field \"text\" is empty"
   "--true-false|true_false_missing_text.json|statement 8: missing field \"text\""
   "--true-false|true_false_wrong_type.json|statement 3: field \"true\" must be true or false"
@@ -52,7 +55,9 @@ set(rejects
   "--word-cross:3|word_cross_disagree.json|word 3: \"ION\" puts N at row 1, column 2 where another word has X"
   "--word-cross:3|word_cross_off_grid.json|word 2: \"CATHODE\" runs off the 5x6 grid"
   "--word-cross:3|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
-  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2")
+  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2"
+  "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
+  "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 21")
 foreach(case IN LISTS rejects)
   string(FIND "${case}" "|" bar)
   string(SUBSTRING "${case}" 0 ${bar} option)

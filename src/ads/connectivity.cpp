@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -58,11 +58,11 @@ void refresh_ads(Clip& check) {
 }
 
 ClipDefPtr message_strip() {
-    const ui::Rect strip{330, 600, 620, 60};
-    art::Look l = ui::card(strip, ui::Color::hex(0x263A44), 30);
-    l = ui::join(l, ui::text({strip.x + 24, strip.y, 400, strip.h}, "No internet connection", 26, 600,
+    const ui::Rect strip = ui::layout::notice_strip;
+    art::Look l = ui::card(strip, ui::Color::hex(0x263A44), strip.h / 2);
+    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h}, "No internet connection", 24, 600,
                              ui::palette::on_dark, art::Align::Left));
-    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 170, strip.y + 8, 156, 44}, "Retry");
+    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 110, strip.y + 5, 104, 34}, "Retry");
     return ClipBuilder("internetmasseg")
         .hidden()
         .look(l)

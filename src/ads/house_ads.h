@@ -1,4 +1,4 @@
-// The built-in ads service of both front ends: house cards instead of a remote network.
+// The built-in ads service of the desktop program: house cards instead of a remote network.
 //
 // - The banner is a small card with a rotating chemistry tip in the corner it was asked for; it
 //   stays until the program ends.
@@ -12,19 +12,19 @@
 //
 // HouseAds is plain logic on an injectable clock: it says what is on screen at a moment (view())
 // and which pointer input a card takes. While a card is shown it takes every press that begins,
-// and the game goes on ticking underneath. A front end draws house_ads_look(view) over the game
-// (the desktop's HouseAdsPainter, platform/desktop/house_ads.h; the web's draw list).
+// and the game goes on ticking underneath. What a view looks like is art (house_ads_look); the
+// desktop program paints it over the game (platform/desktop/house_ads.h). The facts and tips
+// come from content/ads/house_ads.json.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "runtime/art.h"
 #include "game/services.h"
+#include "runtime/art.h"
 
 namespace rq {
 
@@ -34,31 +34,15 @@ inline constexpr int video_countdown_s = 15;      // the video card's countdown;
 inline constexpr int video_steps_per_second = 4;  // animation steps of the video card (redraws a second)
 inline constexpr int banner_tip_ms = 20000;       // each banner tip stays this long
 
-// A fact of the full-screen cards. `cell` facts are about the Daniell cell the video card shows.
-struct HouseFact {
-    std::string_view symbol;  // on the card's tile
-    std::string_view title;
-    std::string_view text;
-    bool cell = false;
-};
-const std::vector<HouseFact>& house_facts();
-
-// A one-line tip of the banner.
-struct HouseTip {
-    std::string_view symbol;
-    std::string_view text;
-};
-const std::vector<HouseTip>& house_tips();
-
 // What the house ads show at one moment. Equal views draw the same pixels.
 struct HouseAdsView {
     enum class Card { None, Interstitial, Video };
 
     bool banner = false;
     art::Rect banner_box;  // design px
-    int tip = 0;           // index into house_tips()
+    int tip = 0;           // index into content::house_tips()
     Card card = Card::None;
-    int fact = 0;          // index into house_facts()
+    int fact = 0;          // index into content::house_facts()
     int seconds_left = 0;  // until the card can be closed; 0 once it can
     int step = 0;          // the video card's animation step, video_steps_per_second a second
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 
 namespace rq {
 

@@ -48,7 +48,22 @@ struct IntroScene {
     std::string_view title;
     std::string_view caption;
     double seconds;
-    int frames;  // seconds at 24 frames per second, rounded
+    int frames;  // seconds at ticks_per_second frames a second, rounded
+};
+
+// A fact of the house ads' full-screen cards. `cell` facts are about the Daniell cell that the
+// video card shows; there is at least one.
+struct HouseFact {
+    std::string_view symbol;  // on the card's tile, as on a periodic table ("Zn", "e⁻")
+    std::string_view title;
+    std::string_view text;
+    bool cell;
+};
+
+// A one-line tip of the house ads' banner.
+struct HouseTip {
+    std::string_view symbol;
+    std::string_view text;
 };
 
 // A question of two answers.
@@ -98,5 +113,9 @@ const std::vector<Sentence>& level1_fill_blank();
 // The physical-chemistry intro: its caption cards and the text its narration speaks.
 const std::vector<IntroScene>& physical_chemistry_intro();
 std::string_view physical_chemistry_narration();
+
+// The house ads: the facts of their cards, the tips of their banner (neither empty).
+const std::vector<HouseFact>& house_facts();
+const std::vector<HouseTip>& house_tips();
 
 }  // namespace rq::content

@@ -29,9 +29,37 @@ void collect(Clip& c, std::vector<Clip*>& out) {
         if (child) collect(*child, out);
 }
 
+bool within(const Clip& node, const Clip* of) {
+    for (const Clip* c = &node; c; c = c->parent())
+        if (c == of) return true;
+    return false;
+}
+
+// Every drawn node in drawing order with the bounds of its own looks on screen. Nodes the pointer
+// passes through count too: a card drawn over a control hides it even when taps reach it.
+void drawn_nodes(Stage& stage, Clip& c, std::vector<std::pair<Clip*, art::Rect>>& out) {
+    if (!c.visible_now()) return;
+    if (c.def().pose_at(c.frame_now()).alpha <= 0) return;
+    art::Rect own;
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) own = own.united(it.bounds());  // drawn, hit or not
+    if (!own.empty()) out.push_back({&c, stage.transform_of(c).apply(own)});
+    for (const auto& child : c.slots())
+        if (child) drawn_nodes(stage, *child, out);
+}
+
+bool takes_pointer(Clip* node) {
+    for (Clip* c = node; c; c = c->parent()) {
+        if (c->def().modal) return true;
+        for (PointerEvent e : events)
+            if (c->armed(e)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::string coord_text(float v) {
+std::string number(float v) {
     if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -40,7 +68,7 @@ std::string coord_text(float v) {
 
 std::string rect_text(const art::Rect& r) {
     if (r.empty()) return "-";
-    return coord_text(r.x) + "," + coord_text(r.y) + "," + coord_text(r.w) + "," + coord_text(r.h);
+    return number(r.x) + "," + number(r.y) + "," + number(r.w) + "," + number(r.h);
 }
 
 std::string node_line(Stage& stage, Clip& c, const std::string& path) {
@@ -49,26 +77,36 @@ std::string node_line(Stage& stage, Clip& c, const std::string& path) {
                        " label=" + std::string(label.empty() ? "-" : label);
     line += std::string(" playing=") + (c.playing() ? "1" : "0") + " visible=" + (c.visible() ? "1" : "0") +
             " onscreen=" + (c.on_screen() ? "1" : "0");
-    line += " x=" + coord_text(c.x()) + " y=" + coord_text(c.y());
+    line += " x=" + number(c.x()) + " y=" + number(c.y());
     return line + " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
 }
 
 std::vector<ControlReach> reach_of_controls(Stage& stage) {
     std::vector<Clip*> controls;
     collect(stage.root(), controls);
+    std::vector<std::pair<Clip*, art::Rect>> drawn;
+    drawn_nodes(stage, stage.root(), drawn);
     std::vector<ControlReach> out;
     for (Clip* c : controls) {
         if (!c->on_screen()) continue;
         ControlReach r{c->path(), stage.transform_of(*c).apply(stage.own_area(*c)), {}, false};
         if (r.area.empty()) r.area = stage.bounds(*c);
-        Clip* hit = stage.hit_test(r.area.cx(), r.area.cy());
+        const float x = r.area.cx(), y = r.area.cy();
+        Clip* hit = stage.hit_test(x, y);
         bool reached = false;
         for (PointerEvent e : events)
             if (c->armed(e) && taker(hit, e) == c) reached = true;
-        if (!reached) {
-            r.covered_by = hit ? hit->path() : "nothing";
-            for (PointerEvent e : events)
-                if (hit && taker(hit, e)) r.cover_captures = true;
+        // Drawn after the control and over any part of it, and not part of it.
+        Clip* cover = reached ? nullptr : hit;
+        bool after = false;
+        for (const auto& [node, rect] : drawn) {
+            if (node == c) after = true;
+            if (cover || !after || within(*node, c) || !rect.overlaps(r.area)) continue;
+            if (!takes_pointer(node)) cover = node;
+        }
+        if (cover || !reached) {
+            r.covered_by = cover ? cover->path() : "nothing";
+            r.cover_captures = takes_pointer(cover);
         }
         out.push_back(std::move(r));
     }

@@ -13,7 +13,8 @@ struct ControlReach {
     std::string path;
     art::Rect area;               // its hit area on screen, in design units
     std::string covered_by;       // empty when a tap at its centre reaches it
-    bool cover_captures = false;  // the cover takes the pointer itself (a card with its own controls)
+    bool cover_captures = false;  // the cover takes the pointer itself: a card with its own controls,
+                                  // or a node that stands over the screen on purpose (modal)
 };
 
 // Every armed, on-screen control (tap, press or release), in drawing order.
@@ -22,9 +23,10 @@ std::vector<ControlReach> reach_of_controls(Stage& stage);
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
 
+// A design coordinate as a whole number when it is one, else with two decimals.
+std::string number(float v);
 // A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
 std::string rect_text(const art::Rect& r);
-std::string coord_text(float v);  // one coordinate so
 
 // The driver's `print` line of node `c` found at `path`:
 // "PATH frame=N label=L playing=0|1 visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H".

@@ -1,7 +1,5 @@
 #include "driver/script_driver.h"
 
-#include "driver/controls.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -9,6 +7,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "driver/controls.h"
 
 namespace rq {
 
@@ -19,8 +19,12 @@ struct ScriptError {
     std::string message;
 };
 
-[[noreturn]] void bad(const std::string& why) { throw ScriptError{2, why}; }
-[[noreturn]] void failed(const std::string& why) { throw ScriptError{1, why}; }
+[[noreturn]] void bad(const std::string& why) {
+    throw ScriptError{2, why};
+}
+[[noreturn]] void failed(const std::string& why) {
+    throw ScriptError{1, why};
+}
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> words;
@@ -64,6 +68,10 @@ float number(const std::string& word) {
     return v;
 }
 
+std::string coord(float v) {
+    return rq::number(v);
+}
+
 std::string join(const std::vector<std::string>& words, size_t from) {
     std::string out;
     for (size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
@@ -71,8 +79,8 @@ std::string join(const std::vector<std::string>& words, size_t from) {
 }
 
 bool call_matches(const std::string& call, const std::string& text) {
-    return call == text || (call.size() > text.size() && call.compare(0, text.size(), text) == 0 &&
-                            call[text.size()] == ' ');
+    return call == text ||
+           (call.size() > text.size() && call.compare(0, text.size(), text) == 0 && call[text.size()] == ' ');
 }
 
 }  // namespace
@@ -202,7 +210,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         std::vector<NetInterface> list;
         for (size_t i = 1; i < w.size(); ++i) {
             size_t colon = w[i].rfind(':');
-            if (colon == std::string::npos || colon == 0) bad("net: expected NAME:up or NAME:down, got " + w[i]);
+            if (colon == std::string::npos || colon == 0)
+                bad("net: expected NAME:up or NAME:down, got " + w[i]);
             std::string state = w[i].substr(colon + 1);
             if (state != "up" && state != "down") bad("net: expected NAME:up or NAME:down, got " + w[i]);
             list.push_back({w[i].substr(0, colon), state == "up"});
@@ -212,9 +221,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         need(3);
         bool ready = w[2] == "ready";
         if (!ready && w[2] != "unready") bad("ads: expected ready or unready, got " + w[2]);
-        if (w[1] == "interstitial") m_fakes.ads.interstitial_is_ready = ready;
-        else if (w[1] == "video") m_fakes.ads.video_is_ready = ready;
-        else bad("ads: expected interstitial or video, got " + w[1]);
+        if (w[1] == "interstitial")
+            m_fakes.ads.interstitial_is_ready = ready;
+        else if (w[1] == "video")
+            m_fakes.ads.video_is_ready = ready;
+        else
+            bad("ads: expected interstitial or video, got " + w[1]);
     } else if (cmd == "media") {
         need(2);
         if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok or fail, got " + w[1]);
@@ -230,10 +242,14 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
     } else if (cmd == "show" || cmd == "hide" || cmd == "play" || cmd == "stop") {
         need(2);
         Clip& c = node(w[1]);
-        if (cmd == "show") c.show();
-        else if (cmd == "hide") c.hide();
-        else if (cmd == "play") c.play();
-        else c.stop();
+        if (cmd == "show")
+            c.show();
+        else if (cmd == "hide")
+            c.hide();
+        else if (cmd == "play")
+            c.play();
+        else
+            c.stop();
     } else if (cmd == "goto") {
         need(3);
         node(w[1]).go_to_and_stop(whole(w[2]));
@@ -253,8 +269,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
     } else if (cmd == "screenshot") {
         if (w.size() != 2 && w.size() != 4) bad("screenshot: expected FILE [W H]");
-        int width = w.size() == 4 ? whole(w[2]) : 1280;
-        int height = w.size() == 4 ? whole(w[3]) : 720;
+        int width = w.size() == 4 ? whole(w[2]) : static_cast<int>(design_width);
+        int height = w.size() == 4 ? whole(w[3]) : static_cast<int>(design_height);
         if (width <= 0 || height <= 0 || width > 8192 || height > 8192) bad("screenshot: size out of range");
         if (!m_options.screenshot) bad("screenshot: renderer not built yet");
         std::string why = m_options.screenshot(stage, w[1], width, height);
@@ -284,7 +300,8 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         if (w[1] == "nocall") {
             std::string prefix = join(w, 2);
             for (const auto& c : m_fakes.calls.calls())
-                if (c.compare(0, prefix.size(), prefix) == 0) failed("expected no call " + prefix + ", got " + c);
+                if (c.compare(0, prefix.size(), prefix) == 0)
+                    failed("expected no call " + prefix + ", got " + c);
             return;
         }
         if (w[1] == "store") {
@@ -330,7 +347,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             need(5);
             float x = number(w[3]), y = number(w[4]);
             check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
-                  "at " + coord_text(c.x()) + " " + coord_text(c.y()));
+                  "at " + coord(c.x()) + " " + coord(c.y()));
         } else if (what == "returned") {
             need(3);
             auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
@@ -338,7 +355,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             if (it == m_remembered.end()) bad("expect returned: " + path + " was not remembered");
             auto [x, y] = it->second;
             check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f,
-                  "returned to " + coord_text(x) + " " + coord_text(y), "at " + coord_text(c.x()) + " " + coord_text(c.y()));
+                  "returned to " + coord(x) + " " + coord(y), "at " + coord(c.x()) + " " + coord(c.y()));
         } else {
             bad("expect: unknown check " + what);
         }

@@ -14,7 +14,8 @@ const detail::SoundEntry* find(std::string_view name) {
 
 std::span<const unsigned char> sound(std::string_view name) {
     const auto* entry = find(name);
-    return entry ? std::span<const unsigned char>(entry->data, entry->size) : std::span<const unsigned char>();
+    return entry ? std::span<const unsigned char>(entry->data, entry->size)
+                 : std::span<const unsigned char>();
 }
 
 int sound_ticks(std::string_view name) {

@@ -6,14 +6,15 @@
 #include <string_view>
 #include <vector>
 
-namespace rq::assets {
+#include "runtime/units.h"
 
-inline constexpr int ticks_per_second = 24;  // the frame clock
+namespace rq::assets {
 
 // The Ogg Vorbis file of a sound; empty when there is no sound of that name.
 std::span<const unsigned char> sound(std::string_view name);
 
-// A sound's length in ticks of the frame clock, rounded up; 0 when there is no such sound.
+// A sound's length in ticks of the frame clock (rq::ticks_per_second), rounded up; 0 when there is no such
+// sound.
 int sound_ticks(std::string_view name);
 
 // Every embedded sound's name, in the table's order.

@@ -9,7 +9,8 @@ std::vector<std::string> CallLog::take() {
 }
 
 void CallLog::erase_front(size_t n) {
-    m_calls.erase(m_calls.begin(), m_calls.begin() + static_cast<std::ptrdiff_t>(std::min(n, m_calls.size())));
+    m_calls.erase(m_calls.begin(),
+                  m_calls.begin() + static_cast<std::ptrdiff_t>(std::min(n, m_calls.size())));
 }
 
 std::optional<std::string> MemoryStore::read(const std::string& record, const std::string& property) {
@@ -26,38 +27,48 @@ bool MemoryStore::write(const std::string& record, const std::string& property, 
 
 const char* corner_name(Corner corner) {
     switch (corner) {
-    case Corner::TopLeft: return "top-left";
-    case Corner::TopRight: return "top-right";
-    case Corner::BottomLeft: return "bottom-left";
-    case Corner::BottomRight: return "bottom-right";
+        case Corner::TopLeft: return "top-left";
+        case Corner::TopRight: return "top-right";
+        case Corner::BottomLeft: return "bottom-left";
+        case Corner::BottomRight: return "bottom-right";
     }
     return "?";
 }
 
-void FakeAds::init() { m_log.add("ads.init"); }
-
-void FakeAds::show_banner(const std::string& unit, int width, int height, Corner corner) {
-    m_log.add("ads.banner " + std::to_string(width) + "x" + std::to_string(height) + " " + corner_name(corner) +
-              " " + unit);
+void FakeAds::init() {
+    m_log.add("ads.init");
 }
 
-void FakeAds::cache_interstitial(const std::string& unit) { m_log.add("ads.cache-interstitial " + unit); }
+void FakeAds::show_banner(const std::string& unit, int width, int height, Corner corner) {
+    m_log.add("ads.banner " + std::to_string(width) + "x" + std::to_string(height) + " " +
+              corner_name(corner) + " " + unit);
+}
+
+void FakeAds::cache_interstitial(const std::string& unit) {
+    m_log.add("ads.cache-interstitial " + unit);
+}
 
 bool FakeAds::interstitial_ready() {
     m_log.add("ads.interstitial-ready");
     return interstitial_is_ready;
 }
 
-void FakeAds::show_interstitial() { m_log.add("ads.show-interstitial"); }
+void FakeAds::show_interstitial() {
+    m_log.add("ads.show-interstitial");
+}
 
-void FakeAds::cache_video(const std::string& unit) { m_log.add("ads.cache-video " + unit); }
+void FakeAds::cache_video(const std::string& unit) {
+    m_log.add("ads.cache-video " + unit);
+}
 
 bool FakeAds::video_ready() {
     m_log.add("ads.video-ready");
     return video_is_ready;
 }
 
-void FakeAds::show_video() { m_log.add("ads.show-video"); }
+void FakeAds::show_video() {
+    m_log.add("ads.show-video");
+}
 
 void FakeMedia::load(const std::string& url, std::function<void(MediaItem)> done) {
     m_log.add("media.load " + url);
@@ -81,7 +92,9 @@ void FakeAudio::sound_start(const std::string& name, bool) {
     ++m_starts[name];
 }
 
-void FakeAudio::sound_stop(const std::string& name) { m_on[name] = false; }
+void FakeAudio::sound_stop(const std::string& name) {
+    m_on[name] = false;
+}
 
 bool FakeAudio::sounding(const std::string& name) const {
     auto it = m_on.find(name);

@@ -17,37 +17,79 @@ public:
     Clip& operator*() const { return *m_clip; }
     Clip* operator->() const { return m_clip; }
 
-    void play() const { if (m_clip) m_clip->play(); }
-    void stop() const { if (m_clip) m_clip->stop(); }
-    void go_to_and_stop(int f) const { if (m_clip) m_clip->go_to_and_stop(f); }
-    void go_to_and_play(int f) const { if (m_clip) m_clip->go_to_and_play(f); }
-    void go_to_and_stop(std::string_view l) const { if (m_clip) m_clip->go_to_and_stop(l); }
-    void go_to_and_play(std::string_view l) const { if (m_clip) m_clip->go_to_and_play(l); }
-    void next_frame() const { if (m_clip) m_clip->next_frame(); }
-    void prev_frame() const { if (m_clip) m_clip->prev_frame(); }
-    void show() const { if (m_clip) m_clip->show(); }
-    void hide() const { if (m_clip) m_clip->hide(); }
+    void play() const {
+        if (m_clip) m_clip->play();
+    }
+    void stop() const {
+        if (m_clip) m_clip->stop();
+    }
+    void go_to_and_stop(int f) const {
+        if (m_clip) m_clip->go_to_and_stop(f);
+    }
+    void go_to_and_play(int f) const {
+        if (m_clip) m_clip->go_to_and_play(f);
+    }
+    void go_to_and_stop(std::string_view l) const {
+        if (m_clip) m_clip->go_to_and_stop(l);
+    }
+    void go_to_and_play(std::string_view l) const {
+        if (m_clip) m_clip->go_to_and_play(l);
+    }
+    void next_frame() const {
+        if (m_clip) m_clip->next_frame();
+    }
+    void prev_frame() const {
+        if (m_clip) m_clip->prev_frame();
+    }
+    void show() const {
+        if (m_clip) m_clip->show();
+    }
+    void hide() const {
+        if (m_clip) m_clip->hide();
+    }
     int frame() const { return m_clip ? m_clip->current_frame() : 0; }
-    void arm_tap(Handler h) const { if (m_clip) m_clip->arm_tap(std::move(h)); }
-    void arm_press(Handler h) const { if (m_clip) m_clip->arm_press(std::move(h)); }
-    void arm_release(Handler h) const { if (m_clip) m_clip->arm_release(std::move(h)); }
+    void arm_tap(Handler h) const {
+        if (m_clip) m_clip->arm_tap(std::move(h));
+    }
+    void arm_press(Handler h) const {
+        if (m_clip) m_clip->arm_press(std::move(h));
+    }
+    void arm_release(Handler h) const {
+        if (m_clip) m_clip->arm_release(std::move(h));
+    }
 
 private:
     Clip* m_clip;
 };
 
 // The node at `path` from the root scene.
-inline Ref at(Clip& from, std::string_view path) { return from.stage().find(path); }
+inline Ref at(Clip& from, std::string_view path) {
+    return from.stage().find(path);
+}
 // The node at `path` below `from`.
-inline Ref below(Clip& from, std::string_view path) { return from.find(path); }
-inline Services& services(Clip& from) { return from.stage().services(); }
+inline Ref below(Clip& from, std::string_view path) {
+    return from.find(path);
+}
+inline Services& services(Clip& from) {
+    return from.stage().services();
+}
 
 // Send the title banner to a screen's label.
 void banner(Clip& from, std::string_view label);
 // Play a sound node of soundquiz, e.g. "clickbuttonsoundd".
 void play_sound(Clip& from, std::string_view sound_node);
-inline void click(Clip& from) { play_sound(from, "clickbuttonsoundd"); }
+inline void click(Clip& from) {
+    play_sound(from, "clickbuttonsoundd");
+}
+// A passing note over the title with a soft click: "comingsoon" for what is not built yet,
+// "locked" for a level not open yet. It moves nothing else.
+void show_toast(Clip& from, std::string_view message);
 // Ask internetconnction to check the network (it decides what a request does where it stands).
 void request_connectivity_check(Clip& from);
+
+// The background music: the normal track, or the lowered one while a voice speaks. Switching
+// plays one track and stops the other; both run in step, so the music never jumps.
+void music_normal(Clip& from);
+void music_lowered(Clip& from);
 
 }  // namespace rq

@@ -6,14 +6,14 @@
 namespace rq {
 
 // shell/
-ClipDefPtr main_menu_node();                  // Chemistrybarnch
-ClipDefPtr physical_chemistry_intro_node();   // PhysicalChemistryintro
+ClipDefPtr main_menu_node();                    // Chemistrybarnch
+ClipDefPtr physical_chemistry_intro_node();     // PhysicalChemistryintro
 ClipDefPtr electrochemistry_intro_copy_node();  // ElectroChemistryintro (root copy, rests)
-ClipDefPtr rate_us_node();                    // RateUs
-ClipDefPtr levels_menu_node();                // LevelsElectrochemistry
-ClipDefPtr banner_node();                     // banartext
-ClipDefPtr sound_background_node();           // soundbackground
-ClipDefPtr sound_quiz_node();                 // soundquiz
+ClipDefPtr rate_us_node();                      // RateUs
+ClipDefPtr levels_menu_node();                  // LevelsElectrochemistry
+ClipDefPtr banner_node();                       // banartext
+ClipDefPtr sound_background_node();             // soundbackground
+ClipDefPtr sound_quiz_node();                   // soundquiz
 // levels/
 ClipDefPtr level1_node();  // levelsdataelectrochemistry
 ClipDefPtr level2_node();  // level2dataelectrochemistry
@@ -21,12 +21,12 @@ ClipDefPtr level3_node();  // level3dataelectrochemistry
 ClipDefPtr level4_node();  // level4dataelectrochemistry
 ClipDefPtr level5_node();  // level5dataelectrochemistry
 // quiz/
-ClipDefPtr quiz_num_star_node();     // quiznumstar
-ClipDefPtr answer_num_node();        // answerNum
-ClipDefPtr answer_feedback_node();   // answerRorW
-ClipDefPtr congratulations_node();   // congratulationsb
+ClipDefPtr quiz_num_star_node();    // quiznumstar
+ClipDefPtr answer_num_node();       // answerNum
+ClipDefPtr answer_feedback_node();  // answerRorW
+ClipDefPtr congratulations_node();  // congratulationsb
 // progress/
-ClipDefPtr health_node();     // health
+ClipDefPtr health_node();              // health
 ClipDefPtr out_of_lives_panel_node();  // videoads
 // ads/
 ClipDefPtr connectivity_node();  // internetconnction

@@ -77,7 +77,7 @@ class Device {
 public:
     virtual ~Device() = default;
     virtual void keep_awake() = 0;
-    virtual void cancel_back_key() = 0;  // the back key's default action is not taken
+    virtual void cancel_back_key() = 0;     // the back key's default action is not taken
     virtual void exact_fit_top_left() = 0;  // stretch the stage over the screen on both axes
     virtual void exit(int status) = 0;
 };

@@ -7,18 +7,15 @@
 
 namespace rq::settings {
 
-inline constexpr std::string_view banner_ad_unit = "rq-banner-0001";        // banner advert unit
-inline constexpr std::string_view interstitial_ad_unit = "rq-inter-0001";   // interstitial unit
-inline constexpr std::string_view video_ad_unit = "rq-video-0001";          // rewarded video unit
+inline constexpr std::string_view banner_ad_unit = "rq-banner-0001";       // banner advert unit
+inline constexpr std::string_view interstitial_ad_unit = "rq-inter-0001";  // interstitial unit
+inline constexpr std::string_view video_ad_unit = "rq-video-0001";         // rewarded video unit
 inline constexpr int interstitial_interval_s = 180;  // at most one interstitial shown per this many seconds
 inline constexpr std::string_view store_listing = "https://redoxquest.example/app";  // app page
-inline constexpr std::string_view social_page_link = "fb://page/redoxquest";   // maker's page
+inline constexpr std::string_view social_page_link = "fb://page/redoxquest";         // maker's page
 inline constexpr std::string_view share_link =
-    "whatsapp://send?text=https%3A%2F%2Fredoxquest.example%2Fapp";           // share message
+    "whatsapp://send?text=https%3A%2F%2Fredoxquest.example%2Fapp";  // share message
 inline constexpr std::string_view promo_content_url = "https://redoxquest.example/promo.png";
 inline constexpr std::array<std::string_view, 3> link_schemes = {"https", "fb", "whatsapp"};
-
-inline constexpr int ticks_per_second = 24;  // the frame clock; every duration counts its ticks
-inline constexpr float design_width = 1280, design_height = 720;  // stage size in design px
 
 }  // namespace rq::settings

@@ -10,7 +10,18 @@
 
 namespace rq::levels {
 
-enum class Picture { MultipleChoice, TrueFalse, FillBlank, VoltaCell, DaniellCell, Stopwatch, WordCross, TimedTrueFalse, HydrogenElectrode, DryCell };
+enum class Picture {
+    MultipleChoice,
+    TrueFalse,
+    FillBlank,
+    VoltaCell,
+    DaniellCell,
+    Stopwatch,
+    WordCross,
+    TimedTrueFalse,
+    HydrogenElectrode,
+    DryCell
+};
 
 struct ActivityCard {
     ui::Rect face;

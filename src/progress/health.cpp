@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/scene.h"
-#include "progress/lives.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "progress/lives.h"
 #include "progress/stored_value.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -27,7 +27,9 @@ const float heart_x0 = ui::layout::hearts.x + 10;
 const float row_cy = ui::layout::hearts.cy();
 const float ring_cx = ui::layout::hearts.x + ui::layout::hearts.w - 22, ring_r = 12;
 
-std::string life_value(int digit) { return "life" + std::to_string(digit); }
+std::string life_value(int digit) {
+    return "life" + std::to_string(digit);
+}
 
 // The digit K of a stored "lifeK" (1..8), or 0 for anything else.
 int stored_life(const std::optional<std::string>& v) {
@@ -43,8 +45,10 @@ void write_life(Clip& meter, int digit) {
 // A full meter has nothing to regenerate, so its ring is not shown.
 void show_ring(Clip& meter, bool on) {
     Ref ring = below(meter, "power.ring");
-    if (on) ring.show();
-    else ring.hide();
+    if (on)
+        ring.show();
+    else
+        ring.hide();
 }
 
 // A stored state is only read (its frame's action finds it in place); "life1" is written only
@@ -69,12 +73,14 @@ void store_frame(Clip& meter, int f) {
 }
 
 art::Look meter_look(int frame) {
-    art::Item pill = ui::rect_item(ui::layout::hearts, ui::palette::deep.with_alpha(0.55f), ui::layout::hearts.h / 2);
+    art::Item pill =
+        ui::rect_item(ui::layout::hearts, ui::palette::deep.with_alpha(0.55f), ui::layout::hearts.h / 2);
     pill.hit = false;
     art::Look l{{pill}};
     const int full = meter_frames - frame;
     for (int i = 0; i < hearts; ++i)
-        l = ui::join(l, ui::heart(heart_x0 + heart_size / 2 + static_cast<float>(i) * heart_pitch, row_cy, heart_size, i < full));
+        l = ui::join(l, ui::heart(heart_x0 + heart_size / 2 + static_cast<float>(i) * heart_pitch, row_cy,
+                                  heart_size, i < full));
     return l;
 }
 
@@ -85,7 +91,8 @@ art::Item arc(float cx, float cy, float r, float fraction, art::Color color, flo
     const int segments = std::max(1, static_cast<int>(std::ceil(fraction * 48)));
     for (int s = 0; s <= segments; ++s) {
         float a = static_cast<float>(-M_PI / 2 + 2 * M_PI * fraction * s / segments);
-        it.path.push_back({s ? art::PathOp::Kind::Line : art::PathOp::Kind::Move, cx + r * std::cos(a), cy + r * std::sin(a)});
+        it.path.push_back({s ? art::PathOp::Kind::Line : art::PathOp::Kind::Move, cx + r * std::cos(a),
+                           cy + r * std::sin(a)});
     }
     it.stroke = art::Paint::solid(color);
     it.stroke_width = width;
@@ -101,7 +108,8 @@ ClipDefPtr ring_clip() {
         art::Item track = arc(ring_cx, row_cy, ring_r, 1, art::Color::hex(0xFFFFFF, 0.25f), 4);
         art::Look l{{track}};
         if (n > 1)
-            l.items.push_back(arc(ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4));
+            l.items.push_back(
+                arc(ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4));
         l = ui::join(l, ui::heart(ring_cx, row_cy + 1, 11, true));
         b.look(n, n, l);
     }

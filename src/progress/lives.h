@@ -6,9 +6,10 @@ namespace rq::lives {
 inline constexpr const char* record = "myName";
 inline constexpr const char* property = "playerName";  // holds "life1".."life8"
 
-inline constexpr int regeneration_frame = 10320;  // power gives a life back on entering it
-inline constexpr int refill_frame = 6;            // both refills send the meter here
-inline constexpr int video_timer_frame = 408;     // skipvideotime refills on entering it
-inline constexpr int countdown_frame = 3120;      // waittime refills on entering it
+// Frames of clips that play from frame 1, one a tick: frame n is entered n - 1 ticks in.
+inline constexpr int regeneration_frame = 10320;  // 430 s at 24 Hz: power gives a life back on entering it
+inline constexpr int refill_frame = 6;            // both refills send the meter here (a frame, not a time)
+inline constexpr int video_timer_frame = 408;     // 17 s at 24 Hz: skipvideotime refills on entering it
+inline constexpr int countdown_frame = 3120;      // 130 s at 24 Hz: waittime refills on entering it
 
 }  // namespace rq::lives

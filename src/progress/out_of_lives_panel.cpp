@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/scene.h"
-#include "progress/lives.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "progress/lives.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -18,16 +18,16 @@ namespace {
 
 constexpr int video_timer_frames = lives::video_timer_frame + 1;
 constexpr int countdown_frames = lives::countdown_frame + 1;
-constexpr int tps = settings::ticks_per_second;
+constexpr int tps = ticks_per_second;
 // The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
 constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
 constexpr int clock_frames = clock_top + 1;
 
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
 // goes on beneath the panel, so answers still reach their controls.
-const ui::Rect card_box{840, 60, 424, 170};
-const ui::Rect clock_box{930, 104, 320, 36};
-const ui::Rect watch_box{858, 150, 388, 64};
+const ui::Rect card_box = ui::layout::bottom_card;  // in the bottom bar, over no control
+const ui::Rect clock_box{card_box.x + 66, card_box.y + 36, 220, 28};
+const ui::Rect watch_box{card_box.x + card_box.w - 222, card_box.y + 7, 214, 56};
 
 void cache_adverts(Clip& from) {
     Services& s = services(from);
@@ -41,7 +41,9 @@ int clock_frame(int f) {
     return clock_frames - std::min(seconds, clock_top);
 }
 
-void set_clock(Clip& from, int countdown_at) { at(from, "videoads.waitclock").go_to_and_stop(clock_frame(countdown_at)); }
+void set_clock(Clip& from, int countdown_at) {
+    at(from, "videoads.waitclock").go_to_and_stop(clock_frame(countdown_at));
+}
 
 void watch_video(Clip& control) {
     Ads& ads = *services(control).ads;
@@ -91,39 +93,35 @@ ClipDefPtr clock_clip() {
     b.rests().transparent();
     for (int n = 1; n <= clock_frames; ++n) {
         int seconds = clock_frames - n;
-        std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
-        b.look(n, n, ui::text(clock_box, "3 lives back in " + mm_ss, 24, 700, ui::palette::ink, art::Align::Left));
+        std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                            std::to_string(seconds % 60);
+        b.look(n, n,
+               ui::text(clock_box, "3 lives back in " + mm_ss, 24, 700, ui::palette::ink, art::Align::Left));
     }
     return b.build();
 }
 
 ClipDefPtr watch_button() {
-    art::Look l = ui::button(watch_box, "Watch video now", ui::ButtonStyle::Primary, 0);
-    l = ui::join(l, ui::icon(ui::Icon::Play, {watch_box.cx() - 170, watch_box.y + 13, 38, 38}, ui::palette::on_dark));
-    return ClipBuilder("adsvideob").look(l).area(watch_box).build();
+    art::Look l = ui::button(watch_box, "Watch a video", ui::ButtonStyle::Primary, 0);
+    return ClipBuilder("adsvideob").look(l).area(ui::touch_area(watch_box)).build();
 }
 
 art::Look cracked_heart(float cx, float cy, float size) {
     art::Look l = ui::heart(cx, cy, size, true);
     const float s = size / 2;
-    art::Item crack;
-    crack.kind = art::Item::Kind::Path;
-    crack.path = {{art::PathOp::Kind::Move, cx + s * 0.02f, cy - s * 0.42f},
-                  {art::PathOp::Kind::Line, cx - s * 0.16f, cy - s * 0.08f},
-                  {art::PathOp::Kind::Line, cx + s * 0.12f, cy + s * 0.18f},
-                  {art::PathOp::Kind::Line, cx - s * 0.04f, cy + s * 0.55f}};
-    crack.stroke = art::Paint::solid(ui::palette::card);
-    crack.stroke_width = 6;
-    crack.hit = false;
-    l.items.push_back(crack);
+    l.items.push_back(ui::decor(ui::polyline({{cx + s * 0.02f, cy - s * 0.42f},
+                                              {cx - s * 0.16f, cy - s * 0.08f},
+                                              {cx + s * 0.12f, cy + s * 0.18f},
+                                              {cx - s * 0.04f, cy + s * 0.55f}},
+                                             ui::palette::card, 6)));
     return l;
 }
 
 art::Look panel_look() {
     art::Look l = ui::card(card_box, ui::palette::card, 22);
-    l = ui::join(l, cracked_heart(card_box.x + 46, clock_box.y - 4, 58));
-    l = ui::join(l, ui::text({clock_box.x, card_box.y + 6, clock_box.w, 42}, "Out of lives", 30, 700, ui::palette::ink,
-                             art::Align::Left));
+    l = ui::join(l, cracked_heart(card_box.x + 34, card_box.cy(), 42));
+    l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32}, "Out of lives", 26, 700,
+                             ui::palette::ink, art::Align::Left));
     return l;
 }
 

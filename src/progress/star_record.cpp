@@ -11,25 +11,36 @@ namespace rq {
 
 namespace {
 
-StarRecord make_record(std::string record, std::string property, std::string value_stem, std::string value_tail,
-                    std::string button) {
+StarRecord make_record(std::string record, std::string property, std::string value_stem,
+                       std::string value_tail, std::string button) {
     StarRecord s{std::move(record), std::move(property), {}, "LevelsElectrochemistry." + std::move(button)};
-    for (int k = 0; k < 4; ++k) s.values[static_cast<size_t>(k)] = value_stem + std::to_string(k + 1) + value_tail;
+    for (int k = 0; k < 4; ++k)
+        s.values[static_cast<size_t>(k)] = value_stem + std::to_string(k + 1) + value_tail;
     return s;
 }
 
 const std::map<std::string, StarRecord, std::less<>>& records() {
     static const std::map<std::string, StarRecord, std::less<>> all = {
-        {"multichoisstarl1", make_record("mltuchoisl1star", "playerName1", "mltuchoisl1star", "", "ElectrochemistryLeve1e")},
-        {"filltheblankstar", make_record("elcl1filltheblankstar", "playerName111", "elcl1filltheblankstar", "", "ElectrochemistryLeve1e")},
-        {"truefalsestar", make_record("elcl1trueorfalsestar", "playerName11", "elcl1trueorfalsestar", "", "ElectrochemistryLeve1e")},
-        {"elcl2multiplestar", make_record("elcl1filltheblankstar1", "playerName1111", "elcl1filltheblankstar", "1", "ElectrochemistryLeve1e")},
-        {"voltastare", make_record("elcl1filltheblankstar1w", "playerName1111w", "elcl1filltheblankstar", "1w", "ElectrochemistryLeve1e")},
-        {"daniellstare", make_record("elcl1filltheblankstar1g12", "playerName1111g12", "elcl1filltheblankstar", "1g12", "ElectrochemistryLeve2e")},
-        {"elcl3timstar", make_record("elcl1filltheblankstar1g", "playerName1111g", "elcl1filltheblankstar", "1g", "ElectrochemistryLeve2e")},
-        {"elcl3wordcross", make_record("elcl1filltheblankstar1gm", "playerName1111gm", "elcl1filltheblankstar", "1gm", "ElectrochemistryLeve2e")},
-        {"elcl4timemodestar", make_record("elcl1filltheblankstar15fg", "playerName11115fg", "elcl1filltheblankstar", "15fg", "ElectrochemistryLeve4e")},
-        {"elcl4hydrogenstar", make_record("elcl1filltheblankstar15f", "playerName11115f", "elcl1filltheblankstar", "15f", "ElectrochemistryLeve4e")},
+        {"multichoisstarl1",
+         make_record("mltuchoisl1star", "playerName1", "mltuchoisl1star", "", "ElectrochemistryLeve1e")},
+        {"filltheblankstar", make_record("elcl1filltheblankstar", "playerName111", "elcl1filltheblankstar",
+                                         "", "ElectrochemistryLeve1e")},
+        {"truefalsestar", make_record("elcl1trueorfalsestar", "playerName11", "elcl1trueorfalsestar", "",
+                                      "ElectrochemistryLeve1e")},
+        {"elcl2multiplestar", make_record("elcl1filltheblankstar1", "playerName1111", "elcl1filltheblankstar",
+                                          "1", "ElectrochemistryLeve1e")},
+        {"voltastare", make_record("elcl1filltheblankstar1w", "playerName1111w", "elcl1filltheblankstar",
+                                   "1w", "ElectrochemistryLeve1e")},
+        {"daniellstare", make_record("elcl1filltheblankstar1g12", "playerName1111g12",
+                                     "elcl1filltheblankstar", "1g12", "ElectrochemistryLeve2e")},
+        {"elcl3timstar", make_record("elcl1filltheblankstar1g", "playerName1111g", "elcl1filltheblankstar",
+                                     "1g", "ElectrochemistryLeve2e")},
+        {"elcl3wordcross", make_record("elcl1filltheblankstar1gm", "playerName1111gm",
+                                       "elcl1filltheblankstar", "1gm", "ElectrochemistryLeve2e")},
+        {"elcl4timemodestar", make_record("elcl1filltheblankstar15fg", "playerName11115fg",
+                                          "elcl1filltheblankstar", "15fg", "ElectrochemistryLeve4e")},
+        {"elcl4hydrogenstar", make_record("elcl1filltheblankstar15f", "playerName11115f",
+                                          "elcl1filltheblankstar", "15f", "ElectrochemistryLeve4e")},
     };
     return all;
 }
@@ -74,7 +85,8 @@ ClipDefPtr star_record_clip(const StarRecord& s, float cx, float cy, float r) {
             pill.stroke_width = 2.5f;
         }
         art::Look look{{pill}};
-        for (int i = 0; i < 3; ++i) look = ui::join(look, ui::star(cx + static_cast<float>(i - 1) * pitch, cy, r, i < k - 1));
+        for (int i = 0; i < 3; ++i)
+            look = ui::join(look, ui::star(cx + static_cast<float>(i - 1) * pitch, cy, r, i < k - 1));
         b.look(k, k, look);
     }
     return b.transparent().build();

@@ -9,10 +9,10 @@
 namespace rq {
 
 struct StarRecord {
-    std::string record;               // the store record's name
-    std::string property;             // its one property
+    std::string record;                 // the store record's name
+    std::string property;               // its one property
     std::array<std::string, 4> values;  // the value of frames 1..4
-    std::string level_button;         // path of the level button stepped at 3 stars
+    std::string level_button;           // path of the level button stepped at 3 stars
 };
 
 // The ten star records, by the star record node's instance name.

@@ -2,14 +2,16 @@
 
 #include "game/nav.h"
 #include "game/paths.h"
+#include "quiz/countdown.h"
 #include "quiz/pieces.h"
+#include "quiz/results.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
 
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
-    request_connectivity_check(from);
+    if (o.check) request_connectivity_check(from);
     Ref node = at(from, a.node);
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();
@@ -21,6 +23,9 @@ void open(Clip& from, const Activity& a) {
     if (o.resets_counters) reset_counters(from);
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
+    if (node && !a.countdown.empty())
+        if (Ref c = below(*node, a.countdown)) start_countdown(*c);
+    results::note_start(from);
     if (o.extra) o.extra(from);
 }
 
@@ -33,15 +38,23 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
+    // The results card takes this play's stars before the display is cleared.
+    if (!how.results_record.empty()) results::show(from, how.results_record);
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);
+    if (node && !a.countdown.empty())
+        if (Ref c = below(*node, a.countdown)) rest_countdown(*c);
     if (how.extra) how.extra(from);
 }
 
-ClipDefPtr answer_lock() { return ClipBuilder(answer_lock_name, 2).rests().build(); }
+ClipDefPtr answer_lock() {
+    return ClipBuilder(answer_lock_name, 2).rests().build();
+}
 
-bool answered(Clip& node) { return below(node, answer_lock_name).frame() == 2; }
+bool answered(Clip& node) {
+    return below(node, answer_lock_name).frame() == 2;
+}
 
 bool take_answer(Clip& node) {
     if (answered(node)) return false;
@@ -49,7 +62,9 @@ bool take_answer(Clip& node) {
     return true;
 }
 
-void open_answers(Clip& node) { below(node, answer_lock_name).go_to_and_stop(1); }
+void open_answers(Clip& node) {
+    below(node, answer_lock_name).go_to_and_stop(1);
+}
 
 void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record) {
     for (int j = 1; j <= 3; ++j)
@@ -68,9 +83,12 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
     }
     const bool moves_on = correct || q->every_answer_moves_on;
     if (correct && !q->rating_counter.empty()) below(quiz, q->rating_counter).next_frame();
+    if (correct && q->countdown_ticks > 0)
+        if (Ref c = below(quiz, q->activity.countdown)) wind_back(*c, q->wind_back_ticks);
     if (moves_on) below(quiz, q->activity.delay).play();
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
+    control.go_to_and_play(correct ? "right" : "wrong");  // the answer itself shows it, where it can
     if (q->on_answer) q->on_answer(quiz, correct);
 }
 
@@ -98,6 +116,13 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     b.child(q->activity.delay,
             advance_delay(q->activity.delay, q->acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
+    if (q->countdown_ticks > 0) {
+        // Running out costs a life, also at an empty meter (where the step does nothing).
+        b.child(q->activity.countdown, countdown(q->activity.countdown, q->countdown_ticks, [q](Clip& c) {
+                    at(c, "health").next_frame();
+                    close(c, q->activity, q->activity.time_out);
+                }));
+    }
     if (!q->rating_counter.empty())
         b.child(q->rating_counter,
                 rating_counter(q->rating_counter, q->questions + 1, q->rating_star_frames, q->star_record));
@@ -105,6 +130,24 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, q->star_record);
     b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
     return b;
+}
+
+art::Look question_card(std::string_view text) {
+    art::Look l = ui::card({200, 96, 960, 170});
+    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(text), 32, 700));
+    for (auto& it : l.items) it.hit = false;
+    return l;
+}
+
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level) {
+    size_t wrongs = 0;
+    for (size_t a = 0; a < answers.size(); ++a) {
+        const art::Rect r{first.x, first.y + pitch * static_cast<float>(a), first.w, first.h};
+        const char* name = answer_control_names[static_cast<int>(a) == correct ? 0 : ++wrongs];
+        quiz.child(name, ui::button_clip(name, r, std::string(answers[a]), ui::ButtonStyle::Answer, level), 0,
+                   0, FrameSet(frame));
+    }
 }
 
 }  // namespace rq::kit

@@ -16,33 +16,36 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene.h"
 
 namespace rq::kit {
 
-// Opening an activity, in this order: connectivity check; the node to frame 1 when asked (its
-// frame 1 action runs now, so it comes before the displays below are set); show the node; hide
-// the menu; banner; voice prompt; click; question number to question 1; counters to 00; star
-// display to no stars; rating counter to frame 1; then `extra`.
+// Opening an activity, in this order: connectivity check (when `check`); the node to frame 1 when
+// asked (its frame 1 action runs now, so it comes before the displays below are set); show the
+// node; hide the menu; banner; voice prompt; click; question number to question 1; counters to
+// 00; star display to no stars; rating counter to frame 1; the countdown started; then `extra`.
 struct Opening {
+    bool check = true;              // a connectivity check first
     std::string banner{};           // title banner label; empty keeps it
     std::string voice{};            // soundquiz node of the voice prompt; empty for none
     std::string question_number{};  // display sent to frame 2 (question 1); empty for none
-    bool to_frame_1 = false;      // go to frame 1 (re-entering frame 1 starts it fresh)
+    bool to_frame_1 = false;        // go to frame 1 (re-entering frame 1 starts it fresh)
     bool click = false;
     bool resets_counters = false;  // level 1 starts both counters at 00
     bool resets_stars = true;      // star display to no stars
-    std::string rating_counter{};    // below the node, sent to frame 1; empty for none
+    std::string rating_counter{};  // below the node, sent to frame 1; empty for none
     Action extra{};
 };
 
-// Closing by back or by end, in this order: connectivity check (when `check`); the node to frame
-// 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner; question
-// numbers to frame 1; star display to no stars (when `clears_stars`); rating counter to frame 1
-// (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
-// cannot move the closed activity on; then `extra`.
+// Closing by back, by end or by a time-out, in this order: connectivity check (when `check`); the
+// node to frame 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner;
+// question numbers to frame 1; the results card (when `results_record` names the star record),
+// with this play's stars; star display to no stars (when `clears_stars`); rating counter to frame
+// 1 (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
+// cannot move the closed activity on; the countdown at rest; then `extra`.
 struct Closing {
     bool check = true;
     bool to_frame_1 = true;
@@ -51,16 +54,19 @@ struct Closing {
     std::vector<std::string> question_numbers{};
     bool clears_stars = false;
     bool rests_rating_counter = false;
+    std::string results_record{};  // show the results card with this star record's best; empty: none
     Action extra{};
 };
 
 struct Activity {
-    std::string node{};   // the activity's node, from the root
-    std::string menu{};   // its stage menu, from the root
-    std::string delay{};  // its advance delay, below the node; empty for none
+    std::string node{};       // the activity's node, from the root
+    std::string menu{};       // its stage menu, from the root
+    std::string delay{};      // its advance delay, below the node; empty for none
+    std::string countdown{};  // its countdown, below the node; empty for none
     Opening open{};
     Closing back{};
     Closing end{};
+    Closing time_out{};  // the countdown ran out (the life it costs is the countdown's own)
 };
 
 void open(Clip& from, const Activity& a);
@@ -72,9 +78,9 @@ void close(Clip& from, const Activity& a, const Closing& how);
 // has taken its answer; entering the step's frame opens it again.
 inline constexpr const char* answer_lock_name = "answerlock";
 ClipDefPtr answer_lock();
-bool take_answer(Clip& node);      // false when the step has already taken its answer
-bool answered(Clip& node);         // the step has taken its answer
-void open_answers(Clip& node);     // a new step: the lock opens
+bool take_answer(Clip& node);   // false when the step has already taken its answer
+bool answered(Clip& node);      // the step has taken its answer
+void open_answers(Clip& node);  // a new step: the lock opens
 
 // [SECTION] Stars
 
@@ -88,11 +94,11 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 // the end frame, which closes the quiz.
 struct QuestionQuiz {
     Activity activity{};
-    std::string name{};          // instance name of the node
+    std::string name{};  // instance name of the node
     int questions = 10;
-    std::string back_control{};  // instance name; stands on every frame, armed on frame 1
-    std::string question_number{};  // display stepped on entering questions 2 and on
-    int acting_frame = 24;        // the advance delay steps the quiz on entering this frame
+    std::string back_control{};          // instance name; stands on every frame, armed on frame 1
+    std::string question_number{};       // display stepped on entering questions 2 and on
+    int acting_frame = 24;               // the advance delay steps the quiz on entering this frame
     bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
     bool answers_click = false;          // every answer tap plays the click sound
     // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
@@ -100,8 +106,13 @@ struct QuestionQuiz {
     std::string rating_counter{};
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
-    std::string star_record{};                    // path from the root
-    // Called after the shared steps of an answer that was taken (a countdown's wind-back).
+    std::string star_record{};                  // path from the root
+    // A countdown against the whole quiz, named by activity.countdown: its length and what each
+    // correct answer gives back, in ticks. Running out costs a life and closes by
+    // activity.time_out. 0 for none.
+    int countdown_ticks = 0;
+    int wind_back_ticks = 0;
+    // Called after the shared steps of an answer that was taken.
     std::function<void(Clip& quiz, bool correct)> on_answer{};
 };
 
@@ -112,5 +123,13 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // The names the answer controls of one question take, in the order the caller lays them out:
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
+
+// A question's card at the top of the screen, drawing only.
+art::Look question_card(std::string_view text);
+
+// Question `frame`'s answers (two or three) as answer buttons standing on that frame, the first in
+// `first` and each next one `pitch` lower; answers[correct] is the correct control.
+void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
+                     art::Rect first, float pitch, int level);
 
 }  // namespace rq::kit

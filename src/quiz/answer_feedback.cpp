@@ -2,9 +2,9 @@
 // it was told to play, and then rests at once so the next answer is never lost.
 #include <cmath>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -24,8 +24,8 @@ art::Look badge(bool correct, float scale) {
     ring.stroke_width = 6 * scale;
     ring.hit = false;
     art::Look l{{ring}};
-    art::Look mark = ui::icon(correct ? ui::Icon::Check : ui::Icon::Cross, {cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f},
-                              ui::palette::card);
+    art::Look mark = ui::icon(correct ? ui::Icon::Check : ui::Icon::Cross,
+                              {cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f}, ui::palette::card);
     for (auto& it : mark.items) it.hit = false, l.items.push_back(it);
     return l;
 }
@@ -65,7 +65,11 @@ ClipDefPtr answer_feedback_node() {
         at(c, "answerNum.answerNumWrong.answerNumWrong1").next_frame();
         at(c, "congratulationsb").go_to_and_stop(1);
     });
-    return ClipBuilder("answerRorW").transparent().child("correctanswer", correct).child("wronganswer", wrong).build();
+    return ClipBuilder("answerRorW")
+        .transparent()
+        .child("correctanswer", correct)
+        .child("wronganswer", wrong)
+        .build();
 }
 
 }  // namespace rq

@@ -1,21 +1,25 @@
 // answerNum: two-digit counters of correct and wrong answers. A units digit's frame 11 is the
-// carry; a tens digit counts on past 9 so a counter shows the true count past 99.
+// carry; a tens digit counts on past 9 so a counter shows the true count past 99 (to 9,999), with
+// room for four digits beside its caption.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
 
 namespace {
 
-constexpr int tens_frames = 100;  // counts to 999 before the tens digit stops stepping
-constexpr float digit_w = 22, digit_h = 40;
+constexpr int tens_frames = 1000;  // counts to 9,999 before the tens digit stops stepping
+constexpr float digit_w = 17, digit_h = 40;
+constexpr float pill_w = 208, pill_gap = 8;
 
 art::Look digit_look(const std::string& text, float x, float w) {
-    return ui::text({x, 0, w, digit_h}, text, 30, 700, ui::palette::ink, art::Align::Right);
+    art::Look l = ui::text({x, 0, w, digit_h}, text, 28, 700, ui::palette::ink, art::Align::Right);
+    for (auto& it : l.items) it.style.wrap = false;
+    return l;
 }
 
 ClipDefPtr units_digit(const std::string& name, const std::string& tens_path) {
@@ -43,17 +47,18 @@ ClipDefPtr tens_digit(const std::string& name) {
 
 ClipDefPtr counter(const std::string& name, const std::string& stem, bool correct) {
     const std::string path = "answerNum." + name + "." + stem;
-    art::Look pill = ui::card({0, 0, 164, 50}, ui::palette::card, 25);
-    pill = ui::join(pill, ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
-                                           correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    pill = ui::join(pill, ui::text({50, 5, 50, 40}, correct ? "right" : "wrong", 16, 600, ui::palette::ink_soft,
-                                   art::Align::Left));
+    art::Look pill = ui::card({0, 0, pill_w, 50}, ui::palette::card, 25);
+    pill = ui::join(pill,
+                    ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
+                                     correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
+    pill = ui::join(pill, ui::text({50, 5, 66, 40}, correct ? "right" : "wrong", 24, 600,
+                                   ui::palette::ink_soft, art::Align::Left));
     for (auto& it : pill.items) it.hit = false;
     return ClipBuilder(name)
         .look(pill)
         .transparent()
-        .child(stem + "2", tens_digit(stem + "2"), 108, 5)
-        .child(stem + "1", units_digit(stem + "1", path + "2"), 130, 5)
+        .child(stem + "2", tens_digit(stem + "2"), pill_w - 14 - 2 * digit_w, 5)
+        .child(stem + "1", units_digit(stem + "1", path + "2"), pill_w - 14 - digit_w, 5)
         .build();
 }
 
@@ -64,7 +69,8 @@ ClipDefPtr answer_num_node() {
     return ClipBuilder("answerNum")
         .transparent()
         .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
-        .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + 180, r.y)
+        .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + pill_w + pill_gap,
+               r.y)
         .build();
 }
 

@@ -3,9 +3,9 @@
 // frame 31.
 #include <cmath>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -15,12 +15,12 @@ namespace {
 constexpr int last_frame = 48;
 
 art::Look run_dots(int filled) {
-    const ui::Rect r = ui::layout::counters;
+    const ui::Rect r = ui::layout::run_dots;
     art::Look l;
     for (int i = 0; i < 5; ++i) {
         art::Item d;
         d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 360 + i * 18.f, r.y + 19, 12, 12};
+        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
         d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
         d.hit = false;
         l.items.push_back(d);
@@ -28,13 +28,17 @@ art::Look run_dots(int filled) {
     return l;
 }
 
+// Just under the title, near the lives meter the life comes back to: it hides no question and no
+// answer, nor the results card over the title.
 art::Look celebration(bool life_back) {
-    ui::Rect c{390, 250, 500, 190};
-    art::Look l = ui::card(c, ui::palette::card, 28);
-    for (int i = 0; i < 5; ++i) l = ui::join(l, ui::star(c.x + 90 + i * 80.f, c.y + 48, i % 2 ? 18 : 24, true));
-    l = ui::join(l, ui::text({c.x + 20, c.y + 80, c.w - 40, 50}, "Five in a row!", 36, 700, ui::palette::ink));
-    l = ui::join(l, ui::text({c.x + 20, c.y + 130, c.w - 40, 40}, life_back ? "+1 life" : "Brilliant work",
-                             26, 600, life_back ? ui::palette::correct : ui::palette::ink_soft));
+    const ui::Rect c = ui::layout::notice_strip;
+    art::Look l = ui::card(c, ui::palette::card, c.h / 2);
+    for (int i = 0; i < 3; ++i)
+        l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
+    l = ui::join(l, ui::text({c.x + 140, c.y, 250, c.h}, "Five in a row!", 28, 700, ui::palette::ink,
+                             art::Align::Left));
+    l = ui::join(l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, life_back ? "+1 life" : "Brilliant!", 26, 700,
+                             life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
     for (auto& it : l.items) it.hit = false;
     return l;
 }
@@ -43,7 +47,7 @@ art::Look celebration(bool life_back) {
 
 ClipDefPtr congratulations_node() {
     ClipBuilder b("congratulationsb", last_frame);
-    b.transparent().pivot(640, 345);
+    b.transparent().pivot(ui::layout::notice_strip.cx(), ui::layout::notice_strip.cy());
     for (int f = 1; f <= 5; ++f) {
         b.on(f, [](Clip& run) { run.stop(); });
         b.look(f, f, run_dots(f - 1));

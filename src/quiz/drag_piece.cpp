@@ -6,9 +6,13 @@
 
 namespace rq::kit {
 
-bool drop_hits(Clip& piece, Clip& target) { return piece.stage().overlaps(piece, target); }
+bool drop_hits(Clip& piece, Clip& target) {
+    return piece.stage().overlaps(piece, target);
+}
 
-void arm_target(Clip& target) { target.record_home(); }
+void arm_target(Clip& target) {
+    target.record_home();
+}
 
 void reset_piece(Clip& piece) {
     if (piece.stage().dragged() == &piece) piece.stage().stop_drag();

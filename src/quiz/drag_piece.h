@@ -18,7 +18,7 @@ namespace rq::kit {
 
 struct Drop {
     std::string target{};  // path of the target from the root
-    bool snap = false;   // a hit puts the piece's origin on the target's start position
+    bool snap = false;     // a hit puts the piece's origin on the target's start position
     Action on_hit{};       // after the piece is placed and the drag has ended
     Action on_miss{};      // after the piece is back home and the drag has ended
 };

@@ -15,7 +15,8 @@ ClipDefPtr advance_delay(std::string kind, int acting_frame, Action act) {
         .build();
 }
 
-ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames, std::string star_record_path) {
+ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames,
+                          std::string star_record_path) {
     ClipBuilder b(std::move(kind), frames);
     b.rests();
     for (int j = 1; j <= 3; ++j)
@@ -31,14 +32,15 @@ void award_star(Clip& from, std::string_view star_record_path, int j) {
 }
 
 void reset_counters(Clip& from) {
-    for (const char* digit : {"answerNum.answerNumCorrect.answerNumCorrect1", "answerNum.answerNumCorrect.answerNumCorrect2",
-                              "answerNum.answerNumWrong.answerNumWrong1", "answerNum.answerNumWrong.answerNumWrong2"})
+    for (const char* digit :
+         {"answerNum.answerNumCorrect.answerNumCorrect1", "answerNum.answerNumCorrect.answerNumCorrect2",
+          "answerNum.answerNumWrong.answerNumWrong1", "answerNum.answerNumWrong.answerNumWrong2"})
         at(from, digit).go_to_and_stop(1);
 }
 
 void clear_question_numbers(Clip& from) {
-    for (const char* display : {"quiznumstar.quizNum10", "quiznumstar.quizNum15", "quiznumstar.quizNum20",
-                                "quiznumstar.quizNum30"})
+    for (const char* display :
+         {"quiznumstar.quizNum10", "quiznumstar.quizNum15", "quiznumstar.quizNum20", "quiznumstar.quizNum30"})
         at(from, display).go_to_and_stop(1);
 }
 

@@ -15,7 +15,8 @@ ClipDefPtr advance_delay(std::string kind, int acting_frame, Action act);
 
 // A rating counter: rests at frame 1, is stepped once per correct answer, and awards star j
 // (1..3) on entering star_frames[j - 1].
-ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames, std::string star_record_path);
+ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_frames,
+                          std::string star_record_path);
 
 // The star award of the j-th star: one more star on the star display, and the activity's star
 // record one step up when it stands exactly on frame j (the best-of rule).

@@ -2,8 +2,8 @@
 // question n) and the star display quizstar (frames 1..4: 0..3 stars of this play).
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -16,8 +16,9 @@ ClipDefPtr number_display(const std::string& name, int questions) {
     b.rests().transparent();
     for (int n = 1; n <= questions; ++n) {
         art::Look l = ui::card({r.x, r.y, r.w, r.h}, ui::palette::card, 25);
-        l = ui::join(l, ui::text({r.x + 10, r.y + 4, r.w - 20, r.h - 8},
-                                 "Question " + std::to_string(n) + " of " + std::to_string(questions), 24, 700));
+        l = ui::join(l,
+                     ui::text({r.x + 10, r.y + 4, r.w - 20, r.h - 8},
+                              "Question " + std::to_string(n) + " of " + std::to_string(questions), 24, 700));
         b.look(n + 1, n + 1, l);
     }
     return b.build();
@@ -29,7 +30,8 @@ ClipDefPtr star_display() {
     b.rests().transparent();
     for (int f = 1; f <= 4; ++f) {
         art::Look l;
-        for (int i = 0; i < 3; ++i) l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));
+        for (int i = 0; i < 3; ++i)
+            l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));
         b.look(f, f, l);
         // A short sparkle as the star fills: the newest star is drawn larger on its first frame.
     }

@@ -58,16 +58,16 @@ struct TextStyle {
     int weight = 400;  // 400 regular, 700 bold
     Color color;
     Align align = Align::Center;
-    bool wrap = true;       // wrap inside the box; a single line shrinks to fit when false
-    bool middle = true;     // centre vertically in the box
+    bool wrap = true;    // wrap inside the box; a single line shrinks to fit when false
+    bool middle = true;  // centre vertically in the box
     bool italic = false;
 };
 
 struct Item {
     enum class Kind { Rect, RoundRect, Ellipse, Path, Text, Picture };
     Kind kind = Kind::Rect;
-    Rect box;            // Rect, RoundRect, Ellipse, Text, Picture; for Path the bounds are computed
-    float radius = 0;    // RoundRect corner radius
+    Rect box;          // Rect, RoundRect, Ellipse, Text, Picture; for Path the bounds are computed
+    float radius = 0;  // RoundRect corner radius
     std::vector<PathOp> path;
     Paint fill;
     Paint stroke;
@@ -75,7 +75,7 @@ struct Item {
     float alpha = 1;     // item opacity
     std::string text;    // Text
     TextStyle style;     // Text
-    std::string asset;   // Picture: a file name under assets/
+    std::string asset;   // Picture: the name its pixels are registered under at run time
     float rotation = 0;  // degrees about the box centre
     bool hit = true;     // counts towards the node's on-screen area
 
@@ -96,7 +96,7 @@ struct Pose {
     float dx = 0, dy = 0;  // offset of the node's origin
     float scale = 1;       // about the node's pivot
     float alpha = 1;
-    float rotation = 0;    // degrees about the pivot
+    float rotation = 0;  // degrees about the pivot
 
     bool operator==(const Pose&) const = default;
 };

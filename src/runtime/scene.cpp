@@ -57,7 +57,9 @@ ClipBuilder& ClipBuilder::child(std::string name, ClipDefPtr def, float x, float
     return *this;
 }
 
-ClipBuilder& ClipBuilder::look(art::Look look) { return this->look(1, m_def->frame_count, std::move(look)); }
+ClipBuilder& ClipBuilder::look(art::Look look) {
+    return this->look(1, m_def->frame_count, std::move(look));
+}
 
 ClipBuilder& ClipBuilder::look(int from, int to, art::Look look) {
     return this->look(from, to, std::make_shared<const art::Look>(std::move(look)));
@@ -87,6 +89,11 @@ ClipBuilder& ClipBuilder::area(art::Rect area) {
 
 ClipBuilder& ClipBuilder::hidden() {
     m_def->starts_visible = false;
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::modal() {
+    m_def->modal = true;
     return *this;
 }
 

@@ -1,7 +1,8 @@
 // A small builder for clip definitions, so that a scene reads like a description of its frames:
 //
-//   auto quiz = ClipBuilder("quiz", 11)
-//       .child("backbut4", back_button(), 40, 640, FrameSet(1, 10))
+//   ClipDefPtr back = ClipBuilder("backbut4").look(back_look).area({0, 0, 72, 72}).build();
+//   ClipDefPtr quiz = ClipBuilder("quiz", 11)
+//       .child("backbut4", back, 24, 84, FrameSet(1, 10))  // on the question frames only
 //       .on(1, [](Clip& q) { q.stop(); })
 //       .build();
 #pragma once
@@ -17,9 +18,9 @@ public:
     explicit ClipBuilder(std::string kind, int frames = 1);
 
     ClipBuilder& frames(int count);
-    ClipBuilder& on(int frame, Action action);             // the frame's action
+    ClipBuilder& on(int frame, Action action);               // the frame's action
     ClipBuilder& on(const FrameSet& frames, Action action);  // the same action on several frames
-    ClipBuilder& then(int frame, Action action);           // run after the frame's action so far
+    ClipBuilder& then(int frame, Action action);             // run after the frame's action so far
     ClipBuilder& rests();  // frame 1 action: stop (a clip that rests at frame 1)
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
@@ -32,6 +33,7 @@ public:
     ClipBuilder& area(art::Rect area);
     ClipBuilder& hidden();       // starts hidden
     ClipBuilder& transparent();  // never the target of a pointer event
+    ClipBuilder& modal();        // covers what lies beneath it on purpose; taps on it reach nothing below
     ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
 
     int frame_count() const { return m_def->frame_count; }

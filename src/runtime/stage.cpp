@@ -27,7 +27,9 @@ bool FrameSet::has(int frame) const {
 
 // [SECTION] ClipDef
 
-const Action& ClipDef::action(int frame) const { return actions[static_cast<size_t>(frame - 1)]; }
+const Action& ClipDef::action(int frame) const {
+    return actions[static_cast<size_t>(frame - 1)];
+}
 
 int ClipDef::label_frame(std::string_view label) const {
     for (const auto& [name, frame] : labels)
@@ -56,8 +58,8 @@ art::Pose ClipDef::pose_at(int frame) const {
 }
 
 void ClipDef::finish() {
-    partial_children = std::any_of(children.begin(), children.end(),
-                                   [](const ChildSlot& c) { return !c.frames.every(); });
+    partial_children =
+        std::any_of(children.begin(), children.end(), [](const ChildSlot& c) { return !c.frames.every(); });
     varies_by_frame = !poses.empty();
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
@@ -74,7 +76,9 @@ Transform Transform::then(const Transform& o) const {
     return {sx * o.sx, sy * o.sy, tx * o.sx + o.tx, ty * o.sy + o.ty};
 }
 
-Transform Transform::inverse() const { return {1 / sx, 1 / sy, -tx / sx, -ty / sy}; }
+Transform Transform::inverse() const {
+    return {1 / sx, 1 / sy, -tx / sx, -ty / sy};
+}
 
 // [SECTION] Clip
 
@@ -207,7 +211,9 @@ void Clip::arm(PointerEvent event, Handler handler) {
     if (!slot) slot = std::move(handler);
 }
 
-bool Clip::armed(PointerEvent event) const { return static_cast<bool>(m_handlers[static_cast<int>(event)]); }
+bool Clip::armed(PointerEvent event) const {
+    return static_cast<bool>(m_handlers[static_cast<int>(event)]);
+}
 
 // [SECTION] Stage: building and launch
 
@@ -307,8 +313,7 @@ void Stage::enter(Clip& clip, int frame, std::optional<bool> playing) {
     std::vector<Clip*> created;
     if (old != frame && def.partial_children) {
         for (size_t i = 0; i < def.children.size(); ++i)
-            if (clip.m_children[i] && !def.children[i].frames.has(frame))
-                kill(std::move(clip.m_children[i]));
+            if (clip.m_children[i] && !def.children[i].frames.has(frame)) kill(std::move(clip.m_children[i]));
         build_frame_children(clip, &created);
         touch();
     }
@@ -399,7 +404,8 @@ Transform Stage::transform_of(Clip& clip) {
     for (Clip* c = &clip; c; c = c->m_parent) {
         art::Pose p = c->m_def->pose_at(c->m_frame);
         float px = c->m_def->pivot_x, py = c->m_def->pivot_y;
-        Transform local{p.scale, p.scale, c->m_x + p.dx + px - px * p.scale, c->m_y + p.dy + py - py * p.scale};
+        Transform local{p.scale, p.scale, c->m_x + p.dx + px - px * p.scale,
+                        c->m_y + p.dy + py - py * p.scale};
         t = t.then(local);
     }
     return t;
@@ -425,7 +431,8 @@ Clip* Stage::hit(Clip& clip, const Transform& parent_to_design, float x, float y
     if (!clip.m_visible) return nullptr;
     art::Pose p = clip.m_def->pose_at(clip.m_frame);
     float px = clip.m_def->pivot_x, py = clip.m_def->pivot_y;
-    Transform local{p.scale, p.scale, clip.m_x + p.dx + px - px * p.scale, clip.m_y + p.dy + py - py * p.scale};
+    Transform local{p.scale, p.scale, clip.m_x + p.dx + px - px * p.scale,
+                    clip.m_y + p.dy + py - py * p.scale};
     Transform t = local.then(parent_to_design);
     for (size_t i = clip.m_children.size(); i-- > 0;)
         if (Clip* c = clip.m_children[i].get())

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "runtime/art.h"
+#include "runtime/units.h"
 
 namespace rq {
 
@@ -70,13 +71,14 @@ struct ClipDef {
     std::vector<Action> actions;  // index frame - 1; empty function = no action
     std::vector<std::pair<std::string, int>> labels;
     std::vector<ChildSlot> children;
-    std::vector<LookSpan> looks;  // later spans draw over earlier ones
-    std::vector<art::Pose> poses;  // empty, or one per frame
+    std::vector<LookSpan> looks;     // later spans draw over earlier ones
+    std::vector<art::Pose> poses;    // empty, or one per frame
     float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
     std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
     bool pointer_transparent = false;
+    bool modal = false;  // stands over what lies beneath it on purpose (an intro, a lock), taking its taps
     bool starts_visible = true;
-    std::string sound;   // a sound that plays while the clip plays from sound_frame
+    std::string sound;  // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
 
@@ -174,7 +176,7 @@ private:
     ClipDefPtr m_def;
     Clip* m_parent;
     int m_slot;
-    std::vector<std::uint16_t> m_order;  // slot indices from the root: the pre-order key
+    std::vector<std::uint16_t> m_order;             // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
     int m_frame = 1;
     bool m_playing = true;
@@ -182,8 +184,8 @@ private:
     bool m_alive = true;
     bool m_initialized = false;
     bool m_pending_action = false;
-    bool m_listed = false;  // in the stage's playing list
-    bool m_sounding = false;  // its sound was started and not yet stopped
+    bool m_listed = false;           // in the stage's playing list
+    bool m_sounding = false;         // its sound was started and not yet stopped
     std::uint64_t m_play_stamp = 0;  // tick during which it last started playing
     float m_x = 0, m_y = 0;
     float m_home_x = 0, m_home_y = 0;
@@ -218,9 +220,6 @@ public:
 
 class Stage {
 public:
-    static constexpr float design_width = 1280;
-    static constexpr float design_height = 720;
-
     explicit Stage(ClipDefPtr root_def);
     ~Stage();
 
@@ -296,7 +295,7 @@ private:
     std::vector<Clip*> m_playing;  // pre-order once sorted; may hold stopped or dead clips
     bool m_playing_dirty = false;
     std::vector<std::unique_ptr<Clip>> m_graveyard;
-    Clip* m_press_owner = nullptr;   // control that would take a tap
+    Clip* m_press_owner = nullptr;  // control that would take a tap
     Clip* m_drag = nullptr;
     std::vector<Clip*> m_gliding;
     float m_drag_dx = 0, m_drag_dy = 0;

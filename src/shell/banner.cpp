@@ -1,8 +1,9 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
 #include <utility>
 
-#include "runtime/scene.h"
 #include "game/root_nodes.h"
+#include "quiz/results.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -48,9 +49,13 @@ ClipDefPtr banner_node() {
         b.label(f, t.label);
         art::Item chip = ui::rect_item({r.x, r.y + 12, 8, r.h - 24}, ui::accent(t.level), 4);
         art::Look l{{chip}};
-        l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, t.text, 32, 700, ui::palette::on_dark, art::Align::Left));
+        l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, t.text, 32, 700, ui::palette::on_dark,
+                                 art::Align::Left));
         b.look(f, f, l);
     }
+    b.child("results", results::card_node());
+    b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
+                                              {"locked", "Locked: master two activities first"}}));
     return b.build();
 }
 

@@ -16,9 +16,13 @@ Game::Game(Services services, ClipDefPtr root) : m_services(services) {
 
 Game::~Game() = default;
 
-void Game::launch() { m_stage->launch(); }
+void Game::launch() {
+    m_stage->launch();
+}
 
-void Game::tick() { m_stage->tick(); }
+void Game::tick() {
+    m_stage->tick();
+}
 
 void Game::deactivate() {
     if (!m_lifecycle.activation_handlers) return;

@@ -1,22 +1,13 @@
-// ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro (the copy
-// that plays lives inside the Volta experiment). No logic addresses it; at rest it draws nothing,
-// and its frame 1 is the intro's rest, which leaves the normal music track playing.
-#include "runtime/scene.h"
-#include "game/nav.h"
+// ElectroChemistryintro on the root scene: a resting copy of the electrochemistry intro, the same
+// definition as the copy that plays inside the Volta experiment. No logic addresses it; at rest it
+// is hidden, and its frame 1 leaves the normal music track playing.
 #include "game/root_nodes.h"
+#include "levels/level2/electro_intro.h"
 
 namespace rq {
 
 ClipDefPtr electrochemistry_intro_copy_node() {
-    return ClipBuilder("ElectroChemistryintro", 2)
-        .on(1,
-            [](Clip& intro) {
-                intro.stop();
-                at(intro, "soundbackground.soundup").play();
-                at(intro, "soundbackground.soundown").stop();
-            })
-        .transparent()
-        .build();
+    return level2::electrochemistry_intro();
 }
 
 }  // namespace rq

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "content/content.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
+#include "ui/apparatus.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -27,14 +28,11 @@ using art::Look;
 using art::Rect;
 
 constexpr int first_scene_frame = 2;
-constexpr int music_back_frame = 568;  // the narration is over: the normal track returns
-constexpr int skip_target = 620;       // a skip lands here, four ticks before the menu opens
-constexpr int menu_frame = 624;        // the physical-chemistry menu opens
-constexpr int intro_frames = 640;      // the rest fades out over the opening menu
+constexpr int music_back_frame = 568;  // 23.6 s at 24 Hz: the narration is over, the normal track returns
+constexpr int skip_target = 620;       // 25.8 s: a skip lands here, four ticks before the menu opens
+constexpr int menu_frame = 624;        // 26 s: the physical-chemistry menu opens
+constexpr int intro_frames = 640;      // 26.6 s: the rest fades out over the opening menu
 constexpr int last_skip_frame = skip_target - 1;
-
-const char* const normal_track = "soundbackground.soundup";
-const char* const lowered_track = "soundbackground.soundown";
 
 // The picture card of every scene, and the text below it.
 constexpr Rect stage_card{240, 84, 800, 372};
@@ -51,7 +49,7 @@ Item text_on_card(Rect r, const std::string& s, float size, int weight = 700, Co
 
 struct Picture {
     Look still;
-    std::vector<std::pair<ClipDefPtr, sa::Point>> moving;  // animated pieces and where they stand
+    std::vector<std::pair<ClipDefPtr, ui::Point>> moving;  // animated pieces and where they stand
 };
 
 Picture physical_chemistry() {
@@ -61,7 +59,8 @@ Picture physical_chemistry() {
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
         p.moving.push_back(
-            {sa::orbiting(sa::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i), {cx, cy}});
+            {sa::orbiting(apparatus::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i),
+             {cx, cy}});
     const char* words[] = {"Energy", "Speed", "Light"};
     const Rect places[] = {{290, 130, 170, 48}, {820, 130, 170, 48}, {820, 372, 170, 48}};
     for (int i = 0; i < 3; ++i)
@@ -74,14 +73,14 @@ Picture physical_chemistry() {
 
 Look flask(float cx, float top, float w, float h, Color liquid) {
     const float neck = w * 0.22f;
-    Item glass = sa::polyline({{cx - neck / 2, top},
+    Item glass = ui::polyline({{cx - neck / 2, top},
                                {cx - neck / 2, top + h * 0.35f},
                                {cx - w / 2, top + h},
                                {cx + w / 2, top + h},
                                {cx + neck / 2, top + h * 0.35f},
                                {cx + neck / 2, top}},
                               palette::ink_soft, 4);
-    Item fill = sa::polygon({{cx - w * 0.36f, top + h * 0.62f},
+    Item fill = ui::polygon({{cx - w * 0.36f, top + h * 0.62f},
                              {cx - w / 2 + 4, top + h - 3},
                              {cx + w / 2 - 4, top + h - 3},
                              {cx + w * 0.36f, top + h * 0.62f}},
@@ -97,7 +96,7 @@ Picture thermochemistry() {
     p.moving.push_back({sa::pulsing(sa::flame(cx, 392, 90), cx, 430, 0.08f, 12), {0, 0}});
     for (int i = 0; i < 4; ++i) {
         float x = cx - 48 + 32 * static_cast<float>(i);
-        p.moving.push_back({sa::flowing(Look{{sa::ring(0, 0, 7, 7, palette::card, 2.5f)}},
+        p.moving.push_back({sa::flowing(Look{{ui::ring(0, 0, 7, 7, palette::card, 2.5f)}},
                                         {{x, 322}, {x + 6, 260}}, 30, 8 * i),
                             {0, 0}});
     }
@@ -109,14 +108,14 @@ Picture thermochemistry() {
 }
 
 Look molecule(Color a, Color b) {
-    return {{sa::circle(-14, 0, 22, a), sa::circle(16, -4, 16, b)}};
+    return {{ui::circle(-14, 0, 22, a), ui::circle(16, -4, 16, b)}};
 }
 
 Picture kinetics() {
     Picture p;
     const float wx = 440, wy = 270, ws = 230;
     p.still = sa::stopwatch(wx, wy, ws);
-    Look hand{{sa::segment(wx, wy, wx, wy - ws * 0.34f, palette::wrong, 5)}};
+    Look hand{{ui::segment(wx, wy, wx, wy - ws * 0.34f, palette::wrong, 5)}};
     p.moving.push_back({sa::turning(hand, wx, wy, 48), {0, 0}});
     // Two molecules meet, bounce and meet again: reactions go as fast as their collisions.
     p.moving.push_back({sa::flowing(molecule(palette::sulphate, palette::card_shade),
@@ -133,12 +132,12 @@ Picture kinetics() {
 Picture spectroscopy() {
     Picture p;
     const float px = 560, py = 262;
-    p.still.items.push_back(sa::segment(270, 300, px - 40, 274, Color::hex(0xCFD8DC), 12));  // white light in
+    p.still.items.push_back(ui::segment(270, 300, px - 40, 274, Color::hex(0xCFD8DC), 12));  // white light in
     p.still = ui::join(p.still, sa::prism(px, py, 190));
     const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
         Look ray{
-            {sa::segment(px + 40, 262, 1000, 150 + 44 * static_cast<float>(i), Color::hex(colours[i]), 9)}};
+            {ui::segment(px + 40, 262, 1000, 150 + 44 * static_cast<float>(i), Color::hex(colours[i]), 9)}};
         p.moving.push_back({sa::appearing("ray", ray, 6 + 5 * i, 6, -30, 0, 1), {0, 0}});
     }
     p.still = ui::join(
@@ -155,13 +154,13 @@ Picture energy_speed_light() {
     p.moving.push_back({sa::pulsing(sa::flame(ex, 318, 64), ex, 346, 0.1f, 12), {0, 0}});
     p.still = ui::join(p.still, sa::stopwatch(sx, 222, 180));
     p.moving.push_back(
-        {sa::turning(Look{{sa::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
+        {sa::turning(Look{{ui::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
          {0, 0}});
-    p.still.items.push_back(sa::segment(lx - 130, 250, lx - 30, 230, Color::hex(0xCFD8DC), 9));
+    p.still.items.push_back(ui::segment(lx - 130, 250, lx - 30, 230, Color::hex(0xCFD8DC), 9));
     p.still = ui::join(p.still, sa::prism(lx - 10, 222, 130));
     const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
-        Look ray{{sa::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i),
+        Look ray{{ui::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i),
                               Color::hex(colours[i]), 6)}};
         p.moving.push_back({sa::appearing("ray", ray, 10 + 4 * i, 5, -20, 0, 1), {0, 0}});
     }
@@ -180,22 +179,23 @@ Picture energy_speed_light() {
 }
 
 // The wire of a circuit as a closed run of points, used for the drawn wire and the electrons.
-std::vector<sa::Point> battery_loop() {
+std::vector<ui::Point> battery_loop() {
     return {{368, 276}, {300, 276}, {300, 140}, {820, 140}, {820, 160},
             {820, 270}, {820, 404}, {600, 404}, {600, 276}, {566, 276}};
 }
 
-void add_electrons(Picture& p, const std::vector<sa::Point>& path, int count, int period) {
+void add_electrons(Picture& p, const std::vector<ui::Point>& path, int count, int period) {
     for (int i = 0; i < count; ++i)
-        p.moving.push_back({sa::flowing(sa::electron(0, 0, 11), path, period, period * i / count), {0, 0}});
+        p.moving.push_back(
+            {sa::flowing(apparatus::electron(0, 0, 11), path, period, period * i / count), {0, 0}});
 }
 
 Picture electrochemistry() {
     Picture p;
     auto loop = battery_loop();
-    p.still.items.push_back(sa::polyline(loop, palette::ink_soft, 6));
+    p.still.items.push_back(ui::polyline(loop, palette::ink_soft, 6));
     p.still = ui::join(p.still, sa::battery(466, 276, 200));
-    p.moving.push_back({sa::pulsing(sa::bulb(820, 210, 150, true), 820, 200, 0.06f, 24), {0, 0}});
+    p.moving.push_back({sa::pulsing(apparatus::bulb(820, 210, 150, true), 820, 200, 0.06f, 24), {0, 0}});
     add_electrons(p, loop, 6, 96);
     p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, "electrons: − to +", Color::hex(0, 0),
                                          palette::ink, 24));
@@ -205,13 +205,13 @@ Picture electrochemistry() {
 Picture redox() {
     Picture p;
     const float zx = 430, cx = 850, y = 218;
-    Item zn = sa::circle(zx, y, 74, palette::zinc);
-    Item cu = sa::circle(cx, y, 60, Color::hex(0x5AA7E8));
+    Item zn = ui::circle(zx, y, 74, palette::zinc);
+    Item cu = ui::circle(cx, y, 60, Color::hex(0x5AA7E8));
     p.still = {{zn, cu}};
     p.still.items.push_back(text_on_card({zx - 74, y - 30, 148, 60}, "Zn", 40));
     p.still.items.push_back(text_on_card({cx - 60, y - 30, 120, 60}, "Cu²⁺", 36));
     for (int i = 0; i < 2; ++i)
-        p.moving.push_back({sa::flowing(sa::electron(0, 0, 13),
+        p.moving.push_back({sa::flowing(apparatus::electron(0, 0, 13),
                                         {{zx + 70, y - 10}, {640, y - 84}, {cx - 58, y - 10}}, 40, 20 * i),
                             {0, 0}});
     p.still.items.push_back(text_on_card({250, 318, 360, 44}, "Zn → Zn²⁺ + 2e⁻", 30));
@@ -223,39 +223,17 @@ Picture redox() {
     return p;
 }
 
-Look beaker(float cx, float top, float w, float h, Color liquid) {
-    Look l{{ui::rect_item({cx - w / 2 + 4, top + h * 0.3f, w - 8, h * 0.7f - 4}, liquid, 10)}};
-    l.items.push_back(
-        sa::polyline({{cx - w / 2, top}, {cx - w / 2, top + h}, {cx + w / 2, top + h}, {cx + w / 2, top}},
-                     palette::ink_soft, 4));
-    return l;
-}
-
 Picture daniell_cell() {
     Picture p;
-    const float zx = 450, cx = 830, top = 250, bw = 190, bh = 150;
-    p.still = beaker(zx, top, bw, bh, Color::hex(0xDCEFF5));  // zinc sulphate: colourless
-    p.still =
-        ui::join(p.still, beaker(cx, top, bw, bh, palette::sulphate.with_alpha(0.75f)));  // copper sulphate
-    // The salt bridge joins the two solutions and closes the circuit.
-    p.still.items.push_back(
-        sa::polyline({{zx + 50, top + 80}, {zx + 50, top - 20}, {cx - 50, top - 20}, {cx - 50, top + 80}},
-                     Color::hex(0xE8D9A8), 18));
-    p.still.items.push_back(ui::rect_item({zx - 40, top - 60, 26, 190}, palette::zinc, 4));
-    p.still.items.push_back(ui::rect_item({cx + 14, top - 60, 26, 190}, palette::copper, 4));
-    std::vector<sa::Point> wire{{zx - 27, top - 60}, {zx - 27, 124}, {cx + 27, 124}, {cx + 27, top - 60}};
-    p.still.items.push_back(sa::polyline(wire, palette::ink_soft, 5));
-    p.still = ui::join(p.still, ui::card({590, 100, 100, 48}, palette::ink, 12));
-    p.still.items.push_back(ui::text_item({590, 100, 100, 48}, "1.10 V", 24, 700, palette::gold));
-    add_electrons(p, wire, 4, 72);
-    p.still.items.push_back(
-        ui::text_item({zx + 4, top + 92, bw / 2 - 8, 40}, "ZnSO₄", 24, 700, palette::ink_soft));
-    p.still.items.push_back(
-        ui::text_item({cx - bw / 2 + 8, top + 92, bw / 2 - 8, 40}, "CuSO₄", 24, 700, palette::on_dark));
-    p.still =
-        ui::join(p.still, sa::chip({270, 410, 170, 38}, "Zn (−) anode", palette::zinc, palette::ink, 24));
-    p.still = ui::join(
-        p.still, sa::chip({850, 410, 170, 38}, "Cu (+) cathode", palette::copper, palette::on_dark, 24));
+    const apparatus::DaniellLayout cell = apparatus::daniell_layout({280, 100, 720, 340}, true);
+    p.still = apparatus::daniell_cell(cell);
+    add_electrons(p, cell.wire, 4, 72);
+    // They pass through the voltmeter.
+    p.moving.push_back({ClipBuilder("voltmeter")
+                            .look(ui::decor(apparatus::voltmeter(cell.meter, "1.10 V")))
+                            .transparent()
+                            .build(),
+                        {0, 0}});
     return p;
 }
 
@@ -264,7 +242,7 @@ Picture explore() {
     p.still.items.push_back(text_on_card({260, 110, 760, 80}, "Redox Quest", 60, 700, ui::accent_face(0)));
     for (int i = 0; i < 5; ++i) {
         float x = 390 + 125 * static_cast<float>(i);
-        Look badge{{sa::circle(x, 290, 48, ui::accent(i + 1))}};
+        Look badge{{ui::circle(x, 290, 48, ui::accent(i + 1))}};
         badge.items.push_back(
             ui::text_item({x - 48, 242, 96, 96}, std::to_string(i + 1), 44, 700, palette::on_dark));
         badge = ui::join(badge, ui::star(x, 372, 16, true));
@@ -302,10 +280,10 @@ ClipDefPtr scene(const content::IntroScene& s, int index, int count, int frames)
     for (int i = 0; i < count; ++i) {
         float x = 640 + (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 26;
         l.items.push_back(
-            sa::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+            ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", std::max(frames, sa::entrance_frames(0, 8)));
-    b.look(sa::decor(l)).transparent().pivot(640, 300);
+    b.look(ui::decor(l)).transparent().pivot(640, 300);
     for (auto& [clip, where] : pic.moving) b.child("piece", clip, where.first, where.second);
     // Each scene comes in softly; its pieces keep moving while it stands.
     sa::entrance(b, 0, 8, 0, 14, 0.985f);
@@ -324,7 +302,7 @@ ClipDefPtr physical_chemistry_intro_node() {
     ClipBuilder b("PhysicalChemistryintro", intro_frames);
     // While it plays, the intro covers the screen; fading out it lets the opening menu through.
     b.look(first_scene_frame, menu_frame, ui::background(0));
-    b.look(menu_frame + 1, intro_frames, sa::decor(ui::background(0)));
+    b.look(menu_frame + 1, intro_frames, ui::decor(ui::background(0)));
     for (int f = menu_frame + 1; f <= intro_frames; ++f) {
         art::Pose fade;
         fade.alpha =
@@ -351,14 +329,14 @@ ClipDefPtr physical_chemistry_intro_node() {
                 FrameSet(from, to));
     }
 
-    b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(skip_box).build(), 0, 0,
-            FrameSet(first_scene_frame, last_skip_frame));
+    b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(ui::touch_area(skip_box)).build(), 0,
+            0, FrameSet(first_scene_frame, last_skip_frame));
     b.sound("narration-physical", first_scene_frame);
+    b.modal();  // it stands over the main menu while it plays
 
     b.on(1, [](Clip& intro) {
         intro.stop();
-        at(intro, normal_track).play();
-        at(intro, lowered_track).stop();
+        music_normal(intro);
     });
     b.on(first_scene_frame, [](Clip& intro) {
         below(intro, "skipintro").arm_tap([](Clip& c) {
@@ -366,16 +344,11 @@ ClipDefPtr physical_chemistry_intro_node() {
             click(c);
             request_connectivity_check(c);
         });
-        at(intro, normal_track).stop();
-        at(intro, lowered_track).play();
+        music_lowered(intro);
     });
-    b.on(music_back_frame, [](Clip& intro) {
-        at(intro, normal_track).play();
-        at(intro, lowered_track).stop();
-    });
+    b.on(music_back_frame, music_normal);
     b.on(menu_frame, [](Clip& intro) {
-        at(intro, normal_track).stop();
-        at(intro, lowered_track).play();
+        music_lowered(intro);
         at(intro, "Chemistrybarnch.Physicalchemistryb").play();
     });
     return b.build();

@@ -4,9 +4,9 @@
 // n - 1 mastered activities), and the first button entering frame 3 steps the lock overlay.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
 
@@ -45,13 +45,13 @@ struct Tile {
 constexpr Tile level_tiles[] = {
     {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
     {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
-    {"ElectrochemistryLeve4e", 4, "Beat the clock", 2, 3},
+    {"ElectrochemistryLeve4e", 4, "Against the clock", 2, 3},
     {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
 };
 
 Look tile_look(int level, const char* topic, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
-    l.items.push_back(sa::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
     l.items.push_back(
         ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
     l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
@@ -106,7 +106,7 @@ ClipDefPtr rate_button() {
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
     l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
     ClipBuilder b = level_button("ElectrochemistryLeve3e", 1);
-    return b.look(l).area({0, 0, rate_box.w, rate_box.h}).build();
+    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).build();
 }
 
 ClipDefPtr level1_entry() {
@@ -119,10 +119,7 @@ ClipDefPtr level1_entry() {
 // [SECTION] Lock overlay
 
 Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
-    Item plate = ui::rect_item({x, 0, w, h}, Color::hex(0x1F4A5A), 24);
-    plate.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.18f));
-    plate.stroke_width = 2;
-    Look l{{plate}};
+    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));
@@ -141,7 +138,12 @@ ClipDefPtr locked_levels_cover() {
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
                                    "Master two activities"));
-    return ClipBuilder("locked levels").look(l).area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h}).build();
+    return ClipBuilder("locked levels")
+        .look(l)
+        .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
+        .build();
 }
 
 ClipDefPtr coming_soon_cover() {
@@ -149,7 +151,12 @@ ClipDefPtr coming_soon_cover() {
     for (int i = 0; i < 5; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
                                    nullptr));
-    return ClipBuilder("coming soon").look(l).area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h}).build();
+    return ClipBuilder("coming soon")
+        .look(l)
+        .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
+        .modal()
+        .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
+        .build();
 }
 
 ClipDefPtr lock_overlay() {
@@ -209,10 +216,12 @@ void arm_controls(Clip& menu) {
 
 ClipDefPtr levels_menu_node() {
     ClipBuilder b("LevelsElectrochemistry");
+    b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
-    screen.items.push_back(sa::decor(ui::text_item({120, 92, 1040, 44},
-                                                   "Choose a level. Master activities to open the next ones.",
-                                                   28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(ui::decor(
+        ui::text_item({120, 92, 1040, 44},
+                      "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
+                      28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
     b.child("level1entry", level1_entry(), tile_x(0), row1_y);
     auto add_tile = [&](const Tile& t) { b.child(t.node, level_tile(t), tile_x(t.column), row1_y); };

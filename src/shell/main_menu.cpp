@@ -2,14 +2,16 @@
 // header and, from frame 11, the list of branches; it waits on frame 34. The physical-chemistry
 // menu Physicalchemistryb is its child and covers it while open (frames 2 to 28).
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "shell/shell_art.h"
+#include "ui/apparatus.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -23,8 +25,10 @@ using art::Item;
 using art::Look;
 using art::Rect;
 
-constexpr int list_frame = 11;           // where the list of branches starts coming in
-constexpr int wait_frame = 34;           // the opening's last frame
+constexpr float pi = std::numbers::pi_v<float>;
+
+constexpr int list_frame = 11;           // 0.4 s at 24 Hz: the list of branches starts coming in
+constexpr int wait_frame = 34;           // 1.4 s at 24 Hz: the opening's last frame
 constexpr int menu_frames = 35;          // frame 35 is only reached by a go-to
 constexpr int branches_left_frame = 35;  // where the physical-chemistry entry leaves the header
 
@@ -32,7 +36,7 @@ constexpr int branches_left_frame = 35;  // where the physical-chemistry entry l
 constexpr float list_x = 680, list_w = 500;
 constexpr float header_y = 92, header_h = 64;
 constexpr float card_y0 = 172, card_h = 72, card_step = 84;
-constexpr int card_stagger = 4;  // frames between one card and the next
+constexpr int card_stagger = 4;  // 1/6 s at 24 Hz between one card and the next
 
 // The round icon buttons along the bottom left.
 constexpr float icon_cy = 600, icon_r = 34;
@@ -46,14 +50,14 @@ const char* const physical_menu_path = "Chemistrybarnch.Physicalchemistryb";
 // [SECTION] Pictograms of the branches
 
 Look magnifier(float cx, float cy, float s) {
-    Look l{{sa::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
-    l.items.push_back(sa::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f,
+    Look l{{ui::ring(cx - s * 0.08f, cy - s * 0.08f, s * 0.26f, s * 0.26f, palette::ink_soft, s * 0.09f)}};
+    l.items.push_back(ui::segment(cx + s * 0.11f, cy + s * 0.11f, cx + s * 0.36f, cy + s * 0.36f,
                                   palette::ink_soft, s * 0.12f));
     return l;
 }
 
 Look crystal(float cx, float cy, float s) {
-    Item gem = sa::polygon({{cx, cy - s * 0.4f},
+    Item gem = ui::polygon({{cx, cy - s * 0.4f},
                             {cx + s * 0.32f, cy - s * 0.1f},
                             {cx + s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.2f, cy + s * 0.38f},
@@ -61,36 +65,36 @@ Look crystal(float cx, float cy, float s) {
                            Color::hex(0x9FB7C6));
     Look l{{gem}};
     l.items.push_back(
-        sa::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
+        ui::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
                      palette::card, 2));
-    l.items.push_back(sa::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
+    l.items.push_back(ui::segment(cx, cy + s * 0.05f, cx, cy + s * 0.38f, palette::card, 2));
     return l;
 }
 
 Look helix(float cx, float cy, float s) {
-    std::vector<sa::Point> a, b;
+    std::vector<ui::Point> a, b;
     for (int k = 0; k <= 16; ++k) {
         float t = static_cast<float>(k) / 16;
         float y = cy - s * 0.4f + t * s * 0.8f;
-        float dx = s * 0.22f * std::sin(t * 6.283f * 1.2f);
+        float dx = s * 0.22f * std::sin(t * 2 * pi * 1.2f);
         a.push_back({cx + dx, y});
         b.push_back({cx - dx, y});
     }
-    Look l{{sa::polyline(a, palette::ink_soft, 3), sa::polyline(b, palette::disabled, 3)}};
+    Look l{{ui::polyline(a, palette::ink_soft, 3), ui::polyline(b, palette::disabled, 3)}};
     for (int k = 2; k <= 14; k += 4)
         l.items.push_back(
-            sa::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
+            ui::segment(a[k].first, a[k].second, b[k].first, b[k].second, palette::disabled, 2));
     return l;
 }
 
 Look hexagon(float cx, float cy, float s) {
-    std::vector<sa::Point> pts;
+    std::vector<ui::Point> pts;
     for (int k = 0; k < 6; ++k) {
-        float a = 3.14159f / 6 + k * 3.14159f / 3;
+        float a = pi / 6 + static_cast<float>(k) * pi / 3;
         pts.push_back({cx + s * 0.38f * std::cos(a), cy + s * 0.38f * std::sin(a)});
     }
-    Look l{{sa::polyline(pts, palette::ink_soft, 3, true)}};
-    l.items.push_back(sa::ring(cx, cy, s * 0.2f, s * 0.2f, palette::disabled, 2.5f));
+    Look l{{ui::polyline(pts, palette::ink_soft, 3, true)}};
+    l.items.push_back(ui::ring(cx, cy, s * 0.2f, s * 0.2f, palette::disabled, 2.5f));
     return l;
 }
 
@@ -98,7 +102,7 @@ Look hexagon(float cx, float cy, float s) {
 
 Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent_face(0) : palette::card, 20);
-    Item disc = sa::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
+    Item disc = ui::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
     l.items.push_back(disc);
     l = ui::join(l, pictogram);
     l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700,
@@ -115,7 +119,7 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
 
 ClipBuilder card_clip(const char* kind, Look look, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
-    b.look(std::move(look)).area({0, 0, list_w, card_h}).pivot(list_w / 2, card_h / 2);
+    b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
     sa::entrance(b, delay, 7, 70, 0, 0.97f);
     return b;
 }
@@ -136,23 +140,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Item pill =
-        ui::rect_item({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f), header_h / 2);
-    pill.stroke = art::Paint::solid(Color::hex(0xFFFFFF, 0.35f));
-    pill.stroke_width = 2;
-    Look l{{pill}};
-    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Branches of chemistry", 30, 700,
+    Look l{{ui::outlined({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f),
+                         Color::hex(0xFFFFFF, 0.35f), 2, header_h / 2)}};
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
                                     palette::on_dark, art::Align::Left));
-    // A replay mark: tapping the header brings the list in again.
-    std::vector<sa::Point> arc;
-    const float cx = list_w - 44, cy = header_h / 2, r = 15;
-    for (int k = 0; k <= 12; ++k) {
-        float a = -1.2f + k * 0.42f;
-        arc.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    l.items.push_back(sa::polyline(arc, palette::on_dark, 4));
-    l.items.push_back(
-        sa::polygon({{cx + 4, cy - r - 9}, {cx + 16, cy - r + 2}, {cx + 1, cy - r + 7}}, palette::on_dark));
+    // A play mark in a ring: tapping the header plays the list's arrival again.
+    l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
+                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
     return l;
 }
 
@@ -160,7 +154,7 @@ ClipDefPtr branches_control() {
     ClipBuilder b("Chemistrybranchesb", branches_left_frame);
     b.look(1, wait_frame, branches_header(false))
         .look(branches_left_frame, branches_left_frame, branches_header(true))
-        .area({0, 0, list_w, header_h})
+        .area(ui::touch_area({0, 0, list_w, header_h}))
         .pivot(list_w / 2, header_h / 2);
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
@@ -170,7 +164,7 @@ ClipDefPtr branches_control() {
 ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-        .area({2, 2, 2 * icon_r, 2 * icon_r})
+        .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
         .pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
@@ -180,7 +174,7 @@ ClipDefPtr music_switch() {
     auto face = [](const char* kind, ui::Icon icon) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
-            .area({2, 2, 2 * icon_r, 2 * icon_r})
+            .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
@@ -213,18 +207,19 @@ ClipDefPtr hero() {
     l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
                                     Color::hex(0xD7E7EC), art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
-    b.look(sa::decor(l)).transparent().pivot(cx, cy);
+    b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
     for (int i = 0; i < 3; ++i)
-        b.child("electron", sa::orbiting(sa::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i),
-                cx, cy);
+        b.child("electron",
+                sa::orbiting(apparatus::electron(0, 0, 11), r, r * 0.36f, tilts[i], 72 + 12 * i, 20 * i), cx,
+                cy);
     sa::entrance(b, 0, 10, -40, 0, 0.9f);
     return b.build();
 }
 
 // [SECTION] The physical-chemistry menu
 
-constexpr int open_frame = 28;
+constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
 constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
 
 struct Topic {
@@ -237,12 +232,12 @@ Look atom_pictogram(float cx, float cy, float s) {
     return sa::atom(cx, cy, s * 0.5f);
 }
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{sa::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
+    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
                         4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
     const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 5; ++i)
-        l.items.push_back(sa::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
+        l.items.push_back(ui::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
                                       cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
                                       Color::hex(colours[i]), 3.5f));
     return l;
@@ -262,18 +257,16 @@ const Topic topics[] = {
 Look topic_card(const Topic& t, bool open) {
     Look l = ui::card({0, 0, topic_w, topic_h});
     if (open) {
-        Item frame = ui::rect_item({0, 0, topic_w, topic_h}, Color::hex(0, 0), 24);
+        Item frame = ui::outlined({0, 0, topic_w, topic_h}, Color::hex(0, 0), ui::accent(0), 5, 24);
         frame.fill = art::Paint::none();
-        frame.stroke = art::Paint::solid(ui::accent(0));
-        frame.stroke_width = 5;
         l.items.push_back(frame);
     }
-    l.items.push_back(sa::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
+    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
     if (open)
-        l = ui::join(l,
-                     sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
+        l = ui::join(
+            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
     else
         l.items.push_back(
             ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
@@ -285,8 +278,9 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
     sa::entrance(b, 3 + 2 * index, 7, 0, 30, 0.9f);
+    if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
-        b.on(1, [](Clip& entry) {
+        b.then(1, [](Clip& entry) {
             entry.arm_tap([](Clip& c) {
                 banner(c, "Electrochemistry");
                 at(c, "LevelsElectrochemistry").show();
@@ -299,11 +293,11 @@ ClipDefPtr topic_control(const Topic& t, int index) {
 
 ClipDefPtr physical_chemistry_menu() {
     ClipBuilder b("Physicalchemistryb", open_frame);
+    b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::text_item({120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28,
-                                         400, Color::hex(0xD7E7EC)));
-    screen.items.back().hit = false;
+    screen.items.push_back(ui::decor(ui::text_item(
+        {120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400, Color::hex(0xD7E7EC))));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {
@@ -357,6 +351,7 @@ ClipDefPtr main_menu_node() {
         b.child(silent[i].node,
                 card_clip(silent[i].node,
                           branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0)
+                    .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
                     .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
 

@@ -2,10 +2,10 @@
 // It does not block the menu: the level buttons stay reachable while it is shown.
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -37,7 +37,7 @@ ClipDefPtr rate_us_node() {
     auto close = ClipBuilder("closebutton")
                      .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade,
                                             palette::ink))
-                     .area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r})
+                     .area(ui::touch_area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r}))
                      .build();
     return ClipBuilder("RateUs")
         .look(panel_look())

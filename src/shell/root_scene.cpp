@@ -1,9 +1,10 @@
 #include <string>
 
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "runtime/scene.h"
+#include "ui/ui.h"
 
 namespace rq {
 
@@ -13,7 +14,9 @@ void start_up(Clip& root) {
     Services& s = services(root);
     const std::string banner_unit(settings::banner_ad_unit);
     s.ads->init();
-    s.ads->show_banner(banner_unit, 320, 50, Corner::TopRight);
+    // The banner fills the corner that every screen keeps free for it.
+    s.ads->show_banner(banner_unit, static_cast<int>(ui::layout::ad_banner.w),
+                       static_cast<int>(ui::layout::ad_banner.h), Corner::TopRight);
     s.ads->cache_interstitial(std::string(settings::interstitial_ad_unit));
     s.ads->cache_video(std::string(settings::video_ad_unit));
     if (s.ads->interstitial_ready()) s.ads->show_interstitial();
@@ -21,9 +24,9 @@ void start_up(Clip& root) {
     s.device->keep_awake();
     s.device->exact_fit_top_left();
     s.lifecycle->key_handler = true;
-    for (const char* node : {"LevelsElectrochemistry", "levelsdataelectrochemistry", "level2dataelectrochemistry",
-                             "level3dataelectrochemistry", "level4dataelectrochemistry",
-                             "level5dataelectrochemistry"})
+    for (const char* node :
+         {"LevelsElectrochemistry", "levelsdataelectrochemistry", "level2dataelectrochemistry",
+          "level3dataelectrochemistry", "level4dataelectrochemistry", "level5dataelectrochemistry"})
         at(root, node).hide();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <numbers>
+#include <tuple>
 
 namespace rq::shell_art {
 
@@ -11,9 +13,16 @@ using art::PathOp;
 using art::Pose;
 namespace palette = ui::palette;
 
+using ui::circle;
+using ui::decor;
+using ui::polygon;
+using ui::polyline;
+using ui::ring;
+using ui::segment;
+
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float pi = std::numbers::pi_v<float>;
 
 void add(Look& l, Item it) {
     l.items.push_back(std::move(it));
@@ -21,57 +30,7 @@ void add(Look& l, Item it) {
 
 }  // namespace
 
-// [SECTION] Items
-
-Item circle(float cx, float cy, float r, Color fill) {
-    Item it;
-    it.kind = Item::Kind::Ellipse;
-    it.box = {cx - r, cy - r, 2 * r, 2 * r};
-    it.fill = Paint::solid(fill);
-    return it;
-}
-
-Item ring(float cx, float cy, float rx, float ry, Color stroke, float width, float rotation) {
-    Item it;
-    it.kind = Item::Kind::Ellipse;
-    it.box = {cx - rx, cy - ry, 2 * rx, 2 * ry};
-    it.stroke = Paint::solid(stroke);
-    it.stroke_width = width;
-    it.rotation = rotation;
-    return it;
-}
-
-Item segment(float x1, float y1, float x2, float y2, Color color, float width) {
-    return polyline({{x1, y1}, {x2, y2}}, color, width);
-}
-
-Item polyline(const std::vector<Point>& points, Color stroke, float width, bool closed) {
-    Item it;
-    it.kind = Item::Kind::Path;
-    for (size_t i = 0; i < points.size(); ++i)
-        it.path.push_back({i ? PathOp::Kind::Line : PathOp::Kind::Move, points[i].first, points[i].second});
-    if (closed) it.path.push_back({PathOp::Kind::Close});
-    it.stroke = Paint::solid(stroke);
-    it.stroke_width = width;
-    return it;
-}
-
-Item polygon(const std::vector<Point>& points, Color fill) {
-    Item it = polyline(points, fill, 0, true);
-    it.stroke = Paint::none();
-    it.fill = Paint::solid(fill);
-    return it;
-}
-
-Item decor(Item it) {
-    it.hit = false;
-    return it;
-}
-
-Look decor(Look look) {
-    for (Item& it : look.items) it.hit = false;
-    return look;
-}
+// [SECTION] Pieces
 
 Look chip(Rect r, const std::string& label, Color fill, Color ink, float size) {
     Look l{{ui::rect_item(r, fill, r.h / 2)}};
@@ -94,15 +53,6 @@ Look atom(float cx, float cy, float r) {
     nucleus.fill = Paint::radial(cx - r * 0.05f, cy - r * 0.05f, 0, r * 0.17f,
                                  {{0, Color::hex(0xFFC48A)}, {1, Color::hex(0xD0542A)}});
     add(l, nucleus);
-    return l;
-}
-
-Look electron(float cx, float cy, float r) {
-    Item ball = circle(cx, cy, r, palette::sulphate);
-    ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r,
-                              {{0, Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
-    Look l{{ball}};
-    add(l, segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
     return l;
 }
 
@@ -132,10 +82,8 @@ Look stopwatch(float cx, float cy, float s) {
     float r = s * 0.42f;
     Look l;
     add(l, ui::rect_item({cx - s * 0.08f, cy - r - s * 0.14f, s * 0.16f, s * 0.1f}, palette::ink, 3));
-    Item face = circle(cx, cy, r, palette::card);
-    face.stroke = Paint::solid(palette::ink);
-    face.stroke_width = std::max(3.f, s * 0.05f);
-    add(l, face);
+    add(l, ui::ellipse(cx, cy, r, r, Paint::solid(palette::card), Paint::solid(palette::ink),
+                       std::max(3.f, s * 0.05f)));
     for (int k = 0; k < 12; ++k) {
         float a = k * pi / 6;
         float r0 = r * (k % 3 ? 0.82f : 0.72f);
@@ -170,7 +118,8 @@ Look battery(float cx, float cy, float s) {
     Look l;
     Item body = ui::rect_item({cx - w / 2, cy - h / 2, w, h}, Color::hex(0x2E3B44), h * 0.18f);
     add(l, body);
-    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, palette::copper, h * 0.18f));
+    // The negative end in zinc grey: the game teaches copper as the positive electrode.
+    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, Color::hex(0x6F7C86), h * 0.18f));
     add(l, ui::rect_item({cx + w / 2, cy - h * 0.2f, s * 0.07f, h * 0.4f}, Color::hex(0x2E3B44), 3));
     // The bolt: electricity from chemistry.
     add(l, polygon({{cx + w * 0.06f, cy - h * 0.36f},
@@ -182,29 +131,6 @@ Look battery(float cx, float cy, float s) {
                    palette::gold));
     add(l, ui::text_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, "−", s * 0.3f, 700, palette::on_dark));
     add(l, ui::text_item({cx + w * 0.2f, cy - h / 2, w * 0.3f, h}, "+", s * 0.3f, 700, palette::on_dark));
-    return l;
-}
-
-Look bulb(float cx, float cy, float s, bool lit) {
-    float r = s * 0.32f;
-    Look l;
-    if (lit) {
-        Item halo = circle(cx, cy - s * 0.1f, r * 1.9f, Color::hex(0xFFE27A, 0.35f));
-        halo.fill = Paint::radial(cx, cy - s * 0.1f, r * 0.5f, r * 1.9f,
-                                  {{0, Color::hex(0xFFE27A, 0.6f)}, {1, Color::hex(0xFFE27A, 0)}});
-        add(l, halo);
-    }
-    Item glass = circle(cx, cy - s * 0.1f, r, lit ? Color::hex(0xFFE27A) : Color::hex(0xE6EEF2));
-    glass.stroke = Paint::solid(palette::ink_soft);
-    glass.stroke_width = 2.5f;
-    add(l, glass);
-    add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
-    add(l, polyline({{cx - r * 0.35f, cy + r * 0.7f},
-                     {cx - r * 0.2f, cy - s * 0.12f},
-                     {cx, cy},
-                     {cx + r * 0.2f, cy - s * 0.12f},
-                     {cx + r * 0.35f, cy + r * 0.7f}},
-                    Color::hex(0xB5651D), 2.5f));
     return l;
 }
 
@@ -292,21 +218,12 @@ ClipDefPtr orbiting(Look look, float rx, float ry, float tilt, int period, int p
 }
 
 ClipDefPtr flowing(Look look, const std::vector<Point>& path, int period, int phase) {
-    std::vector<float> length_at{0};
-    for (size_t i = 1; i < path.size(); ++i)
-        length_at.push_back(length_at.back() + std::hypot(path[i].first - path[i - 1].first,
-                                                          path[i].second - path[i - 1].second));
-    const float total = length_at.back();
+    const float total = ui::path_length(path);
     ClipBuilder b("flow", period);
     for (int f = 1; f <= period; ++f) {
         float d = total * static_cast<float>((f - 1 + phase) % period) / static_cast<float>(period);
-        size_t i = 1;
-        while (i + 1 < path.size() && length_at[i] < d) ++i;
-        float seg = length_at[i] - length_at[i - 1];
-        float t = seg > 0 ? (d - length_at[i - 1]) / seg : 0;
         Pose p;
-        p.dx = path[i - 1].first + (path[i].first - path[i - 1].first) * t;
-        p.dy = path[i - 1].second + (path[i].second - path[i - 1].second) * t;
+        std::tie(p.dx, p.dy) = ui::point_along(path, d);
         b.pose(f, p);
     }
     return b.look(decor(std::move(look))).transparent().build();

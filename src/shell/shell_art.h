@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ui/ui.h"
@@ -15,17 +14,7 @@ using art::Color;
 using art::Item;
 using art::Look;
 using art::Rect;
-using Point = std::pair<float, float>;
-
-// [SECTION] Items
-
-Item circle(float cx, float cy, float r, Color fill);
-Item ring(float cx, float cy, float rx, float ry, Color stroke, float width, float rotation = 0);
-Item segment(float x1, float y1, float x2, float y2, Color color, float width);
-Item polyline(const std::vector<Point>& points, Color stroke, float width, bool closed = false);
-Item polygon(const std::vector<Point>& points, Color fill);
-Item decor(Item it);  // the same item, not counting towards the node's area
-Look decor(Look look);
+using ui::Point;
 
 // A rounded chip with a short label, e.g. a formula beside a diagram.
 Look chip(Rect r, const std::string& label, Color fill, Color ink, float size = 24);
@@ -37,12 +26,10 @@ Look flame(float cx, float cy, float s);
 Look stopwatch(float cx, float cy, float s);  // its hand is a separate clip
 Look prism(float cx, float cy, float s);
 Look battery(float cx, float cy, float s);
-Look bulb(float cx, float cy, float s, bool lit);
 Look equilibrium_arrows(float cx, float cy, float s);
 Look surface_molecules(float cx, float cy, float s);
 Look sun(float cx, float cy, float s);
 Look spectrum_bars(float cx, float cy, float s);
-Look electron(float cx, float cy, float r);  // a small blue ball marked with a minus
 
 // [SECTION] Animated clips
 

@@ -6,16 +6,15 @@
 #include <string_view>
 
 #include "game/assets.h"
-#include "runtime/scene.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
 namespace {
 
-const char* const normal_track = "soundbackground.soundup";
-const char* const lowered_track = "soundbackground.soundown";
+const char* const normal_track = "soundbackground.soundup";  // the muter stops it alone
 
 // Length of a sound in ticks, as its asset reports it; a fair guess when there is no such asset.
 int sound_length(const char* name) {
@@ -24,6 +23,7 @@ int sound_length(const char* name) {
         const char* name;
         int ticks;
     };
+    // At 24 Hz: a click of 0.25 s, voices of 2.5 to 3 s, a music loop of 30 s.
     constexpr Known known[] = {
         {"click", 6},         {"correct", 14},         {"wrong", 18},       {"congratulations", 40},
         {"voice-choose", 60}, {"voice-truefalse", 60}, {"voice-write", 72}, {"music", 720},
@@ -31,11 +31,11 @@ int sound_length(const char* name) {
     };
     for (const Known& k : known)
         if (std::string_view(k.name) == name) return k.ticks;
-    return 24;
+    return ticks_per_second;  // a second
 }
 
 // A few ticks more than the sound, so the mixer's start latency never clips its tail.
-constexpr int tail_ticks = 3;
+constexpr int tail_ticks = 3;  // 0.125 s at 24 Hz
 
 // A sound node whose sound starts on entering `from_frame`; at least `min_frames` long.
 ClipBuilder sound_node(const char* kind, const char* sound, int from_frame = 1, int min_frames = 1) {
@@ -49,12 +49,13 @@ ClipDefPtr music_track(const char* kind, const char* sound) {
     return ClipBuilder(kind, sound_length(sound)).sound(sound, 1, true).transparent().build();
 }
 
-constexpr int wrong_run_end_frame = 21;  // where a wrong choice ends the run of correct answers
+constexpr int wrong_run_end_frame = 21;  // 0.83 s at 24 Hz: a wrong choice ends the run of correct answers
 
 }  // namespace
 
 ClipDefPtr sound_background_node() {
-    // The muter loops over frames 2 to 11, stopping the normal track every second tick.
+    // The muter loops over frames 2 to 11 (10 ticks, 0.42 s at 24 Hz), stopping the normal track
+    // every second tick.
     ClipBuilder muter("soundstop", 11);
     muter.rests().transparent();
     for (int f : {3, 5, 7, 9}) muter.on(f, [](Clip& m) { at(m, normal_track).stop(); });
@@ -78,13 +79,9 @@ ClipDefPtr sound_quiz_node() {
     ClipBuilder choose = sound_node("Choosethecorrectanswersound", "voice-choose", 2);
     choose.on(1, [](Clip& s) {
         s.stop();
-        at(s, normal_track).play();
-        at(s, lowered_track).stop();
+        music_normal(s);
     });
-    choose.on(2, [](Clip& s) {
-        at(s, normal_track).stop();
-        at(s, lowered_track).play();
-    });
+    choose.on(2, [](Clip& s) { music_lowered(s); });
 
     return ClipBuilder("soundquiz")
         .child("clickbuttonsoundd", sound_node("clickbuttonsoundd", "click").build())

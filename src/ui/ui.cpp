@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace rq::ui {
 
@@ -11,20 +12,24 @@ using art::PathOp;
 
 Color accent(int level) {
     switch (level) {
-    case 1: return Color::hex(0x3FA7D6);
-    case 2: return Color::hex(0xB87333);
-    case 3: return Color::hex(0x7B61C9);
-    case 4: return Color::hex(0xE07A3F);
-    case 5: return Color::hex(0x3FB68B);
-    default: return Color::hex(0x2BB3A8);
+        case 1: return Color::hex(0x3FA7D6);
+        case 2: return Color::hex(0xB87333);
+        case 3: return Color::hex(0x7B61C9);
+        case 4: return Color::hex(0xE07A3F);
+        case 5: return Color::hex(0x3FB68B);
+        default: return Color::hex(0x2BB3A8);
     }
 }
 
 namespace {
 
-float linear(float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float linear(float c) {
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
 
-float luminance(Color c) { return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b); }
+float luminance(Color c) {
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
 
 }  // namespace
 
@@ -41,7 +46,9 @@ Color under_white(Color c, float ratio) {
     return d;
 }
 
-Color accent_face(int level) { return under_white(accent(level)); }
+Color accent_face(int level) {
+    return under_white(accent(level));
+}
 
 Item text_item(Rect box, std::string text, float size, int weight, Color color, art::Align align) {
     Item it;
@@ -55,50 +62,20 @@ Item text_item(Rect box, std::string text, float size, int weight, Color color, 
     return it;
 }
 
-Item ellipse_item(Rect box, Paint fill, Paint stroke, float stroke_width) {
-    Item it;
-    it.kind = Item::Kind::Ellipse;
-    it.box = box;
-    it.fill = std::move(fill);
-    it.stroke = std::move(stroke);
-    it.stroke_width = stroke_width;
-    return it;
-}
-
-Item rect_item(Rect box, Color fill, float radius) {
-    Item it;
-    it.kind = radius > 0 ? Item::Kind::RoundRect : Item::Kind::Rect;
-    it.box = box;
-    it.radius = radius;
-    it.fill = Paint::solid(fill);
-    return it;
-}
-
 Look background(int level) {
-    Item bg = rect_item({0, 0, 1280, 720}, palette::deep);
-    bg.fill = Paint::linear(0, 0, 0, 720, {{0, palette::deep}, {1, palette::teal}});
+    Item bg = rect_item({0, 0, design_width, design_height}, palette::deep);
+    bg.fill = Paint::linear(0, 0, 0, design_height, {{0, palette::deep}, {1, palette::teal}});
     Look l{{bg}};
     // Soft bubbles rising in the corners: the laboratory feel without noise behind the text.
-    const float bubbles[][3] = {{90, 640, 46}, {170, 560, 22}, {1190, 610, 58}, {1100, 520, 26}, {1220, 440, 14}};
-    for (auto& b : bubbles) {
-        Item c;
-        c.kind = Item::Kind::Ellipse;
-        c.box = {b[0] - b[2], b[1] - b[2], 2 * b[2], 2 * b[2]};
-        c.fill = Paint::solid(Color::hex(0xFFFFFF, 0.06f));
-        c.hit = false;
-        l.items.push_back(c);
-    }
-    if (level > 0) {
-        Item band = rect_item({0, 0, 1280, 8}, accent(level));
-        band.hit = false;
-        l.items.push_back(band);
-    }
+    const float bubbles[][3] = {
+        {90, 640, 46}, {170, 560, 22}, {1190, 610, 58}, {1100, 520, 26}, {1220, 440, 14}};
+    for (auto& b : bubbles) l.items.push_back(decor(circle(b[0], b[1], b[2], Color::hex(0xFFFFFF, 0.06f))));
+    if (level > 0) l.items.push_back(decor(rect_item({0, 0, design_width, 8}, accent(level))));
     return l;
 }
 
 Look card(Rect r, Color fill, float radius) {
-    Item shadow = rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius);
-    shadow.hit = false;
+    Item shadow = decor(rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius));
     return {{shadow, rect_item(r, fill, radius)}};
 }
 
@@ -110,14 +87,13 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
     // Faces with a white label are darkened to keep it readable at 4.5:1.
     Color face = accent_face(level), ink = palette::on_dark;
     switch (style) {
-    case ButtonStyle::Primary: break;
-    case ButtonStyle::Secondary: face = palette::card_shade, ink = palette::ink; break;
-    case ButtonStyle::Answer: face = palette::card, ink = palette::ink; break;
-    case ButtonStyle::Danger: face = under_white(palette::wrong); break;
+        case ButtonStyle::Primary: break;
+        case ButtonStyle::Secondary: face = palette::card_shade, ink = palette::ink; break;
+        case ButtonStyle::Answer: face = palette::card, ink = palette::ink; break;
+        case ButtonStyle::Danger: face = under_white(palette::wrong); break;
     }
     float radius = std::min(r.h / 2, 22.f);
-    Item shadow = rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius);
-    shadow.hit = false;
+    Item shadow = decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius));
     Item body = rect_item(r, face, radius);
     Look l{{shadow, body}};
     if (style == ButtonStyle::Answer) {
@@ -126,28 +102,14 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
     } else {
         // A soft light along the top edge: the face reads as raised, and the pressed look (darker,
         // lower) as pushed in.
-        Item sheen = rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
-                               Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f);
-        sheen.hit = false;
-        l.items.push_back(sheen);
+        l.items.push_back(
+            decor(rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
+                            Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f)));
     }
     float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
     l.items.push_back(text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink));
     return l;
 }
-
-namespace {
-
-Item line(float x1, float y1, float x2, float y2, Color c, float width) {
-    Item it;
-    it.kind = Item::Kind::Path;
-    it.path = {{PathOp::Kind::Move, x1, y1}, {PathOp::Kind::Line, x2, y2}};
-    it.stroke = Paint::solid(c);
-    it.stroke_width = width;
-    return it;
-}
-
-}  // namespace
 
 Look icon(Icon which, Rect r, Color c) {
     float x = r.x, y = r.y, w = r.w, h = r.h, s = std::min(w, h);
@@ -155,93 +117,88 @@ Look icon(Icon which, Rect r, Color c) {
     Look l;
     auto add = [&](Item it) { l.items.push_back(std::move(it)); };
     switch (which) {
-    case Icon::Back:
-        add(line(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
-        add(line(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
-        break;
-    case Icon::Close:
-    case Icon::Cross:
-        add(line(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
-        add(line(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
-        break;
-    case Icon::Check:
-        add(line(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
-        add(line(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
-        break;
-    case Icon::Play: {
-        Item t;
-        t.kind = Item::Kind::Path;
-        t.path = {{PathOp::Kind::Move, x + w * 0.35f, y + h * 0.25f},
-                  {PathOp::Kind::Line, x + w * 0.75f, y + h * 0.5f},
-                  {PathOp::Kind::Line, x + w * 0.35f, y + h * 0.75f},
-                  {PathOp::Kind::Close}};
-        t.fill = Paint::solid(c);
-        add(t);
-        break;
-    }
-    case Icon::MusicOn:
-    case Icon::MusicOff: {
-        Item note;
-        note.kind = Item::Kind::Ellipse;
-        note.box = {x + w * 0.22f, y + h * 0.58f, w * 0.26f, h * 0.2f};
-        note.fill = Paint::solid(c);
-        add(note);
-        add(line(x + w * 0.46f, y + h * 0.68f, x + w * 0.46f, y + h * 0.2f, c, lw * 0.8f));
-        add(line(x + w * 0.46f, y + h * 0.2f, x + w * 0.74f, y + h * 0.3f, c, lw * 0.8f));
-        if (which == Icon::MusicOff) add(line(x + w * 0.18f, y + h * 0.18f, x + w * 0.82f, y + h * 0.82f, palette::wrong, lw));
-        break;
-    }
-    case Icon::Exit: {
-        add(ellipse_item({x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f}, Paint::none(), Paint::solid(c), lw));
-        add(line(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
-        break;
-    }
-    case Icon::Share: {
-        float pts[3][2] = {{0.72f, 0.25f}, {0.3f, 0.5f}, {0.72f, 0.75f}};
-        add(line(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c, lw * 0.7f));
-        add(line(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c, lw * 0.7f));
-        for (auto& p : pts) {
-            add(ellipse_item({x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f}, Paint::solid(c)));
+        case Icon::Back:
+            add(segment(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
+            add(segment(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
+            break;
+        case Icon::Close:
+        case Icon::Cross:
+            add(segment(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
+            add(segment(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
+            break;
+        case Icon::Check:
+            add(segment(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
+            add(segment(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
+            break;
+        case Icon::Play: {
+            Item t;
+            t.kind = Item::Kind::Path;
+            t.path = {{PathOp::Kind::Move, x + w * 0.35f, y + h * 0.25f},
+                      {PathOp::Kind::Line, x + w * 0.75f, y + h * 0.5f},
+                      {PathOp::Kind::Line, x + w * 0.35f, y + h * 0.75f},
+                      {PathOp::Kind::Close}};
+            t.fill = Paint::solid(c);
+            add(t);
+            break;
         }
-        break;
-    }
-    case Icon::Social: {
-        add(ellipse_item({x + w * 0.36f, y + h * 0.18f, w * 0.28f, h * 0.28f}, Paint::solid(c)));
-        add(rect_item({x + w * 0.24f, y + h * 0.52f, w * 0.52f, h * 0.3f}, c, s * 0.14f));
-        break;
-    }
-    case Icon::Lock: {
-        add(ellipse_item({x + w * 0.3f, y + h * 0.12f, w * 0.4f, h * 0.5f}, Paint::none(), Paint::solid(c), lw));
-        add(rect_item({x + w * 0.2f, y + h * 0.42f, w * 0.6f, h * 0.46f}, c, s * 0.08f));
-        break;
-    }
+        case Icon::MusicOn:
+        case Icon::MusicOff: {
+            add(ellipse_item({x + w * 0.22f, y + h * 0.58f, w * 0.26f, h * 0.2f}, Paint::solid(c)));
+            add(segment(x + w * 0.46f, y + h * 0.68f, x + w * 0.46f, y + h * 0.2f, c, lw * 0.8f));
+            add(segment(x + w * 0.46f, y + h * 0.2f, x + w * 0.74f, y + h * 0.3f, c, lw * 0.8f));
+            if (which == Icon::MusicOff)
+                add(segment(x + w * 0.18f, y + h * 0.18f, x + w * 0.82f, y + h * 0.82f, palette::wrong, lw));
+            break;
+        }
+        case Icon::Exit: {
+            add(ellipse_item({x + w * 0.22f, y + h * 0.26f, w * 0.56f, h * 0.56f}, Paint::none(),
+                             Paint::solid(c), lw));
+            add(segment(x + w * 0.5f, y + h * 0.16f, x + w * 0.5f, y + h * 0.5f, c, lw));
+            break;
+        }
+        case Icon::Share: {
+            float pts[3][2] = {{0.72f, 0.25f}, {0.3f, 0.5f}, {0.72f, 0.75f}};
+            add(segment(x + w * pts[0][0], y + h * pts[0][1], x + w * pts[1][0], y + h * pts[1][1], c,
+                        lw * 0.7f));
+            add(segment(x + w * pts[1][0], y + h * pts[1][1], x + w * pts[2][0], y + h * pts[2][1], c,
+                        lw * 0.7f));
+            for (auto& p : pts) {
+                add(ellipse_item({x + w * p[0] - s * 0.11f, y + h * p[1] - s * 0.11f, s * 0.22f, s * 0.22f},
+                                 Paint::solid(c)));
+            }
+            break;
+        }
+        case Icon::Social: {
+            add(ellipse_item({x + w * 0.36f, y + h * 0.18f, w * 0.28f, h * 0.28f}, Paint::solid(c)));
+            add(rect_item({x + w * 0.24f, y + h * 0.52f, w * 0.52f, h * 0.3f}, c, s * 0.14f));
+            break;
+        }
+        case Icon::Lock: {
+            add(ellipse_item({x + w * 0.3f, y + h * 0.12f, w * 0.4f, h * 0.5f}, Paint::none(),
+                             Paint::solid(c), lw));
+            add(rect_item({x + w * 0.2f, y + h * 0.42f, w * 0.6f, h * 0.46f}, c, s * 0.08f));
+            break;
+        }
     }
     return l;
 }
 
 Look round_button(Icon which, float cx, float cy, float radius, Color fill, Color ink) {
-    Item shadow;
-    shadow.kind = Item::Kind::Ellipse;
-    shadow.box = {cx - radius, cy - radius + 4, 2 * radius, 2 * radius};
-    shadow.fill = Paint::solid(Color::hex(0x000000, 0.22f));
-    shadow.hit = false;
-    Item face = shadow;
-    face.box = {cx - radius, cy - radius, 2 * radius, 2 * radius};
-    face.fill = Paint::solid(fill);
-    face.hit = true;
-    Look l{{shadow, face}};
+    Look l{{decor(circle(cx, cy + 4, radius, Color::hex(0x000000, 0.22f))), circle(cx, cy, radius, fill)}};
     Look i = icon(which, {cx - radius * 0.62f, cy - radius * 0.62f, radius * 1.24f, radius * 1.24f}, ink);
     for (auto& it : i.items) l.items.push_back(it);
     return l;
 }
 
 Look star(float cx, float cy, float r, bool filled) {
+    constexpr float pi = std::numbers::pi_v<float>;
     Item it;
     it.kind = Item::Kind::Path;
     for (int k = 0; k < 10; ++k) {
-        float a = static_cast<float>(-M_PI / 2 + k * M_PI / 5);
+        float a = -pi / 2 + static_cast<float>(k) * pi / 5;
         float rad = k % 2 ? r * 0.45f : r;
-        it.path.push_back({k ? PathOp::Kind::Line : PathOp::Kind::Move, cx + rad * std::cos(a), cy + rad * std::sin(a)});
+        it.path.push_back(
+            {k ? PathOp::Kind::Line : PathOp::Kind::Move, cx + rad * std::cos(a), cy + rad * std::sin(a)});
     }
     it.path.push_back({PathOp::Kind::Close});
     it.fill = filled ? Paint::radial(cx, cy - r * 0.2f, 0, r, {{0, Color::hex(0xFFE27A)}, {1, palette::gold}})
@@ -255,10 +212,11 @@ Look heart(float cx, float cy, float size, bool full) {
     float s = size / 2;
     Item it;
     it.kind = Item::Kind::Path;
-    it.path = {{PathOp::Kind::Move, cx, cy + s * 0.9f},
-               {PathOp::Kind::Curve, cx - s * 1.2f, cy + s * 0.1f, cx - s * 0.9f, cy - s * 1.0f, cx, cy - s * 0.45f},
-               {PathOp::Kind::Curve, cx + s * 0.9f, cy - s * 1.0f, cx + s * 1.2f, cy + s * 0.1f, cx, cy + s * 0.9f},
-               {PathOp::Kind::Close}};
+    it.path = {
+        {PathOp::Kind::Move, cx, cy + s * 0.9f},
+        {PathOp::Kind::Curve, cx - s * 1.2f, cy + s * 0.1f, cx - s * 0.9f, cy - s * 1.0f, cx, cy - s * 0.45f},
+        {PathOp::Kind::Curve, cx + s * 0.9f, cy - s * 1.0f, cx + s * 1.2f, cy + s * 0.1f, cx, cy + s * 0.9f},
+        {PathOp::Kind::Close}};
     it.fill = full ? Paint::solid(Color::hex(0xE84A5F)) : Paint::solid(Color::hex(0xFFFFFF, 0.15f));
     it.stroke = Paint::solid(full ? Color::hex(0xFFFFFF, 0.9f) : Color::hex(0xFFFFFF, 0.5f));
     it.stroke_width = 2;
@@ -270,19 +228,80 @@ Look join(Look a, const Look& b) {
     return a;
 }
 
+Look answer_tint(Rect r, std::string label, bool right) {
+    const Color face = under_white(right ? palette::correct : palette::wrong);
+    const float radius = std::min(r.h / 2, 22.f);
+    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius)),
+            rect_item(r, face, radius)}};
+    const float mark = std::min(r.h * 0.5f, 40.f);
+    l = join(l, icon(right ? Icon::Check : Icon::Cross, {r.x + 14, r.cy() - mark / 2, mark, mark},
+                     palette::on_dark));
+    const float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
+    l.items.push_back(text_item({r.x + 16 + mark, r.y + 6, r.w - 32 - 2 * mark, r.h - 12}, std::move(label),
+                                size, 700, palette::on_dark));
+    return l;
+}
+
+void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
+    b.frames(1 + 2 * answer_feedback_ticks);
+    b.rests();
+    const int right_from = 2, wrong_from = 2 + answer_feedback_ticks;
+    b.label(right_from, "right").label(wrong_from, "wrong");
+    b.look(right_from, wrong_from - 1, answer_tint(r, label, true));
+    b.look(wrong_from, wrong_from + answer_feedback_ticks - 1, answer_tint(r, label, false));
+    b.on(wrong_from - 1, [](Clip& c) { c.go_to_and_stop(1); });
+    b.on(wrong_from + answer_feedback_ticks - 1, [](Clip& c) { c.go_to_and_stop(1); });
+    // A wrong answer shakes: a few quick swings that die away.
+    b.pivot(r.cx(), r.cy());
+    for (int k = 0; k < 8; ++k) {
+        art::Pose p;
+        p.dx = (k % 2 ? -1.f : 1.f) * 8.f * static_cast<float>(8 - k) / 8.f;
+        b.pose(wrong_from + k, p);
+    }
+}
+
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
-    return ClipBuilder(std::move(kind)).look(button(r, std::move(label), style, level)).area(r).build();
+    ClipBuilder b(std::move(kind));
+    b.look(1, 1, button(r, label, style, level)).area(touch_area(r));
+    if (style == ButtonStyle::Answer) add_answer_feedback(b, r, label);
+    return b.build();
 }
 
 ClipDefPtr back_button_clip(std::string kind) {
     return ClipBuilder(std::move(kind))
         .look(round_button(Icon::Back, 36, 36, 34))
-        .area({0, 0, 72, 72})
+        .area(touch_area({0, 0, 72, 72}))
         .build();
 }
 
 ClipDefPtr text_clip(std::string kind, Rect box, std::string s, float size, int weight, Color color) {
-    return ClipBuilder(std::move(kind)).look(text(box, std::move(s), size, weight, color)).transparent().build();
+    return ClipBuilder(std::move(kind))
+        .look(text(box, std::move(s), size, weight, color))
+        .transparent()
+        .build();
+}
+
+Rect touch_area(Rect r) {
+    const float w = std::max(r.w, touch_size), h = std::max(r.h, touch_size);
+    return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
+}
+
+ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages) {
+    const int count = static_cast<int>(messages.size());
+    ClipBuilder b(std::move(kind), 1 + count * toast_ticks);
+    b.rests().transparent();
+    for (int k = 0; k < count; ++k) {
+        const int from = 2 + k * toast_ticks, to = from + toast_ticks - 1;
+        const ToastMessage& m = messages[static_cast<size_t>(k)];
+        b.label(from, m.label);
+        Look l = card(layout::toast, Color::hex(0x1F2F38), layout::toast.h / 2);
+        const Rect r = layout::toast;
+        l = join(l, text({r.x + 24, r.y, r.w - 48, r.h}, m.text, 26, 700, palette::on_dark));
+        for (auto& it : l.items) it.hit = false;
+        b.look(from, to, l);
+        b.on(to, [](Clip& t) { t.go_to_and_stop(1); });
+    }
+    return b.build();
 }
 
 }  // namespace rq::ui

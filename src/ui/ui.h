@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/art.h"
 #include "runtime/scene.h"
+#include "ui/shapes.h"
 
 namespace rq::ui {
 
@@ -14,8 +16,8 @@ using art::Look;
 using art::Rect;
 
 namespace palette {
-inline const Color deep = Color::hex(0x0E3B4F);      // background, top
-inline const Color teal = Color::hex(0x12706F);      // background, bottom
+inline const Color deep = Color::hex(0x0E3B4F);  // background, top
+inline const Color teal = Color::hex(0x12706F);  // background, bottom
 inline const Color card = Color::hex(0xFFFFFF);
 inline const Color card_shade = Color::hex(0xE6EEF2);
 inline const Color ink = Color::hex(0x17303B);       // text on cards (contrast 12:1 on white)
@@ -46,8 +48,6 @@ enum class ButtonStyle { Primary, Secondary, Answer, Danger };
 
 art::Item text_item(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
                     art::Align align = art::Align::Center);
-art::Item rect_item(Rect box, Color fill, float radius = 0);
-art::Item ellipse_item(Rect box, art::Paint fill, art::Paint stroke = {}, float stroke_width = 0);
 
 Look background(int level = 0);  // the full 1280x720 screen background
 Look card(Rect r, Color fill = palette::card, float radius = 24);
@@ -55,7 +55,8 @@ Look text(Rect box, std::string text, float size = 30, int weight = 400, Color c
           art::Align align = art::Align::Center);
 Look button(Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary, int level = 0);
 Look icon(Icon which, Rect r, Color color = palette::on_dark);
-Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill = palette::card, Color ink = palette::ink);
+Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill = palette::card,
+                  Color ink = palette::ink);
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
@@ -63,6 +64,21 @@ Look join(Look a, const Look& b);  // b drawn over a
 // Clip definitions of the common controls, with their hit area set to the face.
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,
                        int level = 0);
+// A passing note over the title: frame 1 shows nothing and rests; each message has its own
+// span of frames starting at its label, and the clip comes back to rest at the end of the span.
+inline constexpr int toast_ticks = 48;  // 2 s at 24 Hz
+struct ToastMessage {
+    std::string label;
+    std::string text;
+};
+ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& messages);
+// A control's hit area: what it draws, grown about its centre to at least touch size.
+inline constexpr float touch_size = 80;  // design units: 44 px on a 390-px-tall landscape phone
+Rect touch_area(Rect drawn);
+// An answer's own feedback: frames "right" and "wrong" show it tinted green or red (the wrong one
+// shaking) for the feedback's span, then it rests on frame 1 again. Answer-style buttons have it.
+inline constexpr int answer_feedback_ticks = 23;  // as long as the feedback clips take to count
+void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label);
 // A round back control drawn at its own origin: place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
@@ -70,14 +86,21 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 
 
 namespace layout {
 // Where the shared pieces of every screen stand, in design px.
-inline constexpr Rect title{110, 6, 600, 56};          // the banner's title
-inline constexpr Rect hearts{700, 14, 250, 40};        // the lives meter
-inline constexpr Rect back{24, 84, 72, 72};            // every screen's back control
-inline constexpr Rect content{120, 84, 1040, 560};     // a screen's own content
-inline constexpr Rect counters{24, 662, 330, 50};      // correct and wrong counters
-inline constexpr Rect question_number{490, 662, 300, 50};
-inline constexpr Rect stars{1070, 662, 190, 50};       // the star display
-inline constexpr Rect ad_banner{960, 0, 320, 50};      // kept free for the banner advert
+inline constexpr Rect title{110, 6, 600, 56};              // the banner's title
+inline constexpr Rect hearts{700, 14, 250, 40};            // the lives meter
+inline constexpr Rect back{24, 84, 72, 72};                // every screen's back control
+inline constexpr Rect content{120, 84, 1040, 560};         // a screen's own content
+inline constexpr Rect counters{24, 662, 424, 50};          // correct and wrong counters, four digits each
+inline constexpr Rect run_dots{456, 662, 90, 50};          // the run of correct answers
+inline constexpr Rect question_number{556, 662, 300, 50};  // clear of the run dots
+inline constexpr Rect stars{1070, 662, 190, 50};           // the star display
+inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the banner advert
+// Passing notes (a toast, the results card) stand over the title; five in a row and the
+// no-connection strip just under it; the out-of-lives card in the bottom bar. No control lies
+// there on any screen.
+inline constexpr Rect toast{110, 8, 580, 52};
+inline constexpr Rect notice_strip{110, 64, 540, 44};
+inline constexpr Rect bottom_card{556, 646, 506, 70};
 }  // namespace layout
 
 }  // namespace rq::ui

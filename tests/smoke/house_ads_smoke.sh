@@ -4,7 +4,8 @@
 # game, a tap too early that does not close it, one after its minimum time that does, the pointer
 # the game's again; then the video card a second after launch (RQ_HOUSE_ADS=video) over the drawn
 # menu, keeping taps from the game while its countdown runs, closed by a tap once it has ended,
-# and the whole menu back. Exits 77 (skipped) only without Xvfb.
+# and the whole menu back. The ads run on a clock the test steps (RQ_HOUSE_ADS_CLOCK=signal: one
+# second a SIGUSR1), so nothing waits for their countdowns. Exits 77 (skipped) only without Xvfb.
 #
 # usage: house_ads_smoke.sh REDOXQUEST WORK_DIR
 set -uo pipefail
@@ -17,7 +18,7 @@ card_x=640 card_y=400     # inside both cards; the main menu's backdrop there
 entry_x=900 entry_y=208   # the menu's physical-chemistry entry, a teal face; inside both cards
 tile_x=974 tile_y=25      # the banner's tile
 music_x=156 music_y=600   # the menu's music switch
-min_s=3                   # an interstitial's minimum time (src/platform/desktop/house_ads.h)
+min_s=3                   # an interstitial's minimum time (src/ads/house_ads.h)
 video_s=15                # the video card's countdown (the same place)
 
 command -v Xvfb >/dev/null || { echo "SKIPPED: Xvfb is not installed (apt-get install xvfb)"; exit 77; }
@@ -51,8 +52,8 @@ export DISPLAY=":$(head -n1 "$work/display")"
 start() {
   rm -rf "$work/home"
   mkdir -p "$work/home"
-  HOME="$work/home" XDG_DATA_HOME="$work/home" RQ_HOUSE_ADS=$1 RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 \
-    "$game" >"$work/game.log" 2>&1 &
+  HOME="$work/home" XDG_DATA_HOME="$work/home" RQ_HOUSE_ADS=$1 RQ_HOUSE_ADS_CLOCK=signal \
+    RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 "$game" >"$work/game.log" 2>&1 &
   game_pid=$!
   pids+=($game_pid)
   wid=""
@@ -63,6 +64,7 @@ start() {
   done
   [ -n "$wid" ] || fail "no window within 10 s"
   started=$(date +%s.%N)
+  ads_clock=0
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   [ "$WIDTH" = 1280 ] && [ "$HEIGHT" = 720 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 1280x720"
   win_x=$X win_y=$Y
@@ -82,6 +84,17 @@ tap() {
 presses() { grep -c "trace [0-9]* press" "$work/game.log"; }
 since_start() { awk -v s="$started" -v n="$(date +%s.%N)" 'BEGIN { print n - s }'; }
 wait_until() { sleep "$(awk -v t="$(since_start)" -v u="$1" 'BEGIN { d = u - t; print (d > 0 ? d : 0) }')"; }
+# Moves the ads' clock on by whole seconds, one signal at a time (signals sent together may merge),
+# each once the game has said it took the one before; then lets a frame be drawn.
+advance_ads_clock() {
+  for _ in $(seq "$1"); do
+    ads_clock=$((ads_clock + 1))
+    kill -USR1 "$game_pid"
+    for _ in $(seq 250); do grep -q " ads-clock $ads_clock s\$" "$work/game.log" && break; sleep 0.02; done
+    grep -q " ads-clock $ads_clock s\$" "$work/game.log" || fail "the ads' clock did not reach $ads_clock s"
+  done
+  sleep 0.2
+}
 
 # 1. The interstitial of start-up.
 start interstitial
@@ -93,8 +106,7 @@ tap $card_x $card_y
 shot early
 [ "$(pixel early $card_x $card_y)" = FFFFFF ] || fail "a tap within ${min_s} s closed the card"
 [ "$(presses)" = 0 ] || fail "the game got a press while the card was up"
-awk -v t="$(since_start)" -v m="$min_s" 'BEGIN { exit !(t < m) }' || fail "too slow: the early tap came after ${min_s} s"
-wait_until "$min_s.5"
+advance_ads_clock $min_s
 tap $card_x $card_y
 sleep 0.3
 shot closed
@@ -119,7 +131,11 @@ tap $card_x $card_y
 tap $entry_x $entry_y
 shot video-tapped
 [ "$(pixel video-tapped $entry_x $entry_y)" = FFFFFF ] || fail "a tap closed the video card during its countdown"
-wait_until $((1 + video_s)).6
+advance_ads_clock $((video_s - 1))
+tap $card_x $card_y
+shot video-last-second
+[ "$(pixel video-last-second $card_x $card_y)" = FFFFFF ] || fail "a tap closed the video card a second before its countdown ended"
+advance_ads_clock 1
 tap $card_x $card_y
 sleep 0.3
 shot video-closed

@@ -2,18 +2,18 @@
 // src/content/content.h, so the game carries its texts inside the program.
 //
 //   content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE
-//               --intro FILE --narration FILE --output FILE.cpp
+//               --intro FILE --narration FILE --house-ads FILE --output FILE.cpp
 //
 // Every problem is reported as "FILE: ITEM: REASON" on standard error and fails the run
 // (exit 1) without touching the output; a bad command line exits 2.
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +23,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/units.h"
 
 namespace {
 
@@ -38,12 +40,15 @@ constexpr double kMinIntroSeconds = 24, kMaxIntroSeconds = 26;  // the intro ope
 // Narration is spoken at 145 words a minute; 50 words of its long technical words take about
 // 26 seconds, the whole intro.
 constexpr std::size_t kMinNarrationWords = 30, kMaxNarrationWords = 50;
-constexpr int kFramesPerSecond = 24;
+constexpr int kFramesPerSecond = rq::ticks_per_second;
 
 // Longest texts, in characters, that still read well on a phone.
 constexpr std::size_t kMaxQuestion = 90, kMaxAnswer = 40, kMaxStatement = 100;
 constexpr std::size_t kMaxSentence = 330;  // with every blank filled
 constexpr std::size_t kMaxTitle = 40, kMaxCaption = 80;
+// The house ads: a symbol on a tile, a fact card's title on one line and its text in the card's
+// body, a tip on one line of the 320x50 banner at reading size.
+constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kMaxTip = 21;
 
 struct MultipleChoice {
     std::string text;
@@ -64,6 +69,17 @@ struct Sentence {
 struct Scene {
     std::string title, caption;
     double seconds = 0;
+};
+struct HouseFact {
+    std::string symbol, title, text;
+    bool cell = false;
+};
+struct HouseTip {
+    std::string symbol, text;
+};
+struct HouseAds {
+    std::vector<HouseFact> facts;
+    std::vector<HouseTip> tips;
 };
 
 std::size_t char_count(std::string_view s) {
@@ -122,6 +138,32 @@ std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
 
+// A hyphen or an en dash standing for a minus sign: "-0.76" or "–0.76" at the start or after a
+// space, "(", "=" or "/". The game writes one minus sign, U+2212.
+bool hyphen_for_minus(std::string_view s) {
+    const std::string_view en_dash = "\u2013";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        std::size_t width = s[i] == '-' ? 1 : s.substr(i, en_dash.size()) == en_dash ? en_dash.size() : 0;
+        if (!width || i + width >= s.size() || s[i + width] < '0' || s[i + width] > '9') continue;
+        if (i == 0 || s[i - 1] == ' ' || s[i - 1] == '(' || s[i - 1] == '=' || s[i - 1] == '/') return true;
+    }
+    return false;
+}
+
+// The shortest period of at most a third of the bank with which `positions` repeats, or 0: a
+// player could learn where the right answer stands instead of knowing it.
+std::size_t repeating_period(const std::vector<int>& positions) {
+    const std::size_t n = positions.size();
+    for (std::size_t p = 1; p <= n / 3; ++p) {
+        bool repeats = true;
+        for (std::size_t i = 0; i + p < n && repeats; ++i) repeats = positions[i] == positions[i + p];
+        if (repeats) return p;
+    }
+    return 0;
+}
+
+void check_irregular(class Report& report, const std::vector<int>& positions, const char* noun);
+
 // Collects problems for one file; `where` names the item ("question 4", "sentence 2, blank 3").
 class Report {
 public:
@@ -178,6 +220,11 @@ public:
             fail(where, what + " is empty");
             return std::nullopt;
         }
+        if (hyphen_for_minus(s)) {
+            fail(where,
+                 what + " writes a negative number with a hyphen or a dash, use the minus sign \u2212");
+            return std::nullopt;
+        }
         if (char_count(s) > max_chars) {
             fail(where, what + " is " + std::to_string(char_count(s)) + " characters long, at most " +
                             std::to_string(max_chars));
@@ -215,6 +262,12 @@ private:
     int problems_ = 0;
 };
 
+void check_irregular(Report& report, const std::vector<int>& positions, const char* noun) {
+    if (std::size_t p = repeating_period(positions))
+        report.fail("", std::string("the right answers repeat a pattern every ") + std::to_string(p) + " " +
+                            noun + ", place them irregularly");
+}
+
 std::optional<std::string> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -224,8 +277,9 @@ std::optional<std::string> read_file(const std::string& path) {
 }
 
 // Parses a whole file; malformed JSON and repeated keys (which the parser would silently merge)
-// are reported. `noun` names the items of the top-level list ("question") in messages.
-std::optional<json> load_json(Report& report, const std::string& noun) {
+// are reported. `nouns` names the items of each top-level list ({"questions", "question"}) in
+// messages.
+std::optional<json> load_json(Report& report, const std::map<std::string, std::string>& nouns) {
     auto text = read_file(report.file());
     if (!text) {
         report.fail("", "cannot be read");
@@ -237,6 +291,7 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
         std::set<std::string> keys;  // objects: keys seen so far
     };
     std::vector<Open> open;
+    std::string list;  // the top-level key being read
     bool repeated = false;
     auto element_done = [&] {
         if (!open.empty() && open.back().is_array) ++open.back().elements;
@@ -253,10 +308,12 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
             case json::parse_event_t::value: element_done(); break;
             case json::parse_event_t::key: {
                 const auto key = parsed.get<std::string>();
+                if (open.size() == 1) list = key;
                 if (open.back().keys.insert(key).second) break;
                 // open[0] is the top-level object, open[1] its list, open[2] the item being read.
-                const bool in_item = open.size() >= 3 && open[1].is_array;
-                report.fail(in_item ? noun + " " + std::to_string(open[1].elements + 1) : "",
+                const auto noun = nouns.find(list);
+                const bool in_item = open.size() >= 3 && open[1].is_array && noun != nouns.end();
+                report.fail(in_item ? noun->second + " " + std::to_string(open[1].elements + 1) : "",
                             "field \"" + key + "\" appears twice");
                 repeated = true;
                 break;
@@ -278,23 +335,14 @@ std::optional<json> load_json(Report& report, const std::string& noun) {
     }
 }
 
-// Reads FILE as {"<list>": [item, …]}, checks how many items it holds when `expected` is set, and
-// calls read(item, where, index) for each item that is an object, `where` naming it ("question 4").
-// Returns the number of items, or nothing when the file holds no usable list.
+// Reads the list `list` of a parsed file, checks how many items it holds when `expected` is set,
+// and calls read(item, where, index) for each item that is an object, `where` naming it
+// ("question 4"). Returns the number of items, or nothing when there is no usable list.
 template <class Read>
-std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
-                                         std::optional<std::size_t> expected, Read read,
-                                         const std::function<void(const json& top)>& on_top = {},
-                                         std::initializer_list<std::string_view> top_fields = {}) {
-    auto doc = load_json(report, noun);
-    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
-    std::vector<std::string_view> fields{list};
-    fields.insert(fields.end(), top_fields.begin(), top_fields.end());
-    for (const auto& [key, value] : doc->items())
-        if (std::find(fields.begin(), fields.end(), key) == fields.end())
-            report.fail("top level", "unknown field \"" + key + "\"");
-    if (on_top) on_top(*doc);
-    const json* items = report.array(*doc, "top level", list);
+std::optional<std::size_t> for_each_in(Report& report, const json& doc, const char* list,
+                                       const std::string& noun, std::optional<std::size_t> expected,
+                                       Read read) {
+    const json* items = report.array(doc, "top level", list);
     if (!items) return std::nullopt;
     if (expected && items->size() != *expected)
         report.fail("", "has " + plural(items->size(), noun) + ", expected " + std::to_string(*expected));
@@ -303,6 +351,25 @@ std::optional<std::size_t> for_each_item(Report& report, const char* list, const
         if (report.is_object((*items)[i], where)) read((*items)[i], where, i);
     }
     return items->size();
+}
+
+// Reads FILE as {"<list>": [item, …]}, checks how many items it holds when `expected` is set, and
+// calls read(item, where, index) for each item that is an object, `where` naming it ("question 4").
+// Returns the number of items, or nothing when the file holds no usable list.
+template <class Read>
+std::optional<std::size_t> for_each_item(Report& report, const char* list, const std::string& noun,
+                                         std::optional<std::size_t> expected, Read read,
+                                         const std::function<void(const json& top)>& on_top = {},
+                                         std::initializer_list<std::string_view> top_fields = {}) {
+    auto doc = load_json(report, {{list, noun}});
+    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
+    std::vector<std::string_view> fields{list};
+    fields.insert(fields.end(), top_fields.begin(), top_fields.end());
+    for (const auto& [key, value] : doc->items())
+        if (std::find(fields.begin(), fields.end(), key) == fields.end())
+            report.fail("top level", "unknown field \"" + key + "\"");
+    if (on_top) on_top(*doc);
+    return for_each_in(report, *doc, list, noun, expected, read);
 }
 
 std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t questions = kQuestions,
@@ -360,30 +427,40 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
             }
             if (ok) out.push_back(std::move(item));
         });
+    if (out.size() == questions) {
+        std::vector<int> positions;
+        for (const auto& q : out) positions.push_back(static_cast<int>(q.correct));
+        check_irregular(report, positions, "questions");
+    }
     return out;
 }
 
 std::vector<Statement> read_true_false(Report& report, std::size_t statements = kStatements,
-                                      const std::function<void(const json& top)>& on_top = {},
-                                      std::initializer_list<std::string_view> top_fields = {}) {
+                                       const std::function<void(const json& top)>& on_top = {},
+                                       std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<Statement> out;
-    const auto count = for_each_item(report, "statements", "statement", statements,
-                                     [&](const json& s, const std::string& where, std::size_t) {
-                                         report.only_fields(s, where, {"text", "true"});
-                                         auto text = report.text(s, where, "text", kMaxStatement);
-                                         const json* truth = report.field(s, where, "true");
-                                         if (truth && !truth->is_boolean()) {
-                                             report.fail(where, "field \"true\" must be true or false");
-                                             truth = nullptr;
-                                         }
-                                         if (text && truth) out.push_back({*text, truth->get<bool>()});
-                                     },
-                                     on_top, top_fields);
+    const auto count = for_each_item(
+        report, "statements", "statement", statements,
+        [&](const json& s, const std::string& where, std::size_t) {
+            report.only_fields(s, where, {"text", "true"});
+            auto text = report.text(s, where, "text", kMaxStatement);
+            const json* truth = report.field(s, where, "true");
+            if (truth && !truth->is_boolean()) {
+                report.fail(where, "field \"true\" must be true or false");
+                truth = nullptr;
+            }
+            if (text && truth) out.push_back({*text, truth->get<bool>()});
+        },
+        on_top, top_fields);
     // The balance only means something once every statement is sound: 40 to 60 % true.
     if (out.size() == statements && count == statements) {
+        std::vector<int> truths;
+        for (const auto& st : out) truths.push_back(st.is_true);
+        check_irregular(report, truths, "statements");
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
-        const std::size_t low = statements * kMinTrue / kStatements, high = statements * kMaxTrue / kStatements;
+        const std::size_t low = statements * kMinTrue / kStatements,
+                          high = statements * kMaxTrue / kStatements;
         if (trues < low || trues > high)
             report.fail("", "has " + plural(trues, "true statement") + ", expected " + std::to_string(low) +
                                 " to " + std::to_string(high));
@@ -404,7 +481,8 @@ TimedTrueFalse read_timed_true_false(Report& report, std::size_t statements) {
         const json* v = report.field(top, "top level", name);
         if (!v) return;
         if (!v->is_number_unsigned() || v->get<std::uint64_t>() == 0 || v->get<std::uint64_t>() > 24 * 3600)
-            report.fail("top level", std::string("field \"") + name + "\" must be a whole number of ticks, 1 to 86400");
+            report.fail("top level",
+                        std::string("field \"") + name + "\" must be a whole number of ticks, 1 to 86400");
         else
             into = v->get<std::int64_t>();
     };
@@ -462,11 +540,16 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             } else {
                 ok = false;
             }
-            if (auto clue = report.text(w, where, "clue", kMaxClue)) cw.clue = *clue; else ok = false;
+            if (auto clue = report.text(w, where, "clue", kMaxClue))
+                cw.clue = *clue;
+            else
+                ok = false;
             for (const char* name : {"row", "col"}) {
                 const json* v = report.field(w, where, name);
                 if (!v || !v->is_number_unsigned()) {
-                    if (v) report.fail(where, std::string("field \"") + name + "\" must be a whole number from 0");
+                    if (v)
+                        report.fail(where,
+                                    std::string("field \"") + name + "\" must be a whole number from 0");
                     ok = false;
                     continue;
                 }
@@ -492,7 +575,8 @@ WordCross read_word_cross(Report& report, std::size_t words) {
     if (!count || out.words.size() != *count || !out.rows || !out.cols) return out;
 
     // The grid: every word inside it, crossing letters equal, every word crossing another.
-    std::vector<std::string> grid(static_cast<std::size_t>(out.rows), std::string(static_cast<std::size_t>(out.cols), '.'));
+    std::vector<std::string> grid(static_cast<std::size_t>(out.rows),
+                                  std::string(static_cast<std::size_t>(out.cols), '.'));
     std::vector<std::vector<int>> owners(grid.size() * static_cast<std::size_t>(out.cols));
     std::set<std::string> seen;
     for (std::size_t i = 0; i < out.words.size(); ++i) {
@@ -526,12 +610,15 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             for (int w : o) crosses = crosses || w == static_cast<int>(i);
             for (std::size_t a = 0; a + 1 < o.size(); ++a)
                 if (o[a] == static_cast<int>(i) && out.words[static_cast<std::size_t>(o[a])].across ==
-                                                      out.words[static_cast<std::size_t>(o[a + 1])].across)
-                    report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" overlaps \"" +
-                                                                     out.words[static_cast<std::size_t>(o[a + 1])].word +
-                                                                     "\" in the same direction");
+                                                       out.words[static_cast<std::size_t>(o[a + 1])].across)
+                    report.fail("word " + std::to_string(i + 1),
+                                "\"" + out.words[i].word + "\" overlaps \"" +
+                                    out.words[static_cast<std::size_t>(o[a + 1])].word +
+                                    "\" in the same direction");
         }
-        if (!crosses) report.fail("word " + std::to_string(i + 1), "\"" + out.words[i].word + "\" crosses no other word");
+        if (!crosses)
+            report.fail("word " + std::to_string(i + 1),
+                        "\"" + out.words[i].word + "\" crosses no other word");
     }
     return out;
 }
@@ -628,6 +715,46 @@ std::vector<Scene> read_intro(Report& report) {
     return out;
 }
 
+// {"facts": [...], "tips": [...]}: the house ads' fact cards and banner tips. The video card tells
+// of the Daniell cell it shows, so at least one fact is marked "cell".
+HouseAds read_house_ads(Report& report) {
+    HouseAds out;
+    auto doc = load_json(report, {{"facts", "fact"}, {"tips", "tip"}});
+    if (!doc || !report.is_object(*doc, "top level")) return out;
+    report.only_fields(*doc, "top level", {"facts", "tips"});
+    const auto facts = for_each_in(report, *doc, "facts", "fact", std::nullopt,
+                                   [&](const json& f, const std::string& where, std::size_t) {
+                                       report.only_fields(f, where, {"symbol", "title", "text", "cell"});
+                                       auto symbol = report.text(f, where, "symbol", kMaxSymbol);
+                                       auto title = report.text(f, where, "title", kMaxFactTitle);
+                                       auto text = report.text(f, where, "text", kMaxFactText);
+                                       bool cell = false;
+                                       if (auto it = f.find("cell"); it != f.end()) {
+                                           if (!it->is_boolean()) {
+                                               report.fail(where, "field \"cell\" must be true or false");
+                                               return;
+                                           }
+                                           cell = it->get<bool>();
+                                       }
+                                       if (symbol && title && text)
+                                           out.facts.push_back({*symbol, *title, *text, cell});
+                                   });
+    const auto tips = for_each_in(report, *doc, "tips", "tip", std::nullopt,
+                                  [&](const json& t, const std::string& where, std::size_t) {
+                                      report.only_fields(t, where, {"symbol", "text"});
+                                      auto symbol = report.text(t, where, "symbol", kMaxSymbol);
+                                      auto text = report.text(t, where, "text", kMaxTip);
+                                      if (symbol && text) out.tips.push_back({*symbol, *text});
+                                  });
+    if (facts == 0u) report.fail("", "has no facts");
+    if (tips == 0u) report.fail("", "has no tips");
+    bool any_cell = false;
+    for (const HouseFact& f : out.facts) any_cell = any_cell || f.cell;
+    if (facts && *facts > 0 && out.facts.size() == *facts && !any_cell)
+        report.fail("", "has no fact marked \"cell\": true, for the video card about the Daniell cell");
+    return out;
+}
+
 std::optional<std::string> read_narration(Report& report) {
     auto text = read_file(report.file());
     if (!text) {
@@ -699,7 +826,7 @@ std::string number(double v) {
 }
 
 struct Sources {
-    std::string multiple_choice, true_false, fill_blank, intro, narration;
+    std::string multiple_choice, true_false, fill_blank, intro, narration, house_ads;
 };
 
 // Banks given by name on the command line (--two-answer NAME COUNT FILE, ...).
@@ -723,34 +850,38 @@ void generate_lookup(std::ostringstream& o, const char* type, const char* functi
 }
 
 void generate_named(std::ostringstream& o, const NamedBanks& banks) {
-    generate_lookup(o, "std::vector<TwoAnswerQuestion>", "two_answer_bank", banks.two_answer, [&](const auto& qs) {
-        o << "{\n";
-        for (const auto& q : qs)
-            o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0]) << ", "
-              << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
-        o << "    }";
-    });
-    generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false, [&](const auto& b) {
-        o << "{\n      {\n";
-        for (const auto& st : b.statements)
-            o << "        TrueFalse{" << literal(st.text) << ", " << (st.is_true ? "true" : "false") << "},\n";
-        o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
-    });
+    generate_lookup(
+        o, "std::vector<TwoAnswerQuestion>", "two_answer_bank", banks.two_answer, [&](const auto& qs) {
+            o << "{\n";
+            for (const auto& q : qs)
+                o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0])
+                  << ", " << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
+            o << "    }";
+        });
+    generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false,
+                    [&](const auto& b) {
+                        o << "{\n      {\n";
+                        for (const auto& st : b.statements)
+                            o << "        TrueFalse{" << literal(st.text) << ", "
+                              << (st.is_true ? "true" : "false") << "},\n";
+                        o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
+                    });
     generate_lookup(o, "WordCross", "word_cross_bank", banks.word_cross, [&](const auto& b) {
         o << "{" << b.rows << ", " << b.cols << ",\n      {\n";
         for (const auto& w : b.words)
-            o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", " << w.col
-              << ", " << (w.across ? "true" : "false") << "},\n";
+            o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", "
+              << w.col << ", " << (w.across ? "true" : "false") << "},\n";
         o << "      }}";
     });
 }
 
 std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
                      const std::vector<Statement>& tf, const std::vector<Sentence>& fb,
-                     const std::vector<Scene>& intro, const std::string& narration, const NamedBanks& named) {
+                     const std::vector<Scene>& intro, const std::string& narration, const HouseAds& ads,
+                     const NamedBanks& named) {
     std::ostringstream o;
     o << "// Generated by content_gen from " << src.multiple_choice << ", " << src.true_false << ", "
-      << src.fill_blank << ", " << src.intro << " and " << src.narration << ".\n"
+      << src.fill_blank << ", " << src.intro << ", " << src.narration << " and " << src.house_ads << ".\n"
       << "// Edit those files, not this one.\n\n"
       << "#include \"content/content.h\"\n\n"
       << "namespace rq::content {\n\n"
@@ -795,6 +926,18 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
     o << "  };\n  return items;\n}\n\n";
 
     o << "std::string_view physical_chemistry_narration() { return " << literal(narration) << "; }\n\n";
+    o << "const std::vector<HouseFact>& house_facts() {\n"
+      << "  static const std::vector<HouseFact> items{\n";
+    for (const auto& f : ads.facts)
+        o << "      HouseFact{" << literal(f.symbol) << ", " << literal(f.title) << ",\n                "
+          << literal(f.text) << ", " << (f.cell ? "true" : "false") << "},\n";
+    o << "  };\n  return items;\n}\n\n";
+
+    o << "const std::vector<HouseTip>& house_tips() {\n"
+      << "  static const std::vector<HouseTip> items{\n";
+    for (const auto& t : ads.tips)
+        o << "      HouseTip{" << literal(t.symbol) << ", " << literal(t.text) << "},\n";
+    o << "  };\n  return items;\n}\n\n";
     generate_named(o, named);
     o << "}  // namespace rq::content\n";
     return o.str();
@@ -813,8 +956,8 @@ int usage(const std::string& why) {
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> opts;
-    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank",
-                                         "--intro",           "--narration",  "--output"};
+    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank", "--intro",
+                                         "--narration",       "--house-ads",  "--output"};
     struct NamedFile {
         std::string kind, name, file;
         std::size_t count;
@@ -855,18 +998,19 @@ int main(int argc, char** argv) {
             if (cp != '\n') g_characters.allowed.insert(cp);
     }
 
-    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"], opts["--intro"],
-                      opts["--narration"]};
+    const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"],
+                      opts["--intro"],           opts["--narration"],  opts["--house-ads"]};
     Report mc_report(src.multiple_choice), tf_report(src.true_false), fb_report(src.fill_blank),
-        intro_report(src.intro), narration_report(src.narration);
+        intro_report(src.intro), narration_report(src.narration), ads_report(src.house_ads);
     const auto mc = read_multiple_choice(mc_report);
     const auto tf = read_true_false(tf_report);
     const auto fb = read_fill_blank(fb_report);
     const auto intro = read_intro(intro_report);
     const auto narration = read_narration(narration_report);
+    const auto ads = read_house_ads(ads_report);
 
     int problems = mc_report.problems() + tf_report.problems() + fb_report.problems() +
-                   intro_report.problems() + narration_report.problems();
+                   intro_report.problems() + narration_report.problems() + ads_report.problems();
     NamedBanks named;
     for (const NamedFile& f : named_files) {
         Report report(f.file);
@@ -884,7 +1028,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string code = generate(src, mc, tf, fb, intro, *narration, named);
+    const std::string code = generate(src, mc, tf, fb, intro, *narration, ads, named);
     const std::string& path = opts["--output"];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << code;

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
         };
         const auto kill_at = std::chrono::steady_clock::now() + std::chrono::microseconds(delay_us(gen));
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kill_at - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                kill_at - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             read_reports(static_cast<int>(left.count()));
         }
@@ -190,10 +191,12 @@ int main(int argc, char** argv) {
         for (uint32_t i = 0; i < record_count; ++i) {
             std::optional<std::string> value = store.read(records[i].record, records[i].property);
             long long seq = value ? seq_of(*value) : -1;
-            if ((value && seq < 0) || seq < reported[i] || seq >= next + static_cast<long long>(record_count)) {
-                std::fprintf(stderr, "round %d: %s.%s holds %s, but %s was reported written\n", round,
-                             records[i].record, records[i].property, value ? value->c_str() : "nothing",
-                             reported[i] < 0 ? "nothing" : value_for(static_cast<uint32_t>(reported[i])).c_str());
+            if ((value && seq < 0) || seq < reported[i] ||
+                seq >= next + static_cast<long long>(record_count)) {
+                std::fprintf(
+                    stderr, "round %d: %s.%s holds %s, but %s was reported written\n", round,
+                    records[i].record, records[i].property, value ? value->c_str() : "nothing",
+                    reported[i] < 0 ? "nothing" : value_for(static_cast<uint32_t>(reported[i])).c_str());
                 ++failures;
             }
             // The next writer carries on after whatever is stored, reported or not.
@@ -208,9 +211,10 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    std::printf("store_soak: %d kills (%d before the first write returned), %lld writes reported, "
-                "%.1f s, %s\n",
-                kills, before_first_write, total_reports, seconds, failures ? "FAILED" : "every reported write kept");
+    std::printf(
+        "store_soak: %d kills (%d before the first write returned), %lld writes reported, "
+        "%.1f s, %s\n",
+        kills, before_first_write, total_reports, seconds, failures ? "FAILED" : "every reported write kept");
     if (own_dir && failures == 0) fs::remove_all(dir);
     if (failures) std::fprintf(stderr, "store files left in %s\n", dir.c_str());
     return failures ? 1 : 0;

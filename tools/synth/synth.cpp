@@ -26,7 +26,9 @@ constexpr int rate = 44100;
 constexpr double pi = 3.14159265358979323846;
 constexpr double two_pi = 2 * pi;
 
-double midi_hz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi_hz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // xorshift32: the same noise on every build.
 class Noise {
@@ -96,7 +98,8 @@ public:
     // Raised-cosine fades at both ends, so a one-shot never starts or stops on a step.
     void fade_ends(double in_seconds, double out_seconds) {
         auto n = size();
-        auto in = static_cast<std::int64_t>(in_seconds * rate), out = static_cast<std::int64_t>(out_seconds * rate);
+        auto in = static_cast<std::int64_t>(in_seconds * rate),
+             out = static_cast<std::int64_t>(out_seconds * rate);
         for (std::int64_t i = 0; i < n; ++i) {
             double g = 1;
             if (i < in) g *= 0.5 - 0.5 * std::cos(pi * double(i) / double(in));
@@ -176,7 +179,10 @@ void mallet(Track& dry, Track* send, double send_level, const Note& n) {
 // A small bell: near-harmonic partials, the upper ones slightly stretched for shimmer.
 void bell(Track& dry, Track* send, double send_level, const Note& n, double decay) {
     struck(dry, send, send_level, n,
-           {{1, 1.0, decay}, {2, 0.35, decay * 0.5}, {3, 0.12, decay * 0.3}, {4.18, 0.07, decay * 0.16},
+           {{1, 1.0, decay},
+            {2, 0.35, decay * 0.5},
+            {3, 0.12, decay * 0.3},
+            {4.18, 0.07, decay * 0.16},
             {5.43, 0.04, decay * 0.1}},
            0.25);
 }
@@ -424,7 +430,8 @@ Sound correct() {
     const double notes[] = {79, 84, 88};  // G5 C6 E6
     for (int i = 0; i < 3; ++i) {
         double decay = i == 2 ? 0.32 : 0.16;
-        bell(t, &send, 0.4, {lead_in + i * 0.07, i == 2 ? 0.5 : 0.2, notes[i], i == 2 ? 1.0 : 0.8, (i - 1) * 0.25}, decay);
+        bell(t, &send, 0.4,
+             {lead_in + i * 0.07, i == 2 ? 0.5 : 0.2, notes[i], i == 2 ? 1.0 : 0.8, (i - 1) * 0.25}, decay);
     }
     // A low octave under the last note for body.
     bell(t, &send, 0.3, {lead_in + 0.14, 0.45, 76, 0.25, 0}, 0.3);
@@ -463,7 +470,8 @@ Sound congratulations() {
         brass(dry, &send, 0.3, {hit, 1.15, p, p == 72 ? 0.8 : 0.55, (p - 66) / 12});
     brass(dry, &send, 0.3, {hit + 0.55, 0.6, 76, 0.45, 0.3});
     const double sparkle[] = {84, 88, 91, 96};  // C6 E6 G6 C7
-    for (int i = 0; i < 4; ++i) bell(dry, &send, 0.5, {hit + i * 0.07, 0.4, sparkle[i], 0.28, -0.4 + i * 0.27}, 0.35);
+    for (int i = 0; i < 4; ++i)
+        bell(dry, &send, 0.5, {hit + i * 0.07, 0.4, sparkle[i], 0.28, -0.4 + i * 0.27}, 0.35);
     tom(dry, hit, 70, 0.6, 0);
     sizzle(dry, &send, hit, 0.1, 99);
     Reverb(0.6, 0.45).apply(send, dry, false);
@@ -480,14 +488,16 @@ constexpr int bars_per_section = 8;
 
 // Melody lines: "G5/2 E5/1 -/1 …", durations in eighths, '-' a rest, '|' between bars (checked).
 std::vector<Note> parse_line(const std::string& line, double start, double velocity, double pan) {
-    static const std::map<char, int> steps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> steps = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                              {'G', 7}, {'A', 9}, {'B', 11}};
     std::vector<Note> notes;
     std::istringstream in(line);
     std::string token;
     int pos = 0, bar_index = 0;
     auto check_bar = [&] {
         if (pos != (bar_index + 1) * 8)
-            throw std::runtime_error("melody bar " + std::to_string(bar_index + 1) + " does not fill 8 eighths: " + line);
+            throw std::runtime_error("melody bar " + std::to_string(bar_index + 1) +
+                                     " does not fill 8 eighths: " + line);
         ++bar_index;
     };
     while (in >> token) {
@@ -509,7 +519,8 @@ std::vector<Note> parse_line(const std::string& line, double start, double veloc
             pitch += 12 * (std::stoi(name.substr(k)) + 1);
             // Later notes of a phrase a touch softer than the downbeats.
             double accent = pos % 8 == 0 ? 1.0 : (pos % 2 == 0 ? 0.9 : 0.82);
-            notes.push_back({start + pos * eighth, length * eighth * 0.92, double(pitch), velocity * accent, pan});
+            notes.push_back(
+                {start + pos * eighth, length * eighth * 0.92, double(pitch), velocity * accent, pan});
         }
         pos += length;
     }
@@ -542,7 +553,9 @@ std::vector<int> triad(int root_pc) {
     return v;
 }
 
-int bass_root(int root_pc) { return root_pc >= 4 ? 36 + root_pc : 48 + root_pc; }  // E2 … D#3
+int bass_root(int root_pc) {
+    return root_pc >= 4 ? 36 + root_pc : 48 + root_pc;
+}  // E2 … D#3
 
 enum class Chords { stabs, arpeggio, held };
 enum class Drums { light, full, breakdown };
@@ -550,9 +563,9 @@ enum class Drums { light, full, breakdown };
 struct Section {
     std::array<int, 8> roots;  // pitch classes, C = 0
     std::string melody;
-    bool lead_voice;  // the flute-like lead instead of the mallet
-    bool harmony;     // a mallet a third below the melody
-    bool bell_octave; // a bell an octave above the melody
+    bool lead_voice;   // the flute-like lead instead of the mallet
+    bool harmony;      // a mallet a third below the melody
+    bool bell_octave;  // a bell an octave above the melody
     Chords chords;
     bool pad;
     Drums drums;
@@ -564,16 +577,41 @@ Sound music() {
         "G5/2 E5/1 G5/1 C6/2 G5/2 | A5/3 G5/1 E5/4 | F5/1 G5/1 A5/2 C6/2 A5/2 | G5/5 -/1 D5/1 E5/1 |"
         " G5/2 E5/1 G5/1 C6/2 D6/2 | E6/3 D6/1 C6/2 A5/2 | F5/1 A5/1 D6/2 C6/1 A5/1 B5/2 |";
     const std::vector<Section> sections = {
-        {{C, A, F, G, C, A, D, G}, verse + " G5/6 -/2", false, false, false, Chords::stabs, false, Drums::light},
+        {{C, A, F, G, C, A, D, G},
+         verse + " G5/6 -/2",
+         false,
+         false,
+         false,
+         Chords::stabs,
+         false,
+         Drums::light},
         {{F, G, E, A, F, G, C, G},
          "A5/2 A5/1 G5/1 F5/2 A5/2 | B5/2 B5/1 A5/1 G5/2 D5/2 | E5/1 G5/1 B5/2 G5/3 E5/1 | A5/6 C6/2 |"
-         " C6/2 A5/1 C6/1 D6/2 C6/2 | B5/2 G5/1 B5/1 D6/2 B5/2 | C6/3 B5/1 G5/2 E5/2 | D5/1 E5/1 F5/1 G5/1 A5/2 B5/2",
-         false, false, true, Chords::arpeggio, true, Drums::full},
-        {{C, A, F, G, C, A, D, G}, verse + " G5/4 F5/2 D5/2", false, true, false, Chords::stabs, true, Drums::full},
+         " C6/2 A5/1 C6/1 D6/2 C6/2 | B5/2 G5/1 B5/1 D6/2 B5/2 | C6/3 B5/1 G5/2 E5/2 | D5/1 E5/1 F5/1 G5/1 "
+         "A5/2 B5/2",
+         false,
+         false,
+         true,
+         Chords::arpeggio,
+         true,
+         Drums::full},
+        {{C, A, F, G, C, A, D, G},
+         verse + " G5/4 F5/2 D5/2",
+         false,
+         true,
+         false,
+         Chords::stabs,
+         true,
+         Drums::full},
         {{A, F, C, G, A, F, D, G},
          "E5/4 D5/2 C5/2 | F5/6 E5/2 | E5/4 G5/2 E5/2 | D5/8 | C5/4 E5/2 A5/2 | A5/4 G5/2 F5/2 |"
          " F5/4 E5/2 D5/2 | B4/2 D5/2 G5/2 B5/2",
-         true, false, false, Chords::held, true, Drums::breakdown},
+         true,
+         false,
+         false,
+         Chords::held,
+         true,
+         Drums::breakdown},
     };
     const double length = double(sections.size()) * bars_per_section * bar;  // 64 s
 
@@ -593,8 +631,10 @@ Sound music() {
                 mallet(dry, &send, 0.3, {n.start, n.length, n.pitch, 0.34 * n.velocity, 0.15});
             }
             if (s.harmony)
-                mallet(dry, &send, 0.3, {n.start, n.length, double(diatonic(int(n.pitch), -2)), 0.15 * n.velocity, -0.35});
-            if (s.bell_octave) bell(dry, &send, 0.5, {n.start, n.length, n.pitch + 12, 0.05 * n.velocity, 0.4}, 0.4);
+                mallet(dry, &send, 0.3,
+                       {n.start, n.length, double(diatonic(int(n.pitch), -2)), 0.15 * n.velocity, -0.35});
+            if (s.bell_octave)
+                bell(dry, &send, 0.5, {n.start, n.length, n.pitch + 12, 0.05 * n.velocity, 0.4}, 0.4);
         }
 
         for (int b = 0; b < bars_per_section; ++b) {
@@ -605,33 +645,43 @@ Sound music() {
 
             // Chords.
             if (s.pad)
-                for (int p : chord) pad(dry, &send, 0.4, {b0, bar - 0.05, double(p), s.chords == Chords::held ? 0.09 : 0.05, -0.3});
+                for (int p : chord)
+                    pad(dry, &send, 0.4,
+                        {b0, bar - 0.05, double(p), s.chords == Chords::held ? 0.09 : 0.05, -0.3});
             static constexpr std::pair<int, int> push[] = {{0, 3}, {3, 3}, {6, 2}};  // (eighth, length)
             switch (s.chords) {
-            case Chords::stabs:  // the 3-3-2 push
-                for (auto [at, len] : push)
-                    for (int p : chord)
-                        epiano(dry, &send, 0.25, {b0 + at * eighth, len * eighth * 0.8, double(p), vary(at == 0 ? 0.12 : 0.095), -0.25});
-                break;
-            case Chords::arpeggio: {
-                const int order[8] = {0, 1, 2, 3, 2, 1, 2, 3};  // 3 = the root an octave up
-                for (int k = 0; k < 8; ++k) {
-                    int p = order[k] == 3 ? chord[0] + 12 : chord[static_cast<std::size_t>(order[k])];
-                    epiano(dry, &send, 0.3, {b0 + k * eighth, eighth * 1.6, double(p), vary(k % 2 ? 0.09 : 0.12), -0.35 + 0.1 * (k % 4)});
+                case Chords::stabs:  // the 3-3-2 push
+                    for (auto [at, len] : push)
+                        for (int p : chord)
+                            epiano(dry, &send, 0.25,
+                                   {b0 + at * eighth, len * eighth * 0.8, double(p),
+                                    vary(at == 0 ? 0.12 : 0.095), -0.25});
+                    break;
+                case Chords::arpeggio: {
+                    const int order[8] = {0, 1, 2, 3, 2, 1, 2, 3};  // 3 = the root an octave up
+                    for (int k = 0; k < 8; ++k) {
+                        int p = order[k] == 3 ? chord[0] + 12 : chord[static_cast<std::size_t>(order[k])];
+                        epiano(dry, &send, 0.3,
+                               {b0 + k * eighth, eighth * 1.6, double(p), vary(k % 2 ? 0.09 : 0.12),
+                                -0.35 + 0.1 * (k % 4)});
+                    }
+                    break;
                 }
-                break;
-            }
-            case Chords::held:
-                for (int p : chord) epiano(dry, &send, 0.35, {b0, bar * 0.9, double(p), 0.07, -0.25});
-                break;
+                case Chords::held:
+                    for (int p : chord) epiano(dry, &send, 0.35, {b0, bar * 0.9, double(p), 0.07, -0.25});
+                    break;
             }
 
             // Bass.
             std::vector<std::pair<int, int>> line;  // (eighth, pitch), each held to the next
-            if (s.drums == Drums::light) line = {{0, r}, {3, r}, {4, fifth}, {6, r + 12}};
-            else if (s.drums == Drums::full) line = {{0, r}, {2, r}, {3, r + 12}, {4, fifth}, {6, r}, {7, fifth}};
-            else if (b < 6) line = {{0, r}, {6, fifth}};
-            else line = {{0, r}, {2, r}, {4, fifth}, {6, r + 12}};
+            if (s.drums == Drums::light)
+                line = {{0, r}, {3, r}, {4, fifth}, {6, r + 12}};
+            else if (s.drums == Drums::full)
+                line = {{0, r}, {2, r}, {3, r + 12}, {4, fifth}, {6, r}, {7, fifth}};
+            else if (b < 6)
+                line = {{0, r}, {6, fifth}};
+            else
+                line = {{0, r}, {2, r}, {4, fifth}, {6, r + 12}};
             for (std::size_t k = 0; k < line.size(); ++k) {
                 int end = k + 1 < line.size() ? line[k + 1].first : 8;
                 double len = (end - line[k].first) * eighth * 0.85;
@@ -643,30 +693,35 @@ Sound music() {
             bool last_bar = b == bars_per_section - 1;
             auto at16 = [&](int k) { return b0 + k * sixteenth; };
             switch (s.drums) {
-            case Drums::light:
-                for (int k : {0, 8}) kick(dry, at16(k), 0.55);
-                for (int k : {4, 12}) clap(dry, &send, at16(k), vary(0.16), ++seed);
-                for (int k = 0; k < 16; k += 2) hat(dry, at16(k), vary(k % 4 ? 0.09 : 0.055), 0.35, 0.028, ++seed);
-                break;
-            case Drums::full:
-                for (int k : {0, 6, 8}) kick(dry, at16(k), k == 6 ? 0.4 : 0.58);
-                for (int k : {4, 12}) clap(dry, &send, at16(k), vary(0.19), ++seed);
-                for (int k = 0; k < 16; k += 2)
-                    hat(dry, at16(k), vary(k % 4 ? 0.1 : 0.06), 0.35, last_bar && k == 14 ? 0.12 : 0.028, ++seed);
-                for (int k = 0; k < 16; ++k) shaker(dry, at16(k), vary(k % 2 ? 0.035 : 0.05), -0.45, ++seed);
-                break;
-            case Drums::breakdown:
-                kick(dry, at16(0), 0.45);
-                for (int k = 0; k < 16; k += 2) shaker(dry, at16(k), vary(k % 4 ? 0.06 : 0.045), -0.4, ++seed);
-                if (b >= 6) {
-                    kick(dry, at16(8), 0.5);
-                    clap(dry, &send, at16(12), vary(0.14), ++seed);
-                }
-                if (last_bar) {  // a soft tom run back into the verse
-                    const double toms[] = {196, 165, 147, 131};
-                    for (int k = 0; k < 4; ++k) tom(dry, at16(8 + 2 * k), toms[k], 0.22 + 0.04 * k, 0.3 - 0.2 * k);
-                }
-                break;
+                case Drums::light:
+                    for (int k : {0, 8}) kick(dry, at16(k), 0.55);
+                    for (int k : {4, 12}) clap(dry, &send, at16(k), vary(0.16), ++seed);
+                    for (int k = 0; k < 16; k += 2)
+                        hat(dry, at16(k), vary(k % 4 ? 0.09 : 0.055), 0.35, 0.028, ++seed);
+                    break;
+                case Drums::full:
+                    for (int k : {0, 6, 8}) kick(dry, at16(k), k == 6 ? 0.4 : 0.58);
+                    for (int k : {4, 12}) clap(dry, &send, at16(k), vary(0.19), ++seed);
+                    for (int k = 0; k < 16; k += 2)
+                        hat(dry, at16(k), vary(k % 4 ? 0.1 : 0.06), 0.35, last_bar && k == 14 ? 0.12 : 0.028,
+                            ++seed);
+                    for (int k = 0; k < 16; ++k)
+                        shaker(dry, at16(k), vary(k % 2 ? 0.035 : 0.05), -0.45, ++seed);
+                    break;
+                case Drums::breakdown:
+                    kick(dry, at16(0), 0.45);
+                    for (int k = 0; k < 16; k += 2)
+                        shaker(dry, at16(k), vary(k % 4 ? 0.06 : 0.045), -0.4, ++seed);
+                    if (b >= 6) {
+                        kick(dry, at16(8), 0.5);
+                        clap(dry, &send, at16(12), vary(0.14), ++seed);
+                    }
+                    if (last_bar) {  // a soft tom run back into the verse
+                        const double toms[] = {196, 165, 147, 131};
+                        for (int k = 0; k < 4; ++k)
+                            tom(dry, at16(8 + 2 * k), toms[k], 0.22 + 0.04 * k, 0.3 - 0.2 * k);
+                    }
+                    break;
             }
             if (b == 0 && si > 0) sizzle(dry, &send, b0, 0.05, ++seed);
         }
@@ -747,8 +802,11 @@ std::vector<double> scaled_samples(Sound& sound) {
 }
 
 const std::map<std::string, Sound (*)()>& sound_makers() {
-    static const std::map<std::string, Sound (*)()> sounds = {
-        {"click", click}, {"correct", correct}, {"wrong", wrong}, {"congratulations", congratulations}, {"music", music}};
+    static const std::map<std::string, Sound (*)()> sounds = {{"click", click},
+                                                              {"correct", correct},
+                                                              {"wrong", wrong},
+                                                              {"congratulations", congratulations},
+                                                              {"music", music}};
     return sounds;
 }
 
@@ -774,7 +832,9 @@ extern "C" const float* rq_synth_render(const char* name, int* frames, int* chan
     return rendered.data();
 }
 
-extern "C" int rq_synth_rate() { return rate; }
+extern "C" int rq_synth_rate() {
+    return rate;
+}
 #else
 
 int main(int argc, char** argv) {

@@ -56,6 +56,7 @@ void choose_right(Clip& choice) {
 }
 
 void choose_wrong(Clip& choice) {
+    choice.go_to_and_play("wrong");  // shakes and flashes red
     play_sound(choice, "wrongsound");
     click(choice);
     at(choice, paths::wrong_units).next_frame();
@@ -72,7 +73,9 @@ void enter_sentence(Clip& quiz, int s) {
     if (s == 1) {
         at(quiz, paths::question_number_15).go_to_and_stop(1);
         quiz.stop();
-        below(quiz, "backbut5").arm_tap([](Clip& c) { kit::close(c, fill_blank_activity(), fill_blank_activity().back); });
+        below(quiz, "backbut5").arm_tap([](Clip& c) {
+            kit::close(c, fill_blank_activity(), fill_blank_activity().back);
+        });
         // Going to frame 1 from frame 1 keeps sentence 1 where it was; every opening starts it over.
         below(quiz, "elcl1q1").go_to_and_stop(1);
         return;
@@ -197,11 +200,12 @@ const kit::Activity& fill_blank_activity() {
     static const kit::Activity a = [] {
         kit::Activity a = activity("l1filltheblank", "elcl1fillblanddlaytime", "elcl1filltheblank",
                                    "writethesuitablesound", paths::question_number_15);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20,
-                                   paths::question_number_30};
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
+                                   paths::question_number_20, paths::question_number_30};
         // The end frame stays where it is: the next opening's go-to frame 1 starts sentence 1 over.
         a.end = a.back;
         a.end.to_frame_1 = false;
+        a.end.results_record = std::string(paths::level1_stage) + ".Filltheblank1but.filltheblankstar";
         return a;
     }();
     return a;

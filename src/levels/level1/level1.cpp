@@ -34,8 +34,10 @@ using levels::Picture;
 
 ClipDefPtr stage_menu() {
     ClipBuilder b = levels::stage_menu(
-        "levelstage", level1::level, "Redox basics", "Pick an activity. Three stars in each open the next level.",
-        {{"Multiplechoiceelcl1but", "multichoisstarl1", "Choose the answer", "10 questions", Picture::MultipleChoice},
+        "levelstage", level1::level, "Redox basics",
+        "Pick an activity. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
+        {{"Multiplechoiceelcl1but", "multichoisstarl1", "Choose the answer", "10 questions",
+          Picture::MultipleChoice},
          {"Filltheblank1but", "filltheblankstar", "Fill in the blanks", "15 sentences", Picture::FillBlank},
          {"Trueorfalse1but", "truefalsestar", "True or false", "20 statements", Picture::TrueFalse}});
     levels::back_to_levels_menu(b, "Backbut3", paths::level1);
@@ -43,7 +45,9 @@ ClipDefPtr stage_menu() {
         at(menu, level1::multiple_choice_activity().node).hide();
         at(menu, level1::true_false_activity().node).hide();
         at(menu, level1::fill_blank_activity().node).hide();
-        below(menu, "Multiplechoiceelcl1but").arm_tap([](Clip& c) { kit::open(c, level1::multiple_choice_activity()); });
+        below(menu, "Multiplechoiceelcl1but").arm_tap([](Clip& c) {
+            kit::open(c, level1::multiple_choice_activity());
+        });
         below(menu, "Filltheblank1but").arm_tap([](Clip& c) { kit::open(c, level1::fill_blank_activity()); });
         below(menu, "Trueorfalse1but").arm_tap([](Clip& c) { kit::open(c, level1::true_false_activity()); });
     });
@@ -54,6 +58,7 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level1_node() {
     return ClipBuilder(paths::level1)
+        .modal()  // a screen over the menus beneath it, which stay visible
         .look(ui::background(level1::level))
         .child("levelstage", stage_menu())
         .child("elctrol1Choosethecorrectanswer", level1::multiple_choice_quiz_node())

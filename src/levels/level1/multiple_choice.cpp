@@ -11,24 +11,19 @@ namespace {
 
 constexpr int questions = 10;
 
-art::Look question_look(const content::MultipleChoiceQuestion& q) {
-    art::Look l = ui::card({200, 96, 960, 170});
-    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(q.text), 32, 700));
-    for (auto& it : l.items) it.hit = false;
-    return l;
-}
-
 }  // namespace
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a = [] {
         kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett", "elcl1Multiplechoice",
                                    "Choosethecorrectanswersound", paths::question_number_10);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15, paths::question_number_20};
+        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
+                                   paths::question_number_20};
         // The end returns quietly: no check, the banner kept, the display cleared of this play.
         a.end.check = false;
         a.end.question_numbers = {paths::question_number_10};
         a.end.clears_stars = true;
+        a.end.results_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1";
         return a;
     }();
     return a;
@@ -48,14 +43,9 @@ ClipDefPtr multiple_choice_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
-        b.look(n, n, question_look(mc));
-        int wrongs = 0;
-        for (int a = 0; a < 3; ++a) {
-            ui::Rect r{280, 300 + a * 112.f, 720, 92};
-            const char* name = kit::answer_control_names[a == mc.correct ? 0 : static_cast<size_t>(++wrongs)];
-            b.child(name, ui::button_clip(name, r, std::string(mc.answers[static_cast<size_t>(a)]), ui::ButtonStyle::Answer, level),
-                    0, 0, FrameSet(n));
-        }
+        b.look(n, n, kit::question_card(mc.text));
+        kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 300, 720, 92},
+                             112, level);
     }
     return b.build();
 }

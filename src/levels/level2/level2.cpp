@@ -1,20 +1,48 @@
-// level2dataelectrochemistry: the level 2 node. For now it holds the stage menu `elcl2stage` with
-// its two activity buttons and their star records; the activities themselves come later.
+// level2dataelectrochemistry: the level 2 node, with its stage menu elcl2stage, the two-answer quiz
+// and the Volta cell experiment.
+#include "levels/level2/level2.h"
+
+#include "game/nav.h"
+#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "runtime/scene.h"
-#include "game/root_nodes.h"
 
 namespace rq {
 
+namespace {
+
+using levels::Picture;
+
+ClipDefPtr stage_menu() {
+    ClipBuilder b = levels::stage_menu(
+        "elcl2stage", level2::level, "Galvanic cells", "Zinc, copper and acid: Volta's simple cell",
+        {{"elcl2multiplechoice", "elcl2multiplestar", "Multiple choice",
+          "Ten questions on cells, electrodes and ions", Picture::MultipleChoice},
+         {"Voltabutton", "voltastare", "The Volta cell", "Build the cell and watch it work, step by step",
+          Picture::VoltaCell}});
+    levels::back_to_levels_menu(b, "backbuttnl2", paths::level2);
+    b.then(1, [](Clip& menu) {
+        at(menu, level2::path::quiz).hide();
+        at(menu, level2::path::volta).hide();
+        // The openings play no click.
+        below(menu, "elcl2multiplechoice").arm_tap([](Clip& c) {
+            kit::open(c, level2::multiple_choice_activity());
+        });
+        below(menu, "Voltabutton").arm_tap([](Clip& c) { kit::open(c, level2::volta_activity()); });
+    });
+    return b.build();
+}
+
+}  // namespace
+
 ClipDefPtr level2_node() {
-    using levels::Picture;
-    auto menu = levels::stage_menu(
-        "elcl2stage", 2, "Galvanic cells", "Zinc, copper and an acid: the first battery",
-        {{"elcl2multiplechoice", "elcl2multiplestar", "Multiple choice", "Ten questions on cells, electrodes and ions",
-          Picture::MultipleChoice},
-         {"Voltabutton", "voltastare", "The Volta cell", "Build the cell and watch it work, step by step", Picture::VoltaCell}});
-    levels::back_to_levels_menu(menu, "backbuttnl2", "level2dataelectrochemistry");
-    return ClipBuilder("level2dataelectrochemistry").child("elcl2stage", menu.build()).build();
+    return ClipBuilder(paths::level2)
+        .modal()  // a screen over the menus beneath it, which stay visible
+        .look(ui::background(level2::level))
+        .child("elcl2stage", stage_menu())
+        .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
+        .child("volta", level2::volta_node())
+        .build();
 }
 
 }  // namespace rq

@@ -1,20 +1,53 @@
-// level3dataelectrochemistry: the level 3 node. For now it holds the stage menu `elcl3stage` with
-// its three activity buttons and their star records; the activities themselves come later.
-#include "levels/activity_card.h"
-#include "runtime/scene.h"
+// level3dataelectrochemistry: the level 3 node, with its stage menu elcl3stage, the Daniell cell
+// experiment, the time-mode quiz and the word cross.
+#include "levels/level3/level3.h"
+
+#include "game/nav.h"
 #include "game/root_nodes.h"
+#include "levels/activity_card.h"
+#include "levels/level3/word_cross.h"
+#include "quiz/countdown.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
+namespace {
+
+using levels::Picture;
+
+ClipDefPtr stage_menu() {
+    ClipBuilder menu = levels::stage_menu("elcl3stage", level3::level, "Half-cells and salt bridges",
+                                          "Build the Daniell cell, then race the clock",
+                                          {{"Daniellcell", "daniellstare", "The Daniell cell",
+                                            "Put the cell together piece by piece", Picture::DaniellCell},
+                                           {"elcl3Timemodegame", "elcl3timstar", "Time mode",
+                                            "Thirty quick questions against the clock", Picture::Stopwatch},
+                                           {"elcl3Wordcross", "elcl3wordcross", "Word cross",
+                                            "Drag ten words into their places", Picture::WordCross}});
+    levels::back_to_levels_menu(menu, "backbutl3", paths::level3, true);
+    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
+    menu.then(1, [](Clip& m) {
+        at(m, level3::path::time_mode).hide();
+        at(m, level3::path::daniell).hide();
+        at(m, level3::path::word_cross).hide();
+        below(m, "Daniellcell").arm_tap([](Clip& c) { kit::open(c, level3::daniell_activity()); });
+        below(m, "elcl3Timemodegame").arm_tap([](Clip& c) { kit::open(c, level3::time_mode_activity()); });
+        below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
+    });
+    return menu.build();
+}
+
+}  // namespace
+
 ClipDefPtr level3_node() {
-    using levels::Picture;
-    auto menu = levels::stage_menu(
-        "elcl3stage", 3, "Half-cells and salt bridges", "Build the Daniell cell, then race the clock",
-        {{"Daniellcell", "daniellstare", "The Daniell cell", "Put the cell together piece by piece", Picture::DaniellCell},
-         {"elcl3Timemodegame", "elcl3timstar", "Time mode", "Thirty quick questions against the clock", Picture::Stopwatch},
-         {"elcl3Wordcross", "elcl3wordcross", "Word cross", "Drag ten words into their places", Picture::WordCross}});
-    levels::back_to_levels_menu(menu, "backbutl3", "level3dataelectrochemistry", true);
-    return ClipBuilder("level3dataelectrochemistry").child("elcl3stage", menu.build()).build();
+    return ClipBuilder(paths::level3)
+        .modal()  // a screen over the levels menu, which stays beneath it
+        .look(ui::background(level3::level))
+        .child("elcl3stage", stage_menu())
+        .child("Daniellcellqiz", level3::daniell_cell_node())
+        .child("elcl3Timemodeqiz", level3::time_mode_quiz_node())
+        .child("elcl3Wordcrossqiz", level3::word_cross_quiz_node())
+        .build();
 }
 
 }  // namespace rq

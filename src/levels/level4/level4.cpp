@@ -1,23 +1,46 @@
-// level4dataelectrochemistry: the level 4 node. For now it holds the stage menu `elcl4stage` with
-// its two buttons and their star records; the timed quiz comes later. The standard hydrogen
-// electrode has no activity yet: its button says so and carries the level's second record,
-// which nothing raises.
-#include "levels/activity_card.h"
-#include "runtime/scene.h"
+// level4dataelectrochemistry: the level 4 node, with its stage menu elcl4stage and the timed
+// true-or-false quiz. The standard hydrogen electrode has no activity yet: its card says so and
+// carries the level's second record, which nothing raises.
+#include "levels/level4/level4.h"
+
+#include "game/nav.h"
 #include "game/root_nodes.h"
+#include "levels/activity_card.h"
+#include "quiz/countdown.h"
+#include "runtime/scene.h"
 
 namespace rq {
 
-ClipDefPtr level4_node() {
-    using levels::Picture;
-    auto menu = levels::stage_menu(
-        "elcl4stage", 4, "Electrode potentials", "How hard each metal pushes its electrons",
-        {{"elcl4Timemodebutton", "elcl4timemodestar", "Against the clock", "Twenty true-or-false questions in two minutes",
-          Picture::TimedTrueFalse},
+namespace {
+
+using levels::Picture;
+
+ClipDefPtr stage_menu() {
+    ClipBuilder menu = levels::stage_menu(
+        "elcl4stage", level4::level, "Electrode potentials",
+        "How readily each half-cell is reduced, compared with hydrogen",
+        {{"elcl4Timemodebutton", "elcl4timemodestar", "Against the clock",
+          "Twenty true-or-false questions in two minutes", Picture::TimedTrueFalse},
          {"elcl4Standardhydrogenelectrode", "elcl4hydrogenstar", "Standard hydrogen electrode",
           "The zero of every electrode potential", Picture::HydrogenElectrode, true}});
-    levels::back_to_levels_menu(menu, "backbutl4stge", "level4dataelectrochemistry");
-    return ClipBuilder("level4dataelectrochemistry").child("elcl4stage", menu.build()).build();
+    levels::back_to_levels_menu(menu, "backbutl4stge", paths::level4);
+    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
+    menu.then(1, [](Clip& m) {
+        at(m, level4::path::timed_quiz).hide();
+        below(m, "elcl4Timemodebutton").arm_tap([](Clip& c) { kit::open(c, level4::timed_activity()); });
+    });
+    return menu.build();
+}
+
+}  // namespace
+
+ClipDefPtr level4_node() {
+    return ClipBuilder(paths::level4)
+        .modal()  // a screen over the levels menu, which stays beneath it
+        .look(ui::background(level4::level))
+        .child("elcl4stage", stage_menu())
+        .child("elcl3timemodtruefulse", level4::timed_quiz_node())
+        .build();
 }
 
 }  // namespace rq

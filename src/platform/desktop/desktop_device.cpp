@@ -4,6 +4,8 @@
 
 namespace rq {
 
-void DesktopDevice::keep_awake() { SDL_DisableScreenSaver(); }
+void DesktopDevice::keep_awake() {
+    SDL_DisableScreenSaver();
+}
 
 }  // namespace rq

@@ -35,9 +35,13 @@ void spawn_detached(const char* file, char* const argv[]) {
 DesktopLinks::DesktopLinks(std::vector<std::string> allowed_schemes, std::string opener)
     : m_check(std::move(allowed_schemes)), m_opener(std::move(opener)) {}
 
-bool DesktopLinks::allowed(const std::string& url) const { return m_check.allowed(url); }
+bool DesktopLinks::allowed(const std::string& url) const {
+    return m_check.allowed(url);
+}
 
-void DesktopLinks::open_deep_link(const std::string& url) { m_last = open(url); }
+void DesktopLinks::open_deep_link(const std::string& url) {
+    m_last = open(url);
+}
 
 void DesktopLinks::open_browser(const std::string& url) {
     m_last = m_check.allowed_in_browser(url) ? open(url) : Result::Refused;

@@ -1,4 +1,5 @@
-// The house ads (ads/house_ads.h) drawn by the desktop program.
+// Paints the house ads' views (ads/house_ads.h) over a cairo target with the renderer of the
+// game's art.
 #pragma once
 
 #include <memory>

@@ -1,17 +1,16 @@
 #include "platform/desktop/render.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "platform/desktop/picture_assets.h"
 
 namespace rq {
 
@@ -26,7 +25,7 @@ constexpr double pi = 3.14159265358979323846;
 // Pressed look of a control: its subtree shifted down and shrunk about its area's centre, darker.
 constexpr double pressed_shift = 3;
 constexpr double pressed_scale = 0.97;
-constexpr double pressed_shade = 0.15;  // black laid over what the control draws
+constexpr double pressed_shade = 0.15;                     // black laid over what the control draws
 constexpr double lift_shadow_dx = 6, lift_shadow_dy = 10;  // design units: a held piece's shadow
 constexpr double lift_shadow_alpha = 0.28;
 
@@ -84,20 +83,22 @@ void ellipse_path(cairo_t* cr, const art::Rect& b) {
 
 void item_path(cairo_t* cr, const Item& it) {
     switch (it.kind) {
-    case Item::Kind::Rect: cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h); break;
-    case Item::Kind::RoundRect: round_rect_path(cr, it.box, it.radius); break;
-    case Item::Kind::Ellipse: ellipse_path(cr, it.box); break;
-    case Item::Kind::Path:
-        for (const PathOp& op : it.path) {
-            switch (op.kind) {
-            case PathOp::Kind::Move: cairo_move_to(cr, op.x1, op.y1); break;
-            case PathOp::Kind::Line: cairo_line_to(cr, op.x1, op.y1); break;
-            case PathOp::Kind::Curve: cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3); break;
-            case PathOp::Kind::Close: cairo_close_path(cr); break;
+        case Item::Kind::Rect: cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h); break;
+        case Item::Kind::RoundRect: round_rect_path(cr, it.box, it.radius); break;
+        case Item::Kind::Ellipse: ellipse_path(cr, it.box); break;
+        case Item::Kind::Path:
+            for (const PathOp& op : it.path) {
+                switch (op.kind) {
+                    case PathOp::Kind::Move: cairo_move_to(cr, op.x1, op.y1); break;
+                    case PathOp::Kind::Line: cairo_line_to(cr, op.x1, op.y1); break;
+                    case PathOp::Kind::Curve:
+                        cairo_curve_to(cr, op.x1, op.y1, op.x2, op.y2, op.x3, op.y3);
+                        break;
+                    case PathOp::Kind::Close: cairo_close_path(cr); break;
+                }
             }
-        }
-        break;
-    default: break;
+            break;
+        default: break;
     }
 }
 
@@ -113,11 +114,17 @@ struct Box {
 
     static Box everything() { return {-INFINITY, -INFINITY, INFINITY, INFINITY}; }
     bool empty() const { return !(x0 < x1 && y0 < y1); }
-    void add(double x, double y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
-    void add(const Box& b) {
-        if (!b.empty()) x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    void add(double x, double y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    bool overlaps(const Box& b) const { return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+    void add(const Box& b) {
+        if (!b.empty())
+            x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1),
+            y1 = std::max(y1, b.y1);
+    }
+    bool overlaps(const Box& b) const {
+        return !empty() && !b.empty() && x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1;
+    }
     Box intersection(const Box& b) const {
         return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
     }
@@ -149,9 +156,21 @@ struct TextEntry {
     uint64_t used = 0;
 };
 
+// The pixels registered for pictures, shared by every renderer; `generation` counts the changes.
+struct PictureRegistry {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<const PicturePixels>> pixels;
+    std::atomic<uint64_t> generation{0};
+};
+
+PictureRegistry& picture_registry() {
+    static PictureRegistry registry;
+    return registry;
+}
+
 struct Picture {
-    RsvgHandle* svg = nullptr;
-    cairo_surface_t* png = nullptr;
+    std::shared_ptr<const PicturePixels> pixels;  // kept alive while the surface reads them
+    cairo_surface_t* surface = nullptr;
 };
 
 // The looks of a node at one placement on the output.
@@ -172,7 +191,7 @@ struct SpriteKeyHash {
 struct Sprite {
     cairo_surface_t* surface = nullptr;
     std::vector<art::LookPtr> looks;  // what it shows, kept alive with it
-    int x = 0, y = 0;  // device position of its top-left pixel
+    int x = 0, y = 0;                 // device position of its top-left pixel
     size_t bytes = 0;
     int requests = 0;
     uint64_t used = 0;
@@ -184,6 +203,7 @@ struct Renderer::Impl {
     PangoContext* pango = nullptr;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
     std::unordered_map<std::string, Picture> pictures;
+    uint64_t pictures_generation = 0;  // of the registry when `pictures` was last emptied
     uint64_t frame = 0;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
@@ -210,10 +230,7 @@ struct Renderer::Impl {
         for (auto& [k, sp] : sprites)
             if (sp.surface) cairo_surface_destroy(sp.surface);
         for (auto& [k, e] : texts) g_object_unref(e.layout);
-        for (auto& [k, p] : pictures) {
-            if (p.svg) g_object_unref(p.svg);
-            if (p.png) cairo_surface_destroy(p.png);
-        }
+        forget_pictures();
         g_object_unref(pango);
     }
 
@@ -251,7 +268,7 @@ struct Renderer::Impl {
     }
 
     TextEntry& text_layout(const Item& it) {
-        TextKey k{it.text, it.style.family, it.style.size, it.box.w, it.box.h,
+        TextKey k{it.text,         it.style.family, it.style.size, it.box.w,      it.box.h,
                   it.style.weight, it.style.italic, it.style.wrap, it.style.align};
         auto found = texts.find(k);
         if (found != texts.end()) {
@@ -262,7 +279,7 @@ struct Renderer::Impl {
         pango_layout_set_text(layout, k.text.c_str(), -1);
         pango_layout_set_width(layout, static_cast<int>(std::max(1.f, k.w) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-        pango_layout_set_alignment(layout, k.align == art::Align::Left     ? PANGO_ALIGN_LEFT
+        pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT
                                            : k.align == art::Align::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_CENTER);
         // The largest size that fits, found by halving the interval between a size that fits and
@@ -316,55 +333,48 @@ struct Renderer::Impl {
         auto found = pictures.find(name);
         if (found != pictures.end()) return found->second;
         Picture& p = pictures[name];
-        std::span<const unsigned char> bytes = assets::picture(name);
-        if (bytes.empty()) return p;
-        if (name.ends_with(".svg")) {
-            p.svg = rsvg_handle_new_from_data(bytes.data(), bytes.size(), nullptr);
-        } else if (name.ends_with(".png")) {
-            struct Reader {
-                std::span<const unsigned char> rest;
-                static cairo_status_t read(void* self, unsigned char* out, unsigned n) {
-                    auto* r = static_cast<Reader*>(self);
-                    if (n > r->rest.size()) return CAIRO_STATUS_READ_ERROR;
-                    std::memcpy(out, r->rest.data(), n);
-                    r->rest = r->rest.subspan(n);
-                    return CAIRO_STATUS_SUCCESS;
-                }
-            } reader{bytes};
-            cairo_surface_t* s = cairo_image_surface_create_from_png_stream(&Reader::read, &reader);
-            if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-                p.png = s;
-            else
-                cairo_surface_destroy(s);
+        {
+            PictureRegistry& registry = picture_registry();
+            std::lock_guard lock(registry.mutex);
+            auto registered = registry.pixels.find(name);
+            if (registered != registry.pixels.end()) p.pixels = registered->second;
         }
+        const PicturePixels* px = p.pixels.get();
+        if (!px || px->width <= 0 || px->height <= 0 ||
+            px->argb.size() < static_cast<size_t>(px->width) * static_cast<size_t>(px->height))
+            return p;
+        cairo_surface_t* s = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(px->argb.data())),
+            CAIRO_FORMAT_ARGB32, px->width, px->height, px->width * 4);
+        if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+            p.surface = s;
+        else
+            cairo_surface_destroy(s);
         return p;
+    }
+
+    void forget_pictures() {
+        for (auto& [k, p] : pictures)
+            if (p.surface) cairo_surface_destroy(p.surface);
+        pictures.clear();
     }
 
     void draw_picture(const Item& it, float alpha) {
         if (it.box.empty() || alpha <= 0) return;
         Picture& p = picture(it.asset);
-        if (!p.svg && !p.png) return;
+        if (!p.surface) return;
         bool group = alpha < 1;
         if (group) cairo_push_group(cr);
-        if (p.svg) {
-            // Nothing outside its box, where the renderer expects it.
-            cairo_save(cr);
-            cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h);
-            cairo_clip(cr);
-            RsvgRectangle viewport{it.box.x, it.box.y, it.box.w, it.box.h};
-            rsvg_handle_render_document(p.svg, cr, &viewport, nullptr);
-            cairo_restore(cr);
-        } else {
-            int w = cairo_image_surface_get_width(p.png), h = cairo_image_surface_get_height(p.png);
-            cairo_save(cr);
-            cairo_translate(cr, it.box.x, it.box.y);
-            cairo_scale(cr, it.box.w / w, it.box.h / h);
-            cairo_set_source_surface(cr, p.png, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_rectangle(cr, 0, 0, w, h);
-            cairo_fill(cr);
-            cairo_restore(cr);
-        }
+        int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+        cairo_save(cr);
+        cairo_translate(cr, it.box.x, it.box.y);
+        cairo_scale(cr, it.box.w / w, it.box.h / h);
+        cairo_set_source_surface(cr, p.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // edges not faded into nothing
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, alpha);
@@ -389,31 +399,31 @@ struct Renderer::Impl {
             rotate_about(cr, it.rotation, b.cx(), b.cy());
         }
         switch (it.kind) {
-        case Item::Kind::Text: draw_text(it, alpha); break;
-        case Item::Kind::Picture: draw_picture(it, alpha); break;
-        default: {
-            bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
-            if (!fill && !stroke) break;
-            // A translucent shape that is filled and stroked fades as one, not as two layers.
-            bool group = alpha < 1 && fill && stroke;
-            float a = group ? 1 : alpha;
-            if (group) cairo_push_group(cr);
-            cairo_new_path(cr);
-            item_path(cr, it);
-            if (fill) {
-                set_paint(cr, it.fill, a);
-                stroke ? cairo_fill_preserve(cr) : cairo_fill(cr);
+            case Item::Kind::Text: draw_text(it, alpha); break;
+            case Item::Kind::Picture: draw_picture(it, alpha); break;
+            default: {
+                bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
+                if (!fill && !stroke) break;
+                // A translucent shape that is filled and stroked fades as one, not as two layers.
+                bool group = alpha < 1 && fill && stroke;
+                float a = group ? 1 : alpha;
+                if (group) cairo_push_group(cr);
+                cairo_new_path(cr);
+                item_path(cr, it);
+                if (fill) {
+                    set_paint(cr, it.fill, a);
+                    stroke ? cairo_fill_preserve(cr) : cairo_fill(cr);
+                }
+                if (stroke) {
+                    set_paint(cr, it.stroke, a);
+                    cairo_set_line_width(cr, it.stroke_width);
+                    cairo_stroke(cr);
+                }
+                if (group) {
+                    cairo_pop_group_to_source(cr);
+                    cairo_paint_with_alpha(cr, alpha);
+                }
             }
-            if (stroke) {
-                set_paint(cr, it.stroke, a);
-                cairo_set_line_width(cr, it.stroke_width);
-                cairo_stroke(cr);
-            }
-            if (group) {
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, alpha);
-            }
-        }
         }
         if (rotated) cairo_restore(cr);
     }
@@ -501,7 +511,8 @@ struct Renderer::Impl {
     } lift;
 
     // Records the subtree in drawing order; returns its device extent.
-    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded, bool lifting = false) {
+    Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded,
+               bool lifting = false) {
         if (!clip.visible_now()) return {};
         if (&clip == stage->dragged() && !lifting) {
             lift = {&clip, parent, parent_alpha, shaded};
@@ -566,6 +577,14 @@ struct Renderer::Impl {
     bool begin(Stage& s, cairo_t* target, int width, int height) {
         Clip* root = s.find("");
         if (!root || width <= 0 || height <= 0) return false;
+        // Pictures registered or replaced since the last frame: their kept pixels and every
+        // sprite that may show them go, and the next frame is drawn whole.
+        if (uint64_t g = picture_registry().generation.load(); g != pictures_generation) {
+            forget_pictures();
+            drop_sprites(0);
+            have_previous = false;
+            pictures_generation = g;
+        }
         ++frame;
         stage = &s;
         cr = target;
@@ -585,7 +604,7 @@ struct Renderer::Impl {
         held.clear();
         cairo_matrix_t base, view;
         cairo_get_matrix(target, &base);
-        cairo_matrix_init_scale(&view, width / Stage::design_width, height / Stage::design_height);
+        cairo_matrix_init_scale(&view, width / design_width, height / design_height);
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &view, &base);
         lift = {};
@@ -595,8 +614,8 @@ struct Renderer::Impl {
 
     static bool same(const Record& a, const Record& b) {
         return a.looks == b.looks && a.shown_alpha == b.shown_alpha && a.shaded == b.shaded &&
-               a.pressed == b.pressed && a.lifted == b.lifted && a.m.xx == b.m.xx && a.m.yx == b.m.yx && a.m.xy == b.m.xy &&
-               a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
+               a.pressed == b.pressed && a.lifted == b.lifted && a.m.xx == b.m.xx && a.m.yx == b.m.yx &&
+               a.m.xy == b.m.xy && a.m.yy == b.m.yy && a.m.x0 == b.m.x0 && a.m.y0 == b.m.y0;
     }
 
     // The areas where this frame's records differ from the previous frame's.
@@ -767,12 +786,14 @@ Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
 // for the life of the process that the checker cannot follow: fontconfig's font lists (behind
 // encoded pointers) and D-Bus's buffers from SDL's attempt to reach a session bus where there is
 // none (as under Xvfb). Neither is a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 Renderer::~Renderer() = default;
 
 Transform Renderer::view(int width, int height) {
-    return {width / Stage::design_width, height / Stage::design_height, 0, 0};
+    return {width / design_width, height / design_height, 0, 0};
 }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
@@ -849,7 +870,22 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
     return rects;
 }
 
-void Renderer::forget() { m_impl->have_previous = false; }
+void Renderer::forget() {
+    m_impl->have_previous = false;
+}
+
+void register_picture(const std::string& name, PicturePixels pixels) {
+    PictureRegistry& registry = picture_registry();
+    std::lock_guard lock(registry.mutex);
+    registry.pixels[name] = std::make_shared<const PicturePixels>(std::move(pixels));
+    ++registry.generation;
+}
+
+void unregister_picture(const std::string& name) {
+    PictureRegistry& registry = picture_registry();
+    std::lock_guard lock(registry.mutex);
+    if (registry.pixels.erase(name)) ++registry.generation;
+}
 
 std::string render_png(Stage& stage, const std::string& file, int width, int height) {
     if (width <= 0 || height <= 0) return "size out of range";

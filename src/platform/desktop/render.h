@@ -1,4 +1,4 @@
-// The desktop renderer: draws what is on the stage with cairo, pango and librsvg.
+// The desktop renderer: draws what is on the stage with cairo and pango.
 //
 // The stage's design size is stretched over the output with separate x and y scales, anchored at
 // the top-left corner, so the picture fills any output size. Everything is drawn as vectors at the
@@ -7,6 +7,7 @@
 // still are kept between frames (at most some 16 MB of pixels).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The pixels a Picture item shows (its `asset` names them), registered at run time, such as a
+// downloaded promotional image: premultiplied ARGB32 (cairo's and SDL's ARGB8888), row after row.
+struct PicturePixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;  // width * height
+};
+
+// Registers or replaces the pixels shown under `name`, for every renderer: frames drawn afterwards
+// show them, scaled into each item's box. A Picture item of a name with no pixels draws nothing.
+// Safe to call from any thread.
+void register_picture(const std::string& name, PicturePixels pixels);
+void unregister_picture(const std::string& name);
 
 // Renders the stage at `width` x `height` into a PNG file. Empty on success, else the reason.
 std::string render_png(Stage& stage, const std::string& file, int width, int height);

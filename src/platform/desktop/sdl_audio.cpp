@@ -75,7 +75,8 @@ SdlAudio::SdlAudio() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
         } else if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+                   0) {
             // The format must stay 16-bit (the fades work on it); rate and channel count may
             // follow the device, and the sounds are converted to them once, as they are decoded.
             why = Mix_GetError();
@@ -85,7 +86,8 @@ SdlAudio::SdlAudio() {
         }
     }
     if (!m_open) {
-        std::fprintf(stderr, "redoxquest: no audio device (%s); running silent\n", why.empty() ? "no reason given" : why.c_str());
+        std::fprintf(stderr, "redoxquest: no audio device (%s); running silent\n",
+                     why.empty() ? "no reason given" : why.c_str());
         return;
     }
     Uint16 format = 0;

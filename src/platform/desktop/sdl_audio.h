@@ -51,10 +51,10 @@ public:
     struct Channel {
         std::atomic<float> target{1};
         float now = 1;
-        float step = 0;           // per sample frame
+        float step = 0;  // per sample frame
         int samples_per_frame = 2;
-        bool looping = false;     // caller's thread only, like `stopping`
-        bool stopping = false;    // fading out before the channel halts
+        bool looping = false;   // caller's thread only, like `stopping`
+        bool stopping = false;  // fading out before the channel halts
     };
 
 private:
@@ -65,7 +65,7 @@ private:
     bool m_mixer_init = false;
     bool m_tracks_running = false;
     int m_rate = 0;
-    Mix_Chunk* chunk(const std::string& name);  // decoded on first use; null when unknown
+    Mix_Chunk* chunk(const std::string& name);   // decoded on first use; null when unknown
     std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded; "music-low" shares "music"
     std::vector<Mix_Chunk*> m_owned;
     std::array<Channel, channel_count> m_channels;

@@ -31,7 +31,9 @@ const char* const write_sql =
 
 const char* const companions[] = {"-wal", "-shm", "-journal"};
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+    return std::strerror(errno);
+}
 
 bool lexists(const std::string& path) {
     struct stat st;
@@ -164,7 +166,8 @@ sqlite3* open_intact_readonly(const std::string& path) {
 
 bool bind(sqlite3_stmt* stmt, int index, const std::string& text) {
     // Static binding: every statement is stepped and its bindings cleared before we return.
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) ==
+           SQLITE_OK;
 }
 
 }  // namespace
@@ -182,8 +185,8 @@ SqliteStore::SqliteStore(std::string folder) : m_folder(std::move(folder)) {
     if (failure.outcome == Outcome::Unusable) {
         std::string aside_why;
         if (move_aside(aside_why)) {
-            note(m_path + " could not be used (" + failure.why + "); it was moved to " + m_moved_aside.front() +
-                 " and a new store was made");
+            note(m_path + " could not be used (" + failure.why + "); it was moved to " +
+                 m_moved_aside.front() + " and a new store was made");
             failure = open_file();
             if (failure.outcome == Outcome::Ok) seed_from(m_moved_aside.front());
         } else {
@@ -198,7 +201,9 @@ SqliteStore::SqliteStore(std::string folder) : m_folder(std::move(folder)) {
     seed_from(m_path);
 }
 
-SqliteStore::~SqliteStore() { close(); }
+SqliteStore::~SqliteStore() {
+    close();
+}
 
 std::string SqliteStore::default_folder() {
     // Relative values are to be ignored, as the base-directory rules say.
@@ -213,7 +218,9 @@ std::string SqliteStore::default_folder() {
     return "";
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open_default() { return std::make_unique<SqliteStore>(default_folder()); }
+std::unique_ptr<SqliteStore> SqliteStore::open_default() {
+    return std::make_unique<SqliteStore>(default_folder());
+}
 
 SqliteStore::Failure SqliteStore::open_file() {
     // Not damage: the file may be fine, and it stays where it is.
@@ -272,7 +279,8 @@ SqliteStore::Failure SqliteStore::create_fresh() {
         int err = errno;
         unlink(scratch.c_str());
         // Another instance made one first: use theirs.
-        if (err != EEXIST) return {Outcome::Unavailable, "cannot create " + m_path + ": " + std::strerror(err)};
+        if (err != EEXIST)
+            return {Outcome::Unavailable, "cannot create " + m_path + ": " + std::strerror(err)};
     }
     sync_folder(m_folder);
     return {};
@@ -287,7 +295,8 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
         // log that cannot be opened once the file itself has opened.
         bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
                          primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
-        return Failure{transient ? Outcome::Unavailable : Outcome::Unusable, what + ": " + sqlite_error(m_db, rc)};
+        return Failure{transient ? Outcome::Unavailable : Outcome::Unusable,
+                       what + ": " + sqlite_error(m_db, rc)};
     };
     int rc;
     if (!in_memory) {
@@ -296,7 +305,8 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
         rc = query_column(m_db, "PRAGMA integrity_check", &problems);
         if (rc != SQLITE_OK) return fail(rc, "cannot check it");
         if (problems.size() != 1 || problems[0] != "ok")
-            return {Outcome::Unusable, "damaged: " + (problems.empty() ? std::string("no answer") : problems[0])};
+            return {Outcome::Unusable,
+                    "damaged: " + (problems.empty() ? std::string("no answer") : problems[0])};
         if (sqlite3_db_readonly(m_db, "main") == 1) return {Outcome::Unusable, "it cannot be written"};
         std::vector<std::string> foreign;
         // Each schema entry that is not the table, as "trigger NAME", "index NAME", ...
@@ -313,7 +323,8 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
         rc = sqlite3_exec(m_db, create_table_sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot make its table");
     rc = sqlite3_prepare_v3(m_db, read_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_read, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(m_db, write_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_write, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(m_db, write_sql, -1, SQLITE_PREPARE_PERSISTENT, &m_write, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "its table has another layout");
     if (!in_memory) {
         // From here on the file is ours and in use.
@@ -389,7 +400,8 @@ void SqliteStore::open_memory(const std::string& why) {
     close();
     m_persistent = false;
     note("progress is not being saved (" + why + "); it is kept in memory for this run only");
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
         configure(true).outcome != Outcome::Ok)
         close();
 }
@@ -402,12 +414,14 @@ void SqliteStore::seed_from(const std::string& path) {
     if (!old) return;
     sqlite3_stmt* rows = nullptr;
     int copied = 0;
-    if (sqlite3_prepare_v2(old, "SELECT record, property, value FROM properties", -1, &rows, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(old, "SELECT record, property, value FROM properties", -1, &rows, nullptr) ==
+        SQLITE_OK) {
         sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
         while (sqlite3_step(rows) == SQLITE_ROW) {
             auto column = [rows](int i) {
                 const void* p = sqlite3_column_blob(rows, i);
-                return std::string(p ? static_cast<const char*>(p) : "", static_cast<size_t>(sqlite3_column_bytes(rows, i)));
+                return std::string(p ? static_cast<const char*>(p) : "",
+                                   static_cast<size_t>(sqlite3_column_bytes(rows, i)));
             };
             if (write(column(0), column(1), column(2))) ++copied;
         }
@@ -436,7 +450,8 @@ std::optional<std::string> SqliteStore::read(const std::string& record, const st
     std::optional<std::string> value;
     if (bind(m_read, 1, record) && bind(m_read, 2, property) && sqlite3_step(m_read) == SQLITE_ROW) {
         const void* bytes = sqlite3_column_blob(m_read, 0);
-        value.emplace(bytes ? static_cast<const char*>(bytes) : "", static_cast<size_t>(sqlite3_column_bytes(m_read, 0)));
+        value.emplace(bytes ? static_cast<const char*>(bytes) : "",
+                      static_cast<size_t>(sqlite3_column_bytes(m_read, 0)));
     }
     sqlite3_reset(m_read);
     sqlite3_clear_bindings(m_read);

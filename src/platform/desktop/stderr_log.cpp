@@ -4,6 +4,8 @@
 
 namespace rq {
 
-void StderrLog::write(const std::string& line) { std::fprintf(stderr, "redoxquest: %s\n", line.c_str()); }
+void StderrLog::write(const std::string& line) {
+    std::fprintf(stderr, "redoxquest: %s\n", line.c_str());
+}
 
 }  // namespace rq

@@ -1,0 +1,38 @@
+// The countdown of a timed quiz, written once for every quiz against the clock.
+//
+// It counts the time used, one frame a tick: frame 1 is its rest with the whole time ahead, and
+// entering frame ticks + 1 is the time-out. A correct answer winds it back. It is drawn as a bar
+// that drains with the seconds left beside it, amber from 30 s and red from 10 s.
+//
+// When it runs out a time-up notice can tell the player why the quiz closed: a strip that shows
+// for a few seconds on the menu the quiz returns to, over no control.
+#pragma once
+
+#include <string>
+
+#include "runtime/scene.h"
+
+namespace rq::kit {
+
+inline constexpr int amber_seconds = 30;  // the bar turns amber with this many seconds left
+inline constexpr int red_seconds = 10;    // and red with this many
+
+// The countdown clip: rests at frame 1; playing, it acts on entering frame ticks + 1: it puts
+// itself to rest and then runs `time_out`.
+ClipDefPtr countdown(std::string kind, int ticks, Action time_out);
+
+// From frame 1, playing: the whole time ahead.
+void start_countdown(Clip& countdown);
+// To frame 1, stopped.
+void rest_countdown(Clip& countdown);
+// Give back `ticks` of the time used (never below none used), playing on from there.
+void wind_back(Clip& countdown, int ticks);
+
+// Whole seconds left, rounded up, on `frame` of a countdown of `ticks`.
+int seconds_left(int ticks, int frame);
+
+// The time-up notice: hidden at rest; `show_time_up` shows it for a few seconds.
+ClipDefPtr time_up_notice(std::string kind);
+void show_time_up(Clip& notice);
+
+}  // namespace rq::kit

@@ -1,0 +1,282 @@
+#include "ui/apparatus.h"
+
+#include <algorithm>
+
+#include "ui/ui.h"
+
+namespace rq::apparatus {
+
+using art::Item;
+using art::Paint;
+using art::PathOp;
+namespace palette = ui::palette;
+
+namespace {
+
+void add(Look& l, Item it) {
+    l.items.push_back(std::move(it));
+}
+void add(Look& l, const Look& more) {
+    l = ui::join(std::move(l), more);
+}
+
+float glass_width(const Rect& beaker) {
+    return std::clamp(beaker.w * 0.025f, 3.f, 5.f);
+}
+
+// The widest part of `r` no wider than `aspect` times its height, centred.
+Rect fit(Rect r, float aspect) {
+    if (r.w <= r.h * aspect) return r;
+    float w = r.h * aspect;
+    return {r.cx() - w / 2, r.y, w, r.h};
+}
+
+Item label(Rect box, const std::string& text, int weight = 700, art::Color color = palette::ink,
+           art::Align align = art::Align::Center) {
+    Item it = ui::text_item(box, text, 24, weight, color, align);
+    it.style.wrap = false;  // one line, smaller when it must
+    return it;
+}
+
+// The liquid of a beaker again, over what stands in it: plates and tubes read as dipped in.
+Item immersion(const Rect& beaker, art::Color liquid, float level = 0.72f) {
+    float g = glass_width(beaker), top = liquid_top(beaker, level);
+    Item it = ui::rect_item({beaker.x + g / 2, top, beaker.w - g, beaker.y + beaker.h - top - g / 2},
+                            liquid.with_alpha(liquid.a * 0.45f), std::min(8.f, beaker.w * 0.06f));
+    return it;
+}
+
+}  // namespace
+
+float liquid_top(Rect beaker, float level) {
+    return beaker.y + beaker.h * (1 - level);
+}
+
+Look beaker(Rect r, art::Color liquid, float level) {
+    const float g = glass_width(r), c = std::min(12.f, r.w * 0.08f), top = liquid_top(r, level);
+    const float bottom = r.y + r.h;
+    Look l;
+    add(l, ui::rect_item({r.x + g / 2, top, r.w - g, bottom - top - g / 2}, liquid, c * 0.8f));
+    add(l, ui::segment(r.x + g, top, r.x + r.w - g, top, glass.with_alpha(0.35f), 1.5f));  // the surface
+    Item wall;
+    wall.kind = Item::Kind::Path;
+    wall.path = {{PathOp::Kind::Move, r.x + g / 2, r.y + g / 2},
+                 {PathOp::Kind::Line, r.x + g / 2, bottom - c},
+                 {PathOp::Kind::Curve, r.x + g / 2, bottom - g / 2, r.x + g / 2, bottom - g / 2, r.x + c,
+                  bottom - g / 2},
+                 {PathOp::Kind::Line, r.x + r.w - c, bottom - g / 2},
+                 {PathOp::Kind::Curve, r.x + r.w - g / 2, bottom - g / 2, r.x + r.w - g / 2, bottom - g / 2,
+                  r.x + r.w - g / 2, bottom - c},
+                 {PathOp::Kind::Line, r.x + r.w - g / 2, r.y + g / 2}};
+    wall.stroke = Paint::solid(glass);
+    wall.stroke_width = g;
+    add(l, wall);
+    // A highlight down the glass.
+    add(l, ui::segment(r.x + g * 3, r.y + r.h * 0.18f, r.x + g * 3, r.y + r.h * 0.62f,
+                       art::Color::hex(0xFFFFFF, 0.55f), g * 0.8f));
+    return l;
+}
+
+Look plate(Rect r, art::Color metal) {
+    const art::Color edge{metal.r * 0.6f, metal.g * 0.6f, metal.b * 0.6f, 1};
+    const float w = std::clamp(r.w * 0.1f, 1.5f, 2.5f);
+    Look l;
+    add(l, ui::outlined({r.x + w / 2, r.y + w / 2, r.w - w, r.h - w}, metal, edge, w,
+                        std::min(3.f, r.w * 0.2f)));
+    add(l, ui::rect_item({r.x + r.w * 0.22f, r.y + w + 2, r.w * 0.16f, r.h - 2 * w - 4},
+                         art::Color::hex(0xFFFFFF, 0.3f)));
+    return l;
+}
+
+Item wire(const std::vector<Point>& path, float width) {
+    return ui::polyline(path, palette::ink, width);
+}
+
+Look bubbles(Rect r, int count) {
+    Look l;
+    const float base = std::clamp(r.w * 0.3f, 2.5f, 7.f), edge = std::max(1.f, base * 0.25f);
+    for (int i = 0; i < count; ++i) {
+        float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.5f;  // 0 lowest
+        float rad = base * (0.6f + 0.5f * t) + edge / 2;
+        float side = (i % 3 == 0) ? 0.25f : (i % 3 == 1) ? 0.75f : 0.5f;
+        float x = r.x + rad + (r.w - 2 * rad) * side;
+        float y = r.y + r.h - rad - (r.h - 2 * rad) * t;
+        add(l, ui::ellipse(x, y, rad - edge / 2, rad - edge / 2,
+                           Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)), Paint::solid(glass), edge));
+    }
+    return l;
+}
+
+Look salt_bridge(Rect r) {
+    const float t = std::clamp(std::min(r.w, r.h) * 0.14f, 8.f, 18.f), g = 2;
+    const float x0 = r.x + t / 2 + g, x1 = r.x + r.w - t / 2 - g;
+    const float top = r.y + t / 2 + g, bottom = r.y + r.h - t / 2 - g;
+    const float k = std::min(t * 1.5f, (x1 - x0) / 4);  // the bends
+    Item tube;
+    tube.kind = Item::Kind::Path;
+    tube.path = {{PathOp::Kind::Move, x0, bottom},
+                 {PathOp::Kind::Line, x0, top + k},
+                 {PathOp::Kind::Curve, x0, top, x0, top, x0 + k, top},
+                 {PathOp::Kind::Line, x1 - k, top},
+                 {PathOp::Kind::Curve, x1, top, x1, top, x1, top + k},
+                 {PathOp::Kind::Line, x1, bottom}};
+    Item edge = tube;
+    edge.stroke = Paint::solid(glass);
+    edge.stroke_width = t + 2 * g;
+    Item gel = tube;
+    gel.stroke = Paint::solid(art::Color::hex(0xEFE3BF));  // potassium nitrate in agar
+    gel.stroke_width = t;
+    return {{edge, gel}};
+}
+
+Look voltmeter(Rect r, const std::string& reading) {
+    const float edge = std::clamp(r.h * 0.07f, 2.f, 3.f), inset = r.h * 0.14f;
+    Look l;
+    add(l, ui::outlined({r.x + edge / 2, r.y + edge / 2, r.w - edge, r.h - edge}, palette::card, palette::ink,
+                        edge, r.h * 0.22f));
+    Rect display{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
+    add(l, ui::rect_item(display, art::Color::hex(0xDDEFD9), r.h * 0.1f));
+    Item text = ui::text_item(display, reading, display.h * 0.78f, 700, palette::ink);
+    text.style.wrap = false;
+    add(l, text);
+    return l;
+}
+
+Look bulb(float cx, float cy, float s, bool lit) {
+    float r = s * 0.32f;
+    Look l;
+    if (lit) {
+        Item halo = ui::circle(cx, cy - s * 0.1f, r * 1.9f, art::Color::hex(0xFFE27A, 0.35f));
+        halo.fill = Paint::radial(cx, cy - s * 0.1f, r * 0.5f, r * 1.9f,
+                                  {{0, art::Color::hex(0xFFE27A, 0.6f)}, {1, art::Color::hex(0xFFE27A, 0)}});
+        add(l, halo);
+    }
+    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r,
+                       Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
+                       Paint::solid(palette::ink_soft), 2.5f));
+    add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
+    add(l, ui::polyline({{cx - r * 0.35f, cy + r * 0.7f},
+                         {cx - r * 0.2f, cy - s * 0.12f},
+                         {cx, cy},
+                         {cx + r * 0.2f, cy - s * 0.12f},
+                         {cx + r * 0.35f, cy + r * 0.7f}},
+                        art::Color::hex(0xB5651D), 2.5f));
+    return l;
+}
+
+Look electron(float cx, float cy, float r) {
+    Item ball = ui::circle(cx, cy, r, palette::sulphate);
+    ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r,
+                              {{0, art::Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
+    Look l{{ball}};
+    add(l, ui::segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
+    return l;
+}
+
+// [SECTION] Cells
+
+DaniellLayout daniell_layout(Rect r, bool labels) {
+    r = fit(r, 2.4f);
+    DaniellLayout at;
+    at.labels = labels;
+    const float body_h = r.h - (labels ? 40 : 0);  // the electrodes' names go under the beakers
+    const float mh = labels ? 52 : std::clamp(body_h * 0.2f, 44.f, 52.f);  // a reading of 24 px at least
+    const float mw = std::clamp(r.w * 0.2f, 90.f, 150.f);
+    at.meter = {r.cx() - mw / 2, r.y, mw, mh};
+    const float bw = r.w * 0.3f, bh = body_h * 0.5f, bottom = r.y + body_h;
+    at.zinc_beaker = {r.x + r.w * 0.06f, bottom - bh, bw, bh};
+    at.copper_beaker = {r.x + r.w * 0.94f - bw, bottom - bh, bw, bh};
+    const float pw = std::clamp(r.w * 0.035f, 10.f, 28.f);
+    const float plate_top = at.zinc_beaker.y - bh * 0.32f, plate_h = bh;
+    at.zinc = {at.zinc_beaker.x + bw * 0.3f - pw / 2, plate_top, pw, plate_h};
+    at.copper = {at.copper_beaker.x + bw * 0.7f - pw / 2, plate_top, pw, plate_h};
+    const float bridge_left = at.zinc_beaker.x + bw * 0.6f, bridge_right = at.copper_beaker.x + bw * 0.4f;
+    const float bridge_top = at.zinc_beaker.y - bh * 0.22f;
+    at.bridge = {bridge_left, bridge_top, bridge_right - bridge_left,
+                 at.zinc_beaker.y + bh * 0.6f - bridge_top};
+    const float wire_y = at.meter.cy();
+    at.wire = {{at.zinc.cx(), at.zinc.y},
+               {at.zinc.cx(), wire_y},
+               {at.copper.cx(), wire_y},
+               {at.copper.cx(), at.copper.y}};
+    return at;
+}
+
+Look daniell_cell(const DaniellLayout& at, const std::string& reading) {
+    Look l = beaker(at.zinc_beaker, liquid::zinc_sulphate);
+    add(l, beaker(at.copper_beaker, liquid::copper_sulphate));
+    add(l, salt_bridge(at.bridge));
+    add(l, plate(at.zinc, palette::zinc));
+    add(l, plate(at.copper, palette::copper));
+    add(l, immersion(at.zinc_beaker, liquid::zinc_sulphate));
+    add(l, immersion(at.copper_beaker, liquid::copper_sulphate));
+    add(l, wire(at.wire));
+    add(l, voltmeter(at.meter, reading));
+    if (!at.labels) return l;
+
+    const Rect &zb = at.zinc_beaker, &cb = at.copper_beaker;
+    const float bottom = zb.y + zb.h, plate_bottom = at.zinc.y + at.zinc.h;
+    const float band = bottom - plate_bottom;
+    add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, "ZnSO₄"));
+    add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, "CuSO₄"));
+    const float name_w = std::min(260.f, zb.w * 1.3f);
+    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (\u2212)"));
+    add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Cu cathode (+)"));
+    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400,
+                 palette::ink_soft));
+    const float wire_y = at.wire[1].second;
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    return l;
+}
+
+VoltaLayout volta_layout(Rect r, bool labels) {
+    r = fit(r, labels ? 2.4f : 1.8f);
+    VoltaLayout at;
+    at.labels = labels;
+    at.side = labels ? std::min(160.f, r.w * 0.25f) : 0;
+    const float side = at.side;
+    const float body_h = r.h - (labels ? 40 : 0);  // the acid's name under it
+    const float bh = body_h * 0.56f, bw = std::min(r.w - 2 * side, body_h * 1.1f);
+    at.beaker = {r.cx() - bw / 2, r.y + body_h - bh, bw, bh};
+    const float pw = std::clamp(bw * 0.07f, 10.f, 28.f);
+    const float plate_top = at.beaker.y - bh * 0.3f, plate_h = bh * 1.1f;
+    at.zinc = {at.beaker.x + bw * 0.26f - pw / 2, plate_top, pw, plate_h};
+    at.copper = {at.beaker.x + bw * 0.74f - pw / 2, plate_top, pw, plate_h};
+    const float surface = liquid_top(at.beaker);
+    const float gap = bw * 0.13f;
+    at.bubbles = {at.copper.x - gap, surface + 4, gap - 2, at.copper.y + at.copper.h - surface - 6};
+    at.bulb_size = std::clamp(body_h * 0.24f, 26.f, 70.f);
+    const float wire_y = r.y + at.bulb_size * 1.05f;  // the bulb's glow stays inside `r`
+    at.bulb = {r.cx(), wire_y - at.bulb_size * 0.34f};
+    at.wire = {{at.zinc.cx(), at.zinc.y},
+               {at.zinc.cx(), wire_y},
+               {at.copper.cx(), wire_y},
+               {at.copper.cx(), at.copper.y}};
+    return at;
+}
+
+Look volta_cell(const VoltaLayout& at) {
+    Look l = beaker(at.beaker, liquid::dilute_acid);
+    add(l, plate(at.zinc, palette::zinc));
+    add(l, plate(at.copper, palette::copper));
+    add(l, immersion(at.beaker, liquid::dilute_acid));
+    add(l, bubbles(at.bubbles, 5));  // hydrogen, where the electrons reach the acid
+    add(l, wire(at.wire));
+    add(l, bulb(at.bulb.first, at.bulb.second, at.bulb_size, true));
+    if (!at.labels) return l;
+
+    const Rect& b = at.beaker;
+    const float name_y = at.zinc.y + at.zinc.h * 0.3f;
+    const float w = at.side - 10;
+    add(l, label({b.x - at.side, name_y, w, 32}, "Zn (\u2212)", 700, palette::ink, art::Align::Right));
+    add(l, label({b.x + b.w + 10, name_y, w, 32}, "Cu (+)", 700, palette::ink, art::Align::Left));
+    add(l,
+        label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));
+    add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, "dilute sulphuric acid", 400,
+                 palette::ink_soft));
+    const float wire_y = at.wire[1].second;
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    return l;
+}
+
+}  // namespace rq::apparatus

@@ -1,0 +1,84 @@
+// Laboratory apparatus: each piece is the art of one thing standing in a rect (design px), so an
+// experiment composes its scene from pieces, and a picture of a cell is the same drawing at any
+// size. Labels are at least 24 design px; ask for them only where the drawing is large enough.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/art.h"
+#include "ui/shapes.h"
+
+namespace rq::apparatus {
+
+using art::Color;
+using art::Look;
+using art::Rect;
+using ui::Point;
+
+// The solutions, as they look in a beaker on a white card.
+namespace liquid {
+inline const Color dilute_acid = Color::hex(0xD2E9F1);    // dilute sulphuric acid: clear, a pale tint
+inline const Color zinc_sulphate = Color::hex(0xE6EFF2);  // colourless
+inline const Color copper_sulphate = Color::hex(0x2F7FD1, 0.75f);  // blue
+}  // namespace liquid
+
+inline const Color glass = Color::hex(0x6E8794);
+
+// A beaker open at the top: its glass outlines `r`, the liquid fills `level` of its height.
+Look beaker(Rect r, Color liquid, float level = 0.72f);
+// The surface of a beaker's liquid.
+float liquid_top(Rect beaker, float level = 0.72f);
+
+// A metal plate (an electrode): palette::copper, palette::zinc, or any metal's colour.
+Look plate(Rect r, Color metal);
+
+// A connecting wire along `path`.
+art::Item wire(const std::vector<Point>& path, float width = 3);
+
+// `count` gas bubbles rising inside `r`, growing as they rise.
+Look bubbles(Rect r, int count);
+
+// A salt bridge: an upturned U-tube of gel whose legs stand at the left and right edges of `r`,
+// their open ends at its bottom.
+Look salt_bridge(Rect r);
+
+// A voltmeter whose display shows `reading` ("1.10 V").
+Look voltmeter(Rect r, const std::string& reading);
+
+// A light bulb about `s` across, its glass centred a little above (cx, cy).
+Look bulb(float cx, float cy, float s, bool lit);
+
+// An electron: a small blue ball marked with a minus.
+Look electron(float cx, float cy, float r);
+
+// [SECTION] Cells
+
+// Where the pieces of a Daniell cell stand in a rect: zinc in zinc sulphate on the left, copper in
+// copper sulphate on the right, the salt bridge between the solutions and the voltmeter on the
+// wire over them. Levels use the pieces' places as drop targets.
+struct DaniellLayout {
+    Rect zinc_beaker, copper_beaker, zinc, copper, bridge, meter;
+    std::vector<Point> wire;  // from the top of the zinc to the top of the copper: the electrons' way
+    bool labels = false;
+};
+DaniellLayout daniell_layout(Rect r, bool labels = false);
+
+// A Volta cell: zinc and copper plates in one beaker of dilute sulphuric acid, joined over the
+// top through a bulb; hydrogen bubbles form on the copper.
+struct VoltaLayout {
+    Rect beaker, zinc, copper, bubbles;
+    Point bulb;  // where the bulb sits on the wire
+    float bulb_size = 0;
+    std::vector<Point> wire;  // from the zinc to the copper
+    bool labels = false;
+    float side = 0;  // room kept beside the beaker for the electrodes' names
+};
+VoltaLayout volta_layout(Rect r, bool labels = false);
+
+// The drawings of the cells at their layouts. With labels: the solutions, which electrode is the
+// anode (–) and which the cathode (+), and the electrons' way along the wire.
+Look daniell_cell(const DaniellLayout& at, const std::string& reading = "1.10 V");
+Look volta_cell(const VoltaLayout& at);
+
+}  // namespace rq::apparatus
