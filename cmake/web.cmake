@@ -73,14 +73,12 @@ add_custom_command(
 # [SECTION] The site
 
 file(GLOB site_sources CONFIGURE_DEPENDS ${web}/site/*)
-file(GLOB pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.svg ${CMAKE_SOURCE_DIR}/assets/pictures/*.png)
 string(REPLACE ";" "|" voices "${RQ_WEB_VOICE_FILES}")
-string(REPLACE ";" "|" picture_list "${pictures}")
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${RQ_WEB_SITE} -DSOURCES=${web}/site -DBUILD=${CMAKE_BINARY_DIR}
-          -DFONTS=${fonts} "-DVOICES=${voices}" "-DPICTURES=${picture_list}"
+          -DFONTS=${fonts} "-DVOICES=${voices}"
           -P ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
-  DEPENDS redoxquest rq_synth_web ${fonts}/fonts.json ${site_sources} ${RQ_WEB_VOICE_FILES} ${pictures}
+  DEPENDS redoxquest rq_synth_web ${fonts}/fonts.json ${site_sources} ${RQ_WEB_VOICE_FILES}
           ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   COMMENT "Putting the site together in ${RQ_WEB_SITE}"
   VERBATIM)

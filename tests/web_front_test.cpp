@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/house_ads.h"
 #include "game/root_nodes.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/web_network.h"
@@ -447,10 +446,6 @@ TEST(FontCharacters, EveryTextOfTheScenesIsInTheCutFonts) {
     std::vector<std::string> texts;
     texts_of(root_scene(), seen, texts);
     ASSERT_GT(texts.size(), 50u);
-    for (const HouseFact& f : house_facts())
-        texts.insert(texts.end(), {std::string(f.symbol), std::string(f.title), std::string(f.text)});
-    for (const HouseTip& t : house_tips())
-        texts.insert(texts.end(), {std::string(t.symbol), std::string(t.text)});
     for (const std::string& t : texts)
         for (char32_t cp : code_points(t))
             EXPECT_TRUE(cp == '\n' || allowed.find(cp) != std::u32string::npos)

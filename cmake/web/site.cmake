@@ -1,11 +1,11 @@
 # Puts the web build's site together in SITE, from the page's own files (SOURCES), the build's
-# outputs (BUILD), the cut fonts (FONTS) and the spoken sounds and pictures (lists joined by |).
+# outputs (BUILD), the cut fonts (FONTS) and the spoken sounds (VOICES, joined by |).
 # The version is a hash of every file, so a new build brings a new service-worker cache; the page
 # learns each file's size to show the bytes fetched while it loads.
-#   cmake -DSITE=… -DSOURCES=… -DBUILD=… -DFONTS=… -DVOICES=a|b -DPICTURES=a|b -P site.cmake
+#   cmake -DSITE=… -DSOURCES=… -DBUILD=… -DFONTS=… -DVOICES=a|b -P site.cmake
 
 file(REMOVE_RECURSE ${SITE})
-file(MAKE_DIRECTORY ${SITE}/fonts ${SITE}/sounds ${SITE}/pictures)
+file(MAKE_DIRECTORY ${SITE}/fonts ${SITE}/sounds)
 
 file(GLOB sources ${SOURCES}/*)
 list(FILTER sources EXCLUDE REGEX "/(index\\.html|sw\\.js)$")
@@ -14,12 +14,8 @@ file(COPY ${BUILD}/redoxquest.js ${BUILD}/redoxquest.wasm ${BUILD}/synth.js ${BU
 file(GLOB fonts ${FONTS}/*.woff2 ${FONTS}/fonts.json)
 file(COPY ${fonts} DESTINATION ${SITE}/fonts)
 string(REPLACE "|" ";" voices "${VOICES}")
-string(REPLACE "|" ";" pictures "${PICTURES}")
 if(voices)
   file(COPY ${voices} DESTINATION ${SITE}/sounds)
-endif()
-if(pictures)
-  file(COPY ${pictures} DESTINATION ${SITE}/pictures)
 endif()
 
 # Every file but the two written below, by its path in the site, with its size and hash.

@@ -438,7 +438,7 @@ const std::vector<float>& DrawList::frame(Stage& stage, int width, int height, a
     m_records.clear();
     m_held.clear();
     m_lift = {};
-    Matrix view = Matrix::scale(width / Stage::design_width, height / Stage::design_height);
+    Matrix view = Matrix::scale(width / design_width, height / design_height);
     record(*root, view, 1, false, false);
     if (m_lift.clip) record(*m_lift.clip, m_lift.parent, m_lift.alpha, m_lift.shaded, true);
     if (over) record_over(over, view);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/stage.h"
+#include "runtime/units.h"
 
 namespace rq::web {
 

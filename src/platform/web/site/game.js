@@ -295,15 +295,10 @@
     return l;
   }
 
+  // The pixels a Picture item shows, registered at run time under its name (as on the desktop);
+  // a name with none draws nothing.
   function picture(name) {
-    let p = pictures.get(name);
-    if (!p) {
-      p = new Image();
-      p.onload = () => { fullRedraw = true; requestFrame(); };
-      p.src = "pictures/" + name.replace(/^pictures\//, "");
-      pictures.set(name, p);
-    }
-    return p.complete && p.naturalWidth ? p : null;
+    return pictures.get(name) || null;
   }
 
   // Carries out a frame's commands (opcodes as in draw_list.h).
