@@ -93,3 +93,24 @@ export async function tapControl(page, read, path) {
 }
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Drags a node onto another by touch: a finger down at the piece's centre, moving in steps, and
+// up at the target's centre (centres from the driver's `print` bounds, in CSS pixels).
+export async function dragByTouch(page, read, piece, target) {
+  const centre = async (path) => {
+    const line = await read(`rqTest.print(${JSON.stringify(path)})`);
+    const [x, y, w, h] = line.match(/bounds=([-\d.,]+)/)[1].split(",").map(Number);
+    const view = page.viewportSize();
+    return [(x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height];
+  };
+  const [px, py] = await centre(piece), [tx, ty] = await centre(target);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: px, y: py }] });
+  for (let i = 1; i <= 8; ++i) {
+    await sleep(16);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
+                                                 touchPoints: [{ x: px + (tx - px) * i / 8, y: py + (ty - py) * i / 8 }] });
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { landscape, node, phone, portrait, reader, serve, sleep, started, tapControl } from "./harness.mjs";
+import { dragByTouch, landscape, node, phone, portrait, reader, serve, sleep, started, tapControl } from "./harness.mjs";
 
 const screens = join(process.env.RQ_WEB_SCRATCH || "build/wasm-browser/bt", "screens");
 mkdirSync(screens, { recursive: true });
@@ -94,6 +94,12 @@ test("a route by touch reaches level 1's quiz, and a correct answer counts", asy
     await toQuiz(p);
     await sleep(1500);  // the screens' fades
     await p.page.screenshot({ path: join(screens, "quiz-844x390.png") });
+    // Turned to portrait mid-quiz, the card covers it; turned back, the quiz goes on.
+    await p.page.setViewportSize(portrait);
+    await until("the turn card", async () => (await p.read(`getComputedStyle(document.getElementById("turn")).display`)) === "flex");
+    await p.page.screenshot({ path: join(screens, "quiz-390x844.png") });
+    await p.page.setViewportSize(landscape);
+    await until("the card gone", async () => (await p.read(`getComputedStyle(document.getElementById("turn")).display`)) === "none");
     const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
     assert.equal((await node(p.read, quiz)).frame, "1");
     const tickAtTap = await p.read("rqTest.tick()");
@@ -107,6 +113,30 @@ test("a route by touch reaches level 1's quiz, and a correct answer counts", asy
     // left behind or not drawn differs by far more.
     const difference = await p.read("rqTest.redrawDifference()");
     assert.ok(difference.most <= 48 && difference.count < difference.of / 1000, JSON.stringify(difference));
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("level 2's Volta cell takes its plates dragged by a finger", async () => {
+  const p = await open(landscape, "volta");
+  try {
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await tap(p, "PhysicalChemistryintro.skipintro");
+    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
+    await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
+    await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
+    await tap(p, "level2dataelectrochemistry.volta.startbutton");
+    const volta = "level2dataelectrochemistry.volta";
+    const before = Number((await node(p.read, volta)).frame);
+    await until("the copper plate armed", async () =>
+      (await p.read("rqTest.controls()")).some((l) => l.startsWith(volta + ".cudrage ")));
+    await dragByTouch(p.page, p.read, volta + ".cudrage", volta + ".cudragebox");
+    await until("the experiment a step on", async () => Number((await node(p.read, volta)).frame) > before || (await node(p.read, volta)).line);
+    await sleep(1000);
+    await p.page.screenshot({ path: join(screens, "volta-844x390.png") });
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();
