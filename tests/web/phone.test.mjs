@@ -249,3 +249,15 @@ test("exit shows the closing card and stops the clock", async () => {
     await p.close();
   }
 });
+
+test("without ?test the page exposes no hook", async () => {
+  const p = await phone(landscape, "nohook");
+  try {
+    await p.page.goto(server.url);
+    const read = await reader(p.page);
+    await until("the game started", async () => (await read(`document.getElementById("loading").hidden`)) === true);
+    assert.equal(await read("typeof rqTest"), "undefined");
+  } finally {
+    await p.close();
+  }
+});
