@@ -3,7 +3,8 @@
 //   node bench/web/web_bench.mjs [size|first-frame|idle]...   (all three by default)
 //
 // size         bytes of every file of the site, raw and gzipped (level 9), and the total without
-//              the narration (the only voice audio that is not a short prompt)
+//              the narration: every spoken sound but the short prompts (voice-*), that is the
+//              intros' and the experiments' narration
 // first-frame  from navigation to the game's first frame on the canvas (the page's
 //              "rq-first-frame" mark), in a fresh phone profile on loopback, as is and with the
 //              CPU throttled 4 times; the median of 7 loads, and the slowest
@@ -32,7 +33,8 @@ if (run("size")) {
   console.log("size of build/web (gzip -9):");
   for (const path of files(site).sort()) {
     const bytes = readFileSync(path), z = gzipSync(bytes, { level: 9 }).length;
-    const name = relative(site, path), narration = name.startsWith("sounds/narration-");
+    const name = relative(site, path);
+    const narration = name.startsWith("sounds/") && !name.startsWith("sounds/voice-");
     raw += bytes.length, gz += z;
     if (!narration) counted += z;
     console.log(`  ${name.padEnd(32)} ${kb(bytes.length).padStart(10)} ${kb(z).padStart(10)}${narration ? "  (narration)" : ""}`);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace rq::web {
@@ -208,9 +209,17 @@ DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha,
 }
 
 std::vector<DeviceBox> DrawList::changes() const {
+    // Most frames record the same nodes in the same order as the one before, so a node is looked
+    // for at its own place first, and through a table only when the order changed.
     std::unordered_map<const Clip*, size_t> before;
-    before.reserve(m_previous.size());
-    for (size_t i = 0; i < m_previous.size(); ++i) before.emplace(m_previous[i].clip, i);
+    auto previous_of = [&](size_t i, const Clip* clip) -> std::optional<size_t> {
+        if (i < m_previous.size() && m_previous[i].clip == clip) return i;
+        if (before.empty())
+            for (size_t k = 0; k < m_previous.size(); ++k) before.emplace(m_previous[k].clip, k);
+        auto found = before.find(clip);
+        if (found == before.end()) return std::nullopt;
+        return found->second;
+    };
 
     // Where an unchanged node paints opaquely, what lies beneath it on both frames does not show:
     // a change there (the main menu's animation under a quiz's backdrop) needs no redraw.
@@ -228,18 +237,18 @@ std::vector<DeviceBox> DrawList::changes() const {
     std::vector<bool> kept(m_previous.size());
     for (size_t i = 0; i < m_records.size(); ++i) {
         const Record& r = m_records[i];
-        auto was = before.find(r.clip);
-        if (was == before.end()) {
+        std::optional<size_t> was = previous_of(i, r.clip);
+        if (!was) {
             found.push_back({r.own, true, i});
             continue;
         }
-        const Record& p = m_previous[was->second];
-        kept[was->second] = true;
+        const Record& p = m_previous[*was];
+        kept[*was] = true;
         if (!same(p, r)) {
-            found.push_back({p.own, false, was->second});
+            found.push_back({p.own, false, *was});
             found.push_back({r.own, true, i});
         } else if (!r.opaque.empty()) {
-            covers.push_back({i, was->second, r.opaque});
+            covers.push_back({i, *was, r.opaque});
         }
     }
     for (size_t i = 0; i < m_previous.size(); ++i)
