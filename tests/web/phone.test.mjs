@@ -261,3 +261,32 @@ test("without ?test the page exposes no hook", async () => {
     await p.close();
   }
 });
+
+test("a stalled page runs the ticks it missed at once, and the back key stays in the game", async () => {
+  const p = await open(landscape, "stall");
+  try {
+    // The main thread held for two seconds, as a throttled or sleeping page would be.
+    const before = await p.read("rqTest.tick()");
+    const started = Date.now();
+    await p.read("(() => { const end = performance.now() + 2000; while (performance.now() < end) {} })()");
+    await sleep(100);
+    const ran = (await p.read("rqTest.tick()")) - before;
+    const due = ((Date.now() - started) / 1000) * 24;
+    assert.ok(ran >= 48 && ran <= due + 3, `${ran} ticks in ${Date.now() - started} ms`);
+
+    // Back twice: without the page's own history entry taken again each time, the second would
+    // leave the game.
+    const url = p.page.url();
+    for (let i = 0; i < 2; ++i) {
+      await p.page.goBack({ timeout: 2000 }).catch(() => {});
+      await sleep(300);
+    }
+    assert.equal(p.page.url(), url);
+    assert.equal(await p.read("typeof rqTest"), "object", "still the game's page");
+    const tick = await p.read("rqTest.tick()");
+    await sleep(300);
+    assert.ok((await p.read("rqTest.tick()")) > tick, "still running");
+  } finally {
+    await p.close();
+  }
+});
