@@ -45,6 +45,7 @@ set(rejects
   "--true-false|true_false_unbalanced.json|has 15 true statements, expected 8 to 12"
   "--true-false|true_false_not_object.json|top level: must be an object"
   "--true-false|no_such_file.json|cannot be read"
+  "--fill-blank|fill_blank_outside_fonts.json|sentence 3, part 1: the text uses U+2603, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
   "--true-false|true_false_outside_fonts.json|statement 5: field \"text\" uses U+2603, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
   "--intro|intro_missing_caption.json|scene 2: missing field \"caption\""
   "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"

@@ -625,65 +625,65 @@ WordCross read_word_cross(Report& report, std::size_t words) {
 
 std::vector<Sentence> read_fill_blank(Report& report) {
     std::vector<Sentence> out;
-    for_each_item(
-        report, "sentences", "sentence", kSentences,
-        [&](const json& s, const std::string& where, std::size_t index) {
-            report.only_fields(s, where, {"parts"});
-            const json* parts = report.array(s, where, "parts");
-            if (!parts) return;
+    for_each_item(report, "sentences", "sentence", kSentences,
+                  [&](const json& s, const std::string& where, std::size_t index) {
+                      report.only_fields(s, where, {"parts"});
+                      const json* parts = report.array(s, where, "parts");
+                      if (!parts) return;
 
-            Sentence sentence;
-            sentence.texts.emplace_back();
-            bool ok = true;
-            for (std::size_t p = 0; p < parts->size(); ++p) {
-                const json& part = (*parts)[p];
-                if (part.is_string()) {
-                    const std::string text = part.get<std::string>();
-                    if (!report.outside_fonts(text, where + ", part " + std::to_string(p + 1), "the text"))
-                        ok = false;
-                    sentence.texts.back() += text;
-                    continue;
-                }
-                if (!part.is_object()) {
-                    report.fail(where + ", part " + std::to_string(p + 1),
-                                "must be a text or a blank {\"right\", \"wrong\"}");
-                    ok = false;
-                    continue;
-                }
-                const std::string blank_where =
-                    where + ", blank " + std::to_string(sentence.blanks.size() + 1);
-                report.only_fields(part, blank_where, {"right", "wrong"});
-                auto right = report.text(part, blank_where, "right", kMaxAnswer);
-                auto wrong = report.text(part, blank_where, "wrong", kMaxAnswer);
-                if (right && wrong && same_word(*right, *wrong)) {
-                    report.fail(blank_where, "right and wrong are the same word \"" + *right + "\"");
-                    ok = false;
-                }
-                ok = ok && right && wrong;
-                sentence.blanks.push_back({right.value_or(""), wrong.value_or("")});
-                sentence.texts.emplace_back();
-            }
-            if (index < kSentences && sentence.blanks.size() != kBlankCounts[index]) {
-                report.fail(where, "has " + plural(sentence.blanks.size(), "blank") + ", expected " +
-                                       std::to_string(kBlankCounts[index]));
-                ok = false;
-            }
-            std::string filled;
-            for (std::size_t b = 0; b < sentence.blanks.size(); ++b)
-                filled += sentence.texts[b] + sentence.blanks[b].right;
-            filled += sentence.texts.back();
-            if (ok && is_blank(filled)) {
-                report.fail(where, "is empty");
-                ok = false;
-            }
-            if (ok && char_count(filled) > kMaxSentence) {
-                report.fail(where, "is " + std::to_string(char_count(filled)) +
-                                       " characters long when filled, at most " +
-                                       std::to_string(kMaxSentence));
-                ok = false;
-            }
-            if (ok) out.push_back(std::move(sentence));
-        });
+                      Sentence sentence;
+                      sentence.texts.emplace_back();
+                      bool ok = true;
+                      for (std::size_t p = 0; p < parts->size(); ++p) {
+                          const json& part = (*parts)[p];
+                          if (part.is_string()) {
+                              const std::string text = part.get<std::string>();
+                              const std::string part_where = where + ", part " + std::to_string(p + 1);
+                              if (!report.outside_fonts(text, part_where, "the text")) ok = false;
+                              sentence.texts.back() += text;
+                              continue;
+                          }
+                          if (!part.is_object()) {
+                              report.fail(where + ", part " + std::to_string(p + 1),
+                                          "must be a text or a blank {\"right\", \"wrong\"}");
+                              ok = false;
+                              continue;
+                          }
+                          const std::string blank_where =
+                              where + ", blank " + std::to_string(sentence.blanks.size() + 1);
+                          report.only_fields(part, blank_where, {"right", "wrong"});
+                          auto right = report.text(part, blank_where, "right", kMaxAnswer);
+                          auto wrong = report.text(part, blank_where, "wrong", kMaxAnswer);
+                          if (right && wrong && same_word(*right, *wrong)) {
+                              report.fail(blank_where,
+                                          "right and wrong are the same word \"" + *right + "\"");
+                              ok = false;
+                          }
+                          ok = ok && right && wrong;
+                          sentence.blanks.push_back({right.value_or(""), wrong.value_or("")});
+                          sentence.texts.emplace_back();
+                      }
+                      if (index < kSentences && sentence.blanks.size() != kBlankCounts[index]) {
+                          report.fail(where, "has " + plural(sentence.blanks.size(), "blank") +
+                                                 ", expected " + std::to_string(kBlankCounts[index]));
+                          ok = false;
+                      }
+                      std::string filled;
+                      for (std::size_t b = 0; b < sentence.blanks.size(); ++b)
+                          filled += sentence.texts[b] + sentence.blanks[b].right;
+                      filled += sentence.texts.back();
+                      if (ok && is_blank(filled)) {
+                          report.fail(where, "is empty");
+                          ok = false;
+                      }
+                      if (ok && char_count(filled) > kMaxSentence) {
+                          report.fail(where, "is " + std::to_string(char_count(filled)) +
+                                                 " characters long when filled, at most " +
+                                                 std::to_string(kMaxSentence));
+                          ok = false;
+                      }
+                      if (ok) out.push_back(std::move(sentence));
+                  });
     return out;
 }
 
