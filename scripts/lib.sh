@@ -17,17 +17,26 @@ RQ_PACKAGES=(
   clang-format
 )
 
+# The web build's own, installed only by scripts/play --web and scripts/test (cmake/web.cmake).
+# npm comes with Debian's nodejs as the package npm, or inside another build of nodejs.
+RQ_WEB_PACKAGES=(
+  emscripten nodejs chromium python3-fonttools python3-brotli fonts-noto-core fonts-dejavu-core
+)
+
+# rq_missing_packages [PACKAGE...]: those not installed, of the list given (RQ_PACKAGES by default).
 rq_missing_packages() {
   local missing=() p
-  for p in "${RQ_PACKAGES[@]}"; do
+  [ $# -gt 0 ] || set -- "${RQ_PACKAGES[@]}"
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   echo "${missing[@]:-}"
 }
 
+# rq_install_packages [PACKAGE...]: installs those missing (RQ_PACKAGES by default).
 rq_install_packages() {
   local missing
-  missing=$(rq_missing_packages)
+  missing=$(rq_missing_packages "$@")
   [ -z "$missing" ] && return 0
   local cmd=(apt-get install -y --no-install-recommends $missing)
   if [ "$(id -u)" -eq 0 ]; then
@@ -72,4 +81,31 @@ rq_build_fuzz() {
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
   cmake --build "$dir" -j "$RQ_JOBS"
+}
+
+# rq_build_web: the web build (cmake/web.cmake) in build/wasm-browser, which puts the site together
+# in build/web, and the script driver for node in build/wasm-node. Their generators come from the
+# core build, made first; the browser tests' npm packages go into src/platform/web/node_modules.
+rq_build_web() {
+  local packages=("${RQ_WEB_PACKAGES[@]}")
+  command -v npm >/dev/null || packages+=(npm)
+  rq_install_packages "${packages[@]}"
+  rq_build core -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_DESKTOP=OFF
+  # Debian's emscripten finds its JavaScript parser through NODE_PATH.
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  local target dir host="$RQ_ROOT/build/core"
+  for target in browser node; do
+    dir="$RQ_ROOT/build/wasm-$target"
+    if [ ! -f "$dir/build.ninja" ]; then
+      emcmake cmake -S "$RQ_ROOT" -B "$dir" -G Ninja -DRQ_WEB_TARGET=$target -DRQ_HOST_BUILD="$host" \
+        -DRQ_CONTENT_GEN_EXECUTABLE="$host/content_gen" \
+        -Dnlohmann_json_DIR="$(dirname "$(dpkg -L nlohmann-json3-dev | grep -m1 'nlohmann_jsonConfig.cmake$')")" \
+        >/dev/null
+    fi
+    cmake --build "$dir" -j "$RQ_JOBS"
+  done
+  local web="$RQ_ROOT/src/platform/web"
+  if [ ! -d "$web/node_modules" ] || [ "$web/package-lock.json" -nt "$web/node_modules" ]; then
+    (cd "$web" && npm ci --no-audit --no-fund >/dev/null && touch node_modules)
+  fi
 }

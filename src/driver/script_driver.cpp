@@ -260,12 +260,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         node(w[1]).go_to_and_stop(whole(w[2]));
     } else if (cmd == "print") {
         need(2);
-        Clip& c = node(w[1]);
-        std::string_view label = c.current_label();
-        m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
-              << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
-              << " x=" << coord(c.x()) << " y=" << coord(c.y())
-              << " bounds=" << (c.on_screen() ? rect_text(stage.bounds(c)) : "-") << "\n";
+        m_out << node_line(stage, node(w[1]), w[1]) << "\n";
     } else if (cmd == "remember") {
         need(2);
         Clip& c = node(w[1]);
