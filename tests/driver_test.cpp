@@ -243,7 +243,8 @@ std::pair<int, std::string> run_program(const ProgramCase& c, const std::string&
 
 TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
     if (!fs::exists(driver_program)) GTEST_SKIP() << "no driver program in this build";
-    const std::string big_write = "store a b " + std::string(200000, 'x') + "\nexpect store a b -\n";
+    const std::string big(200000, 'x');
+    const std::string big_write = "store a b " + big + "\nexpect store a b " + big + "\n";
     const ProgramCase cases[] = {
         {"TMPDIR missing",
          {},
@@ -287,7 +288,7 @@ TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
          "redoxquest-script: progress store: progress is not being saved (@/store/progress.db-wal is a "
          "folder, not a "
          "file); it is kept in memory for this run only\n"},
-        {"a write past the file-size limit",
+        {"a write past the file-size limit, kept in memory",
          {},
          {},
          big_write,
@@ -297,7 +298,9 @@ TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
              setrlimit(RLIMIT_FSIZE, &limit);
          },
          0,
-         ""},
+         "redoxquest-script: progress store: progress is not being saved (disk I/O error); the game keeps it "
+         "in "
+         "memory and saves it when the disk takes writes again\n"},
     };
     for (const ProgramCase& c : cases) {
 #ifndef RQ_TEST_WITH_SQLITE

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "adapter_test_util.h"
+#include "store_test_util.h"
 
 namespace rq {
 namespace {
 
 using testing::in_child;
+using testing::integrity;
 using testing::slurp;
 using testing::spit;
 using testing::TempDir;
@@ -31,21 +33,6 @@ std::string random_bytes(size_t n, unsigned seed) {
     std::string out(n, '\0');
     for (char& c : out) c = static_cast<char>(gen());
     return out;
-}
-
-// What a raw connection says about the file, independent of the store's own checks.
-std::string integrity(const std::string& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 int row_count(const std::string& file) {
@@ -524,13 +511,17 @@ TEST(SqliteStore, ReadOnlyFolderFallsBackToMemorySeededFromTheOldFile) {
     EXPECT_TRUE(fs::is_empty(empty));
 }
 
-TEST(SqliteStore, FailedWriteLeavesTheStoredValuesIntact) {
+// A file-size limit makes the disk refuse the write part-way, as a full disk would: the file keeps
+// what it had, the run goes on with the value in memory, and the next write once the disk takes
+// writes again saves both. (tests/faults fails every kind of call at every moment.)
+TEST(SqliteStore, AFailedWriteIsKeptInMemoryAndSavedByTheNextThatWorks) {
     TempDir dir;
     const std::string db = dir / "progress.db";
-    // A file-size limit makes the disk refuse the write part-way, as a full disk would.
+    const std::string big(1 << 20, 'x');
     std::string failure = in_child([&]() -> std::string {
         std::signal(SIGXFSZ, SIG_IGN);
-        SqliteStore store(dir.path());
+        std::vector<std::string> said;
+        SqliteStore store(dir.path(), [&](const std::string& line) { said.push_back(line); });
         if (!store.write("myName", "playerName", "life4")) return "first write failed";
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
@@ -538,20 +529,28 @@ TEST(SqliteStore, FailedWriteLeavesTheStoredValuesIntact) {
         tight.rlim_cur = std::max(fs::file_size(db), fs::file_size(db + "-wal")) + 16384;
         setrlimit(RLIMIT_FSIZE, &tight);
         std::string out;
-        if (store.write("elcl1trueorfalsestar", "playerName11", std::string(1 << 20, 'x')))
+        if (store.write("elcl1trueorfalsestar", "playerName11", big))
             out += "a write past the limit succeeded; ";
         if (store.read("myName", "playerName") != "life4") out += "old value lost after the failed write; ";
-        if (store.read("elcl1trueorfalsestar", "playerName11")) out += "failed write is visible; ";
+        if (store.read("elcl1trueorfalsestar", "playerName11") != big)
+            out += "the failed value is not kept; ";
+        if (integrity(db) != "ok") out += "the file is damaged; ";
+        if (SqliteStore(dir.path()).read("elcl1trueorfalsestar", "playerName11"))
+            out += "the failed value reached the file; ";
+        if (store.write("myName", "playerName", "life5")) out += "a write saved under the limit; ";
         setrlimit(RLIMIT_FSIZE, &limit);
-        if (!store.write("myName", "playerName", "life5")) out += "no write works after the failure; ";
+        if (!store.write("myName", "playerName", "life6")) out += "no write works after the failure; ";
+        if (said.size() != 2 || said[0].rfind("progress is not being saved (", 0) != 0 ||
+            said[1] != "progress is being saved again")
+            out += "said " + std::to_string(said.size()) + " lines: " + (said.empty() ? "" : said[0]) + "; ";
         return out;
     });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(integrity(db), "ok");
     SqliteStore store(dir.path());
     EXPECT_EQ(store.status(), "");
-    EXPECT_EQ(store.read("myName", "playerName"), "life5");
-    EXPECT_EQ(store.read("elcl1trueorfalsestar", "playerName11"), std::nullopt);
+    EXPECT_EQ(store.read("myName", "playerName"), "life6");
+    EXPECT_TRUE(store.read("elcl1trueorfalsestar", "playerName11") == big);
 }
 
 // Sets or clears an environment variable for one scope.

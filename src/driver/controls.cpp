@@ -113,6 +113,14 @@ std::vector<ControlReach> reach_of_controls(Stage& stage) {
     return out;
 }
 
+std::string covered_without_capture(const std::vector<ControlReach>& controls) {
+    std::string covered;
+    for (const ControlReach& c : controls)
+        if (!c.covered_by.empty() && !c.cover_captures)
+            covered += (covered.empty() ? "" : "; ") + c.path + " covered by " + c.covered_by;
+    return covered;
+}
+
 std::string describe(const ControlReach& c) {
     std::string s = c.path + " bounds=" + rect_text(c.area);
     if (c.covered_by.empty()) return s + " reached";

@@ -20,6 +20,10 @@ struct ControlReach {
 // Every armed, on-screen control (tap, press or release), in drawing order.
 std::vector<ControlReach> reach_of_controls(Stage& stage);
 
+// The controls covered by a node that does not capture the pointer (D17), as
+// "PATH covered by COVER; ..."; empty when there are none.
+std::string covered_without_capture(const std::vector<ControlReach>& controls);
+
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
 

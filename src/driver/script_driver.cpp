@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "driver/controls.h"
+#include "driver/monkey.h"
+#include "game/root_nodes.h"
 #include "game/settings.h"
 
 namespace rq {
@@ -97,8 +99,10 @@ ScriptDriver::~ScriptDriver() = default;
 
 void ScriptDriver::relaunch() {
     m_game.reset();
-    m_game = m_options.scene ? std::make_unique<Game>(m_fakes.services(m_options.store), m_options.scene())
-                             : std::make_unique<Game>(m_fakes.services(m_options.store));
+    // A scene is an immutable definition, so every launch of this run can share one; each
+    // launch builds its live tree afresh.
+    if (!m_scene) m_scene = m_options.scene ? m_options.scene() : root_scene();
+    m_game = std::make_unique<Game>(m_fakes.services(m_options.store), m_scene);
     m_game->launch();
 }
 
@@ -117,13 +121,25 @@ int ScriptDriver::run(std::istream& script, const std::string& file) {
 }
 
 int ScriptDriver::run_line(const std::string& line, const std::string& file, int line_number) {
+    std::string why;
+    const int status = run_command(line, why);
+    if (status) {
+        m_out.flush();
+        m_err << file << ":" << line_number << ": " << why << "\n";
+    } else if (line.find_first_not_of(" \t\r") != std::string::npos &&
+               line[line.find_first_not_of(" \t\r")] != '#') {
+        m_history.push_back(line);
+    }
+    return status;
+}
+
+int ScriptDriver::run_command(const std::string& line, std::string& why) {
     std::vector<std::string> words = split(line);
     if (words.empty() || words[0][0] == '#') return 0;
     try {
         execute(words);
     } catch (const ScriptError& e) {
-        m_out.flush();
-        m_err << file << ":" << line_number << ": " << e.message << "\n";
+        why = e.message;
         return e.status;
     }
     return 0;
@@ -157,6 +173,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         int n = whole(w[1]);
         if (n < 0) bad("tick: a negative count");
         for (int i = 0; i < n; ++i) m_game->tick();
+    } else if (cmd == "monkey") {
+        need(3);
+        MonkeyOptions o{
+            .seed = static_cast<std::uint64_t>(whole(w[1])), .ticks = whole(w[2]), .menus = game_menus()};
+        if (whole(w[1]) < 0 || o.ticks < 0) bad("monkey: expected SEED TICKS, both whole and not negative");
+        if (std::string fault = run_monkey(*this, o, m_out); !fault.empty()) failed(fault);
     } else if (cmd == "tap") {
         need(2);
         auto [x, y] = centre(node(w[1]));
@@ -282,10 +304,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         if (!why.empty()) bad("screenshot: " + why);
     } else if (cmd == "expect") {
         if (w.size() == 2 && w[1] == "uncovered") {
-            std::string covered;
-            for (const ControlReach& c : reach_of_controls(stage))
-                if (!c.covered_by.empty() && !c.cover_captures)
-                    covered += (covered.empty() ? "" : "; ") + c.path + " covered by " + c.covered_by;
+            std::string covered = covered_without_capture(reach_of_controls(stage));
             if (!covered.empty()) failed("expected every control uncovered, got " + covered);
             return;
         }

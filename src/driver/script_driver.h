@@ -29,6 +29,12 @@ public:
     // script. `file` names the script in messages.
     int run(std::istream& script, const std::string& file);
     int run_line(const std::string& line, const std::string& file, int line_number);
+    // One line, neither kept in the history nor reported: the status as above, the reason in `why`.
+    int run_command(const std::string& line, std::string& why);
+
+    // The lines run so far by run_line, comments left out: where a reproduction starts from.
+    const std::vector<std::string>& history() const { return m_history; }
+    const DriverOptions& options() const { return m_options; }
 
     Game& game() { return *m_game; }
     FakePlatform& fakes() { return m_fakes; }
@@ -47,8 +53,10 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     FakePlatform m_fakes;
+    ClipDefPtr m_scene;  // built at the first launch
     std::unique_ptr<Game> m_game;
     std::vector<std::pair<std::string, std::pair<float, float>>> m_remembered;
+    std::vector<std::string> m_history;
 };
 
 }  // namespace rq

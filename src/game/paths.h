@@ -5,6 +5,7 @@
 namespace rq::paths {
 
 // Shared quiz display.
+inline constexpr const char* feedback = "answerRorW";
 inline constexpr const char* correct_feedback = "answerRorW.correctanswer";
 inline constexpr const char* wrong_feedback = "answerRorW.wronganswer";
 inline constexpr const char* star_display = "quiznumstar.quizstar";

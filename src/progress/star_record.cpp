@@ -11,6 +11,9 @@ namespace rq {
 
 namespace {
 
+// Every star record clip's kind begins so, which is how a clip is known as one.
+const std::string kind_prefix = "star record ";
+
 StarRecord make_record(std::string record, std::string property, std::string value_stem,
                        std::string value_tail, std::string button) {
     StarRecord s{std::move(record), std::move(property), {}, "LevelsElectrochemistry." + std::move(button)};
@@ -53,8 +56,20 @@ const StarRecord& star_record(std::string_view node_name) {
     return it->second;
 }
 
+std::vector<const StarRecord*> star_records() {
+    std::vector<const StarRecord*> all;
+    for (const auto& [name, record] : records()) all.push_back(&record);
+    return all;
+}
+
+const StarRecord* star_record_shown_by(const Clip& clip) {
+    if (clip.def().kind.rfind(kind_prefix, 0) != 0) return nullptr;
+    auto it = records().find(clip.name());
+    return it == records().end() ? nullptr : &it->second;
+}
+
 ClipDefPtr star_record_clip(const StarRecord& s, float cx, float cy, float r) {
-    ClipBuilder b("star record " + s.record, 4);
+    ClipBuilder b(kind_prefix + s.record, 4);
     b.on(1, [s](Clip& rec) {
         Store& store = *services(rec).store;
         auto stored = store.read(s.record, s.property);

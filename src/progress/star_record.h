@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "runtime/scene.h"
 
@@ -17,6 +18,12 @@ struct StarRecord {
 
 // The ten star records, by the star record node's instance name.
 const StarRecord& star_record(std::string_view node_name);
+
+// Every star record, in the order of their node names.
+std::vector<const StarRecord*> star_records();
+
+// The star record a live clip shows, or null when the clip is not a star record.
+const StarRecord* star_record_shown_by(const Clip& clip);
 
 // Frame 1 restores the stored rating, storing value 1 only when none of the four is stored; frames
 // 2 to 4 store their value; frame 4 also steps the level button. Drawn as three stars on a badge centred on

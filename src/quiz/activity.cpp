@@ -15,6 +15,7 @@ void open(Clip& from, const Activity& a) {
     Ref node = at(from, a.node);
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();
+    at(from, paths::feedback).show();
     at(from, a.menu).hide();
     if (!o.banner.empty()) banner(from, o.banner);
     if (!o.voice.empty()) play_sound(from, o.voice);
@@ -35,6 +36,9 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.to_frame_1) node.go_to_and_stop(1);
     at(from, a.menu).show();
     node.hide();
+    // The badge belongs to the question card; over the menu it would cover a control. Its clips
+    // play on hidden and still count (D6).
+    at(from, paths::feedback).hide();
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);

@@ -277,7 +277,9 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
-    sa::entrance(b, 3 + 2 * index, 7, 0, 30, 0.9f);
+    // Rising by 20 from 0.9 of its size, the bottom row stays clear of the bottom bar (its cards
+    // end 12 above it), where the out-of-lives card may be up.
+    sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
     if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
         b.then(1, [](Clip& entry) {

@@ -1,5 +1,5 @@
-// RateUs: the rate-the-app panel, a card over the levels menu's free space below the rate button.
-// It does not block the menu: the level buttons stay reachable while it is shown.
+// RateUs: the rate-the-app panel, a card in the levels menu's bottom row, where it takes the place of
+// the rate button. It does not block the menu: the level buttons stay reachable while it is shown.
 #include <string>
 
 #include "game/nav.h"
@@ -42,6 +42,7 @@ ClipDefPtr rate_us_node() {
     return ClipBuilder("RateUs")
         .look(panel_look())
         .area(card_box)
+        .modal()  // over the rate button on purpose: the card is what that button shows
         .child("ratebutton", rate)
         .child("closebutton", close)
         .on(1,

@@ -149,11 +149,13 @@ int main(int argc, char** argv) {
 
     // The platform, then the game on it (the services outlive the game).
     rq::StderrLog log;
-    std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default();
+    auto say = [](const std::string& line) {
+        std::fprintf(stderr, "redoxquest: progress store: %s\n", line.c_str());
+    };
+    std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default(say);
     // Said on stderr, not through the game's debug log: the player should learn where a damaged
     // store was set aside.
-    if (!store->status().empty())
-        std::fprintf(stderr, "redoxquest: progress store: %s\n", store->status().c_str());
+    if (!store->status().empty()) say(store->status());
     rq::LinuxNetwork network;
     // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
     // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and

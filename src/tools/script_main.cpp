@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
         }
         temp_dir = store_dir = d;
     }
-    store = std::make_unique<rq::SqliteStore>(store_dir);
-    if (!store->status().empty())
-        std::cerr << "redoxquest-script: progress store: " << store->status() << "\n";
+    auto say = [](const std::string& line) {
+        std::cerr << "redoxquest-script: progress store: " << line << "\n";
+    };
+    store = std::make_unique<rq::SqliteStore>(store_dir, say);
+    if (!store->status().empty()) say(store->status());
     options.store = store.get();
 #else
     if (!store_dir.empty()) std::cerr << "redoxquest-script: --store needs the SQLite store; using memory\n";

@@ -172,7 +172,12 @@ bool bind(sqlite3_stmt* stmt, int index, const std::string& text) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string folder) : m_folder(std::move(folder)) {
+SqliteStore::SqliteStore(std::string folder, Report report)
+    : m_folder(std::move(folder)), m_report(std::move(report)) {
+    if (!m_report)
+        m_report = [](const std::string& line) {
+            std::fprintf(stderr, "progress store: %s\n", line.c_str());
+        };
     while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
     m_path = m_folder + "/" + file_name;
 
@@ -202,6 +207,8 @@ SqliteStore::SqliteStore(std::string folder) : m_folder(std::move(folder)) {
 }
 
 SqliteStore::~SqliteStore() {
+    std::string why;
+    if (!m_kept.empty()) save_kept(why);  // a last try: the disk may have room again
     close();
 }
 
@@ -218,8 +225,8 @@ std::string SqliteStore::default_folder() {
     return "";
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::open_default() {
-    return std::make_unique<SqliteStore>(default_folder());
+std::unique_ptr<SqliteStore> SqliteStore::open_default(Report report) {
+    return std::make_unique<SqliteStore>(default_folder(), std::move(report));
 }
 
 SqliteStore::Failure SqliteStore::open_file() {
@@ -446,26 +453,80 @@ void SqliteStore::note(const std::string& line) {
 }
 
 std::optional<std::string> SqliteStore::read(const std::string& record, const std::string& property) {
+    const Key key{record, property};
+    if (auto kept = m_kept.find(key); kept != m_kept.end()) return kept->second;
     if (!m_read) return std::nullopt;
     std::optional<std::string> value;
-    if (bind(m_read, 1, record) && bind(m_read, 2, property) && sqlite3_step(m_read) == SQLITE_ROW) {
+    int rc = SQLITE_ERROR;
+    if (bind(m_read, 1, record) && bind(m_read, 2, property)) rc = sqlite3_step(m_read);
+    if (rc == SQLITE_ROW) {
         const void* bytes = sqlite3_column_blob(m_read, 0);
         value.emplace(bytes ? static_cast<const char*>(bytes) : "",
                       static_cast<size_t>(sqlite3_column_bytes(m_read, 0)));
     }
     sqlite3_reset(m_read);
     sqlite3_clear_bindings(m_read);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // The file cannot be read just now: what this run last knew of it stands.
+        auto seen = m_seen.find(key);
+        return seen == m_seen.end() ? std::nullopt : seen->second;
+    }
+    m_seen[key] = value;
     return value;
 }
 
 bool SqliteStore::write(const std::string& record, const std::string& property, const std::string& value) {
     if (!m_write) return false;
-    // One statement in autocommit mode: one transaction, synced before step() returns.
-    bool done = bind(m_write, 1, record) && bind(m_write, 2, property) && bind(m_write, 3, value) &&
-                sqlite3_step(m_write) == SQLITE_DONE;
+    const Key key{record, property};
+    m_seen[key] = value;
+    std::string why;
+    if (m_kept.empty()) {
+        if (put(record, property, value, why)) return true;
+    } else {
+        m_kept[key] = value;
+        return save_kept(why);
+    }
+    m_kept[key] = value;
+    if (!m_said_not_saved) {
+        m_said_not_saved = true;
+        m_report("progress is not being saved (" + why +
+                 "); the game keeps it in memory and saves it when the disk takes writes again");
+    }
+    return false;
+}
+
+// One statement in autocommit mode: one transaction, synced before step() returns.
+bool SqliteStore::put(const std::string& record, const std::string& property, const std::string& value,
+                      std::string& why) {
+    int rc = SQLITE_ERROR;
+    if (bind(m_write, 1, record) && bind(m_write, 2, property) && bind(m_write, 3, value))
+        rc = sqlite3_step(m_write);
+    if (rc != SQLITE_DONE) why = sqlite_error(m_db, rc);
     sqlite3_reset(m_write);
     sqlite3_clear_bindings(m_write);
-    return done;
+    return rc == SQLITE_DONE;
+}
+
+// Saves every kept value in one transaction, so the file goes from one state the game had to a
+// later one; on failure nothing of it reaches the file.
+bool SqliteStore::save_kept(std::string& why) {
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) why = sqlite_error(m_db, rc);
+    bool saved = rc == SQLITE_OK;
+    for (auto it = m_kept.begin(); saved && it != m_kept.end(); ++it)
+        saved = put(it->first.first, it->first.second, it->second, why);
+    if (saved && (rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        why = sqlite_error(m_db, rc);
+        saved = false;
+    }
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!saved) return false;
+    m_kept.clear();
+    if (m_said_not_saved && !m_said_saved_again) {
+        m_said_saved_again = true;
+        m_report("progress is being saved again");
+    }
+    return true;
 }
 
 }  // namespace rq

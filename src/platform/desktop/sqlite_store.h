@@ -1,6 +1,8 @@
 // The desktop program's progress store: one SQLite database file in a folder of its own.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +25,17 @@ namespace rq {
 // is read-only, its -wal or -shm is not a file, a trial write in a transaction that is rolled back
 // fails) lives in memory for this run, seeded from the file, and status() begins "progress is not
 // being saved". Files are never deleted. status() says what was done.
+//
+// A write that fails later (a full disk, an I/O error, a lock held too long) leaves the file as
+// it was: the value is kept in memory, where reads find it, and the store reports once that
+// progress is not being saved. Every later write tries again to save what is kept, in one
+// transaction with itself; when that works the store reports that progress is being saved again.
 class SqliteStore : public Store {
 public:
-    explicit SqliteStore(std::string folder);
+    // Gets each line the store has to tell while it runs; by default they go to standard error.
+    using Report = std::function<void(const std::string& line)>;
+
+    explicit SqliteStore(std::string folder, Report report = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -33,7 +43,7 @@ public:
     // $XDG_DATA_HOME/redoxquest, else $HOME/.local/share/redoxquest (empty if neither is known).
     static std::string default_folder();
     // The player's store in default_folder().
-    static std::unique_ptr<SqliteStore> open_default();
+    static std::unique_ptr<SqliteStore> open_default(Report report = {});
 
     std::optional<std::string> read(const std::string& record, const std::string& property) override;
     bool write(const std::string& record, const std::string& property, const std::string& value) override;
@@ -65,12 +75,22 @@ private:
     void seed_from(const std::string& path);
     void close();
     void note(const std::string& line);
+    bool put(const std::string& record, const std::string& property, const std::string& value,
+             std::string& why);
+    bool save_kept(std::string& why);
 
     std::string m_folder;
     std::string m_path;
     std::string m_status;
     bool m_persistent = false;
     std::vector<std::string> m_moved_aside;
+    Report m_report;
+
+    using Key = std::pair<std::string, std::string>;   // record, property
+    std::map<Key, std::string> m_kept;                 // written but not yet saved
+    std::map<Key, std::optional<std::string>> m_seen;  // last value read or written, for a read that fails
+    bool m_said_not_saved = false;
+    bool m_said_saved_again = false;
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_read = nullptr;
