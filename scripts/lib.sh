@@ -8,7 +8,7 @@ RQ_JOBS=${RQ_JOBS:-$(nproc)}
 # Everything the build, the game and the tests need, by Debian package name.
 RQ_PACKAGES=(
   g++ cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libvorbis-dev
   libcairo2-dev libpango1.0-dev fonts-noto-core fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
@@ -23,11 +23,15 @@ RQ_WEB_PACKAGES=(
   emscripten nodejs chromium python3-fonttools python3-brotli fonts-noto-core fonts-dejavu-core
 )
 
-# rq_missing_packages [PACKAGE...]: those not installed, of the list given (RQ_PACKAGES by default).
+# Only bench/peers.sh needs these: the programs the game's start-up and memory are set against,
+# and GNU time for their peak memory.
+RQ_PEER_PACKAGES=(libsdl2-ttf-dev python3-pygame godot3 time)
+
+# rq_missing_packages [PACKAGE...]: those of the list (RQ_PACKAGES by default) not installed.
 rq_missing_packages() {
-  local missing=() p
-  [ $# -gt 0 ] || set -- "${RQ_PACKAGES[@]}"
-  for p in "$@"; do
+  local missing=() p list=("$@")
+  [ $# -gt 0 ] || list=("${RQ_PACKAGES[@]}")
+  for p in "${list[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   echo "${missing[@]:-}"

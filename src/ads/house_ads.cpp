@@ -118,6 +118,17 @@ HouseAdsView HouseAds::view() const {
     return v;
 }
 
+std::chrono::milliseconds HouseAds::until_view_changes() const {
+    ms wait = ms::max();
+    if (!m_shows) return wait;
+    const ms t = now();
+    if (m_banner) wait = ms(banner_tip_ms) - (t - m_banner_since) % ms(banner_tip_ms);
+    // A card's countdown seconds, its animation steps and the interstitial's end all fall on these.
+    constexpr ms card_step(1000 / video_steps_per_second);
+    if (card_at(t) != Card::None) wait = std::min(wait, card_step - (t - m_card_since) % card_step);
+    return wait;
+}
+
 bool HouseAds::press() {
     if (!covering()) return false;
     m_pressed = true;

@@ -76,6 +76,9 @@ public:
     void show_video() override;  // uses the cached one; over any card that is up
 
     HouseAdsView view() const;
+    // How long view() stays as it is if nothing is asked of the service meanwhile: until the next
+    // banner tip, or the next second or animation step of a card.
+    std::chrono::milliseconds until_view_changes() const;
     bool covering() const { return view().card != HouseAdsView::Card::None; }
 
     // Pointer input; true when the ads took it and the game must not get it. A press that begins

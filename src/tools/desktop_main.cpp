@@ -44,6 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int window_width = static_cast<int>(rq::design_width);  // opens at the design size
+constexpr int max_quiet_ticks = 10 * rq::ticks_per_second;        // the longest sleep, 10 s
 constexpr int window_height = static_cast<int>(rq::design_height);
 
 // RQ_HOUSE_ADS_CLOCK=signal: the house ads' clock stands still, and each SIGUSR1 moves it one
@@ -333,17 +334,31 @@ int main(int argc, char** argv) {
                     audio.attach(*device_audio);
                 }
             }
+            // Asleep until the next tick that changes what is seen or heard, or until input: the
+            // ticks between run when it wakes, before the input, as they would have run.
+            const bool every_tick = ads_now.card != rq::HouseAdsView::Card::None || pointer_held ||
+                                    video_to_show || stepped_ads_clock;
+            const int quiet = every_tick ? 0 : rq::quiet_ticks(stage, max_quiet_ticks);
+            Uint32 wait = clock.wait_ms(quiet);
+            if (ads_now.banner) {
+                const auto ads_wait = ads.until_view_changes().count();
+                if (ads_wait < wait) wait = static_cast<Uint32>(std::max<long long>(0, ads_wait));
+            }
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(clock.wait_ms()))) {
+            const bool input = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+            clock.run_due(
+                [&] {
+                    game.tick();
+                    return !device.exit_status();
+                },
+                quiet);
+            media.deliver();  // an item that arrived joins the panel between ticks (FIXME: while the
+                              // window sleeps it waits for the next wake, at most 10 s)
+            if (input) {
                 handle(e);
                 while (running && SDL_PollEvent(&e)) handle(e);
             }
             if (!running) break;
-            clock.run_due([&] {
-                game.tick();
-                return !device.exit_status();
-            });
-            media.deliver();  // an item that arrived joins the panel between ticks
             if (video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;

@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "game/assets.h"
 
@@ -15,12 +17,13 @@ namespace rq {
 
 namespace {
 
-constexpr int fade_ms = 30;  // long enough to hide a step, short enough to feel instant
-constexpr int low_volume = (MIX_MAX_VOLUME + 1) / 3;  // "music-low": 43 of 128, about -9.5 dB
+constexpr int fade_ms = 30;             // long enough to hide a step, short enough to feel instant
+constexpr float low_gain = 43.f / 128;  // "music-low": about -9.5 dB
 
-int track_channel(const std::string& name) {
-    if (name == "music") return SdlAudio::music_channel;
-    if (name == "music-low") return SdlAudio::music_low_channel;
+// Which of the music's two gains a name stands for: 0 "music", 1 "music-low", -1 neither.
+int track(const std::string& name) {
+    if (name == "music") return 0;
+    if (name == "music-low") return 1;
     return -1;
 }
 
@@ -66,7 +69,91 @@ void ease(int, void* stream, int len, void* udata) {
     }
 }
 
+// vorbisfile reads the embedded bytes through these.
+struct Source {
+    std::span<const unsigned char> bytes;
+    std::size_t at = 0;
+};
+
+size_t source_read(void* to, size_t size, size_t count, void* source) {
+    auto& s = *static_cast<Source*>(source);
+    const std::size_t n = std::min(size * count, s.bytes.size() - s.at);
+    std::memcpy(to, s.bytes.data() + s.at, n);
+    s.at += n;
+    return size ? n / size : 0;
+}
+
+int source_seek(void* source, ogg_int64_t offset, int whence) {
+    auto& s = *static_cast<Source*>(source);
+    const auto size = static_cast<ogg_int64_t>(s.bytes.size());
+    ogg_int64_t to = whence == SEEK_SET   ? offset
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at) + offset
+                                          : size + offset;
+    if (to < 0 || to > size) return -1;
+    s.at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long source_tell(void* source) {
+    return static_cast<long>(static_cast<Source*>(source)->at);
+}
+
 }  // namespace
+
+struct SdlAudio::Music {
+    Source source;
+    OggVorbis_File file{};
+    SDL_AudioStream* convert = nullptr;  // from the file's rate and channels to the device's
+    long file_rate = 0;
+    ogg_int64_t file_frames = 0;
+    int samples_per_frame = 2;
+    float step = 0;                    // of a gain, per sample frame
+    std::atomic<bool> running{false};  // from the first start of either track
+    std::atomic<float> target[2] = {0, 0};
+    float now[2] = {0, 0};  // audio thread only
+    std::atomic<float> master{1};
+
+    ~Music() {
+        if (convert) SDL_FreeAudioStream(convert);
+        ov_clear(&file);
+    }
+
+    // Fills the mixer's buffer before the one-shots are mixed into it (Mix_HookMusic).
+    static void fill(void* udata, Uint8* stream, int len) {
+        auto& m = *static_cast<Music*>(udata);
+        if (!m.running.load(std::memory_order_relaxed)) {
+            std::memset(stream, 0, static_cast<std::size_t>(len));
+            return;
+        }
+        char decoded[4096];
+        for (int rounds = 0; SDL_AudioStreamAvailable(m.convert) < len && rounds < 2;) {
+            int section = 0;
+            long n =
+                ov_read(&m.file, decoded, sizeof decoded, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+            if (n > 0) {
+                SDL_AudioStreamPut(m.convert, decoded, static_cast<int>(n));
+            } else if (n == 0 || ov_pcm_seek(&m.file, 0) != 0) {
+                // Round the loop; a file that yields nothing even from its start is given up.
+                ++rounds;
+                if (n == 0) ov_pcm_seek(&m.file, 0);
+            }
+        }
+        int got = std::max(0, SDL_AudioStreamGet(m.convert, stream, len));
+        std::memset(stream + got, 0, static_cast<std::size_t>(len - got));
+        auto* s = reinterpret_cast<Sint16*>(stream);
+        const float master = m.master.load(std::memory_order_relaxed);
+        const float to[2] = {m.target[0].load(std::memory_order_relaxed),
+                             m.target[1].load(std::memory_order_relaxed)};
+        const int frames = got / static_cast<int>(sizeof(Sint16)) / m.samples_per_frame;
+        for (int f = 0; f < frames; ++f) {
+            for (int k = 0; k < 2; ++k)
+                m.now[k] = m.now[k] < to[k] ? std::min(to[k], m.now[k] + m.step)
+                                            : std::max(to[k], m.now[k] - m.step);
+            const float gain = (m.now[0] + m.now[1] * low_gain) * master;
+            for (int c = 0; c < m.samples_per_frame; ++c, ++s) *s = static_cast<Sint16>(*s * gain);
+        }
+    }
+};
 
 SdlAudio::SdlAudio() {
     std::string why;
@@ -95,17 +182,37 @@ SdlAudio::SdlAudio() {
     Mix_QuerySpec(&m_rate, &format, &device_channels);
     m_mixer_init = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
     Mix_AllocateChannels(channel_count);
-    Mix_ReserveChannels(2);  // the music tracks; one-shots never take them
+    const float step = 1000.0f / (fade_ms * static_cast<float>(m_rate));
     for (auto& c : m_channels) {
         c.samples_per_frame = device_channels;
-        c.step = 1000.0f / (fade_ms * static_cast<float>(m_rate));
+        c.step = step;
     }
 
-    // The music plays from launch, so it is decoded now; the other sounds wait for their first
-    // play, which keeps a long narration out of memory until the intro speaks.
-    for (std::string_view name : assets::sound_names()) m_chunks.emplace(std::string(name), nullptr);
-    chunk("music");
-    chunk("music-low");
+    // Sounds are decoded at their first play, which keeps a long narration out of memory until
+    // the intro speaks; the music is never decoded whole.
+    for (std::string_view name : assets::sound_names())
+        if (track(std::string(name)) < 0) m_chunks.emplace(std::string(name), nullptr);
+    auto music = std::make_unique<Music>();
+    music->source.bytes = assets::sound("music");
+    music->samples_per_frame = device_channels;
+    music->step = step;
+    const ov_callbacks callbacks{source_read, source_seek, nullptr, source_tell};
+    if (ov_open_callbacks(&music->source, &music->file, nullptr, 0, callbacks) != 0) {
+        std::fprintf(stderr, "redoxquest: cannot decode the music; it stays silent\n");
+        return;
+    }
+    const vorbis_info* info = ov_info(&music->file, -1);
+    music->file_rate = info->rate;
+    music->file_frames = ov_pcm_total(&music->file, -1);
+    music->convert =
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
+                           AUDIO_S16SYS, static_cast<Uint8>(device_channels), m_rate);
+    if (!music->convert) {
+        std::fprintf(stderr, "redoxquest: cannot play the music (%s); it stays silent\n", SDL_GetError());
+        return;
+    }
+    m_music = std::move(music);
+    Mix_HookMusic(Music::fill, m_music.get());
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& name) {
@@ -127,29 +234,13 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
 
 SdlAudio::~SdlAudio() {
     if (!m_open) return;
+    Mix_HookMusic(nullptr, nullptr);  // under the mixer's lock: no fill runs after it
+    m_music.reset();
     Mix_HaltChannel(-1);  // also unregisters the effects, before the channels they point at go
     for (Mix_Chunk* chunk : m_owned) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     if (m_mixer_init) Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlAudio::start_tracks() {
-    if (m_tracks_running) return;
-    m_tracks_running = true;
-    for (const char* name : {"music", "music-low"}) {
-        Mix_Chunk* track = chunk(name);
-        if (!track) continue;
-        int ch = track_channel(name);
-        auto& c = m_channels[static_cast<std::size_t>(ch)];
-        c.target = 0;
-        c.now = 0;
-        // Muted until the effect holds it, so the first buffer cannot slip out at full volume.
-        Mix_Volume(ch, 0);
-        if (Mix_PlayChannel(ch, track, -1) < 0) continue;
-        Mix_RegisterEffect(ch, ease, nullptr, &c);
-        Mix_Volume(ch, ch == music_low_channel ? low_volume : MIX_MAX_VOLUME);
-    }
 }
 
 void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops) {
@@ -165,15 +256,16 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops) {
 
 void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (!m_open) return;
-    Mix_Chunk* sound = chunk(name);
-    if (!sound) return;
-    if (int ch = track_channel(name); ch >= 0) {
-        start_tracks();
-        m_channels[static_cast<std::size_t>(ch)].target = 1;
+    if (int k = track(name); k >= 0) {
+        if (!m_music) return;
+        m_music->target[k] = 1;
+        m_music->running = true;
         return;
     }
+    Mix_Chunk* sound = chunk(name);
+    if (!sound) return;
     int free_channel = -1;
-    for (int ch = 2; ch < channel_count; ++ch) {
+    for (int ch = 0; ch < channel_count; ++ch) {
         auto& c = m_channels[static_cast<std::size_t>(ch)];
         if (!Mix_Playing(ch)) {
             if (free_channel < 0) free_channel = ch;
@@ -186,13 +278,13 @@ void SdlAudio::sound_start(const std::string& name, bool loops) {
 
 void SdlAudio::sound_stop(const std::string& name) {
     if (!m_open) return;
-    auto it = m_chunks.find(name);
-    if (it == m_chunks.end() || !it->second) return;  // never started
-    if (int ch = track_channel(name); ch >= 0) {
-        m_channels[static_cast<std::size_t>(ch)].target = 0;
+    if (int k = track(name); k >= 0) {
+        if (m_music) m_music->target[k] = 0;
         return;
     }
-    for (int ch = 2; ch < channel_count; ++ch) {
+    auto it = m_chunks.find(name);
+    if (it == m_chunks.end() || !it->second) return;  // never started
+    for (int ch = 0; ch < channel_count; ++ch) {
         auto& c = m_channels[static_cast<std::size_t>(ch)];
         if (Mix_Playing(ch) && !c.stopping && Mix_GetChunk(ch) == it->second) {
             c.stopping = true;
@@ -205,10 +297,13 @@ void SdlAudio::sound_stop(const std::string& name) {
 void SdlAudio::set_volume(float volume) {
     if (!m_open) return;
     Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    if (m_music) m_music->master = std::clamp(volume, 0.0f, 1.0f);  // the mixer's master is for chunks only
 }
 
 int SdlAudio::decoded_frames(const std::string& name) {
     if (!m_open) return 0;
+    if (track(name) >= 0)
+        return m_music ? static_cast<int>(m_music->file_frames * m_rate / m_music->file_rate) : 0;
     Mix_Chunk* decoded = chunk(name);
     if (!decoded) return 0;
     Uint16 format = 0;

@@ -2,10 +2,10 @@
 //
 // - One-shot sounds play once per start, each on a free channel; a stop fades out every copy.
 //   A start with `loops` plays it round until stopped (a second start then changes nothing).
-// - "music" and "music-low" are looping tracks on the reserved channels 0 and 1, "music-low" at
-//   a third of the volume. Both run in step from the first start of either; a stop fades its
-//   track to silence and a start fades it back in where the music has got to, so switching
-//   between the normal and the lowered track never jumps in the music.
+// - "music" and "music-low" are one looping track heard at two gains, "music-low" at a third of
+//   the volume; it is decoded as it plays, so the minute of music never sits in memory as PCM.
+//   It runs from the first start of either; a stop fades its gain to silence and a start fades it
+//   back in where the music has got to, so switching between the two never jumps in the music.
 // - Unknown names are ignored. Without an audio device the game runs silent: one line on
 //   standard error says why, and every call does nothing.
 #pragma once
@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,7 @@ public:
     int decoded_frames(const std::string& name);
     int device_rate() const { return m_rate; }
 
-    static constexpr int channel_count = 16;
-    static constexpr int music_channel = 0;
-    static constexpr int music_low_channel = 1;
+    static constexpr int channel_count = 14;
 
     // A mixer channel's gain, eased towards its target by a mixer effect so that nothing starts
     // or stops on a step. The target is set on the caller's thread, `now` moves on the audio
@@ -57,18 +56,19 @@ public:
         bool stopping = false;  // fading out before the channel halts
     };
 
+    struct Music;  // the music track, decoded on the audio thread as the mixer asks for it
+
 private:
-    void start_tracks();
     void play_once(int channel, Mix_Chunk* chunk, bool loops);
 
     bool m_open = false;
     bool m_mixer_init = false;
-    bool m_tracks_running = false;
     int m_rate = 0;
     Mix_Chunk* chunk(const std::string& name);   // decoded on first use; null when unknown
-    std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded; "music-low" shares "music"
+    std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded
     std::vector<Mix_Chunk*> m_owned;
     std::array<Channel, channel_count> m_channels;
+    std::unique_ptr<Music> m_music;
 };
 
 }  // namespace rq

@@ -137,18 +137,91 @@ void Screen::release() {
     m_covered = false;
 }
 
+// [SECTION] Quiet ticks
+
+namespace {
+
+// Whether a playing clip entering `to` from `from` does something a sleeping window would miss.
+bool entering_matters(const ClipDef& d, int from, int to, bool shown) {
+    if (d.action(to)) return true;
+    if (!d.sound.empty() && to == d.sound_frame && d.sound_frame > 1) return true;
+    if (d.partial_children)
+        for (const ChildSlot& c : d.children)
+            if (c.frames.has(from) != c.frames.has(to)) return true;
+    return shown && d.varies_by_frame &&
+           (!(d.pose_at(from) == d.pose_at(to)) || d.looks_at(from) != d.looks_at(to));
+}
+
+bool opaque(const art::Paint& p) {
+    if (p.kind == art::Paint::Kind::Solid) return p.color.a >= 1;
+    if (p.kind == art::Paint::Kind::None || p.stops.empty()) return false;
+    return std::all_of(p.stops.begin(), p.stops.end(),
+                       [](const art::GradientStop& s) { return s.color.a >= 1; });
+}
+
+// A clip on screen that paints every pixel of the design area opaquely (a screen over screens):
+// what was drawn before it cannot be seen, so its changes need no wake.
+bool hides_what_is_beneath(Stage& stage, Clip& c) {
+    for (const Clip* a = &c; a; a = a->parent())
+        if (!a->visible_now() || a->def().pose_at(a->frame_now()).alpha < 1) return false;
+    const Transform t = stage.transform_of(c);
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) {
+            if (it.kind != art::Item::Kind::Rect || it.alpha < 1 || it.rotation != 0 || !opaque(it.fill))
+                continue;
+            const art::Rect r = t.apply(it.box);
+            if (r.x <= 0 && r.y <= 0 && r.x + r.w >= design_width && r.y + r.h >= design_height) return true;
+        }
+    return false;
+}
+
+void find_quiet(Stage& stage, Clip& c, bool shown, int& quiet) {
+    shown = shown && c.visible_now();
+    const ClipDef& d = c.def();
+    if (c.playing_now() && d.frame_count > 1) {
+        for (int k = 1, from = c.frame_now(); k <= quiet; ++k) {
+            const int to = from == d.frame_count ? 1 : from + 1;
+            if (entering_matters(d, from, to, shown)) {
+                quiet = k - 1;
+                break;
+            }
+            from = to;
+        }
+    }
+    // Children are drawn in order: those before the last that hides what is beneath are not seen.
+    size_t seen_from = 0;
+    if (shown)
+        for (size_t i = c.slots().size(); i-- > 0;)
+            if (c.slots()[i] && hides_what_is_beneath(stage, *c.slots()[i])) {
+                seen_from = i;
+                break;
+            }
+    for (size_t i = 0; i < c.slots().size() && quiet > 0; ++i)
+        if (Clip* child = c.slots()[i].get()) find_quiet(stage, *child, shown && i >= seen_from, quiet);
+}
+
+}  // namespace
+
+int quiet_ticks(Stage& stage, int limit) {
+    if (stage.gliding() || stage.dragged()) return 0;
+    int quiet = limit;
+    find_quiet(stage, stage.root(), true, quiet);
+    return quiet;
+}
+
 // [SECTION] FrameClock
 
 FrameClock::FrameClock() : m_freq(SDL_GetPerformanceFrequency()), m_start(SDL_GetPerformanceCounter()) {}
 
-Uint32 FrameClock::wait_ms() const {
-    Uint64 now = SDL_GetPerformanceCounter(), next = due();
+Uint32 FrameClock::wait_ms(int quiet) const {
+    Uint64 now = SDL_GetPerformanceCounter(), next = due(quiet);
     return next <= now ? 0 : static_cast<Uint32>(((next - now) * 1000 + m_freq - 1) / m_freq);
 }
 
-void FrameClock::run_due(const std::function<bool()>& tick) {
+void FrameClock::run_due(const std::function<bool()>& tick, int quiet) {
     Uint64 now = SDL_GetPerformanceCounter();
-    for (int ran = 0; ran < max_ticks_per_turn && now >= due(); ++ran) {
+    const int most = std::max(max_ticks_per_turn, quiet + 1);
+    for (int ran = 0; ran < most && now >= due(); ++ran) {
         ++m_tick;
         if (!tick()) return;
     }

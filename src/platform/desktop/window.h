@@ -62,23 +62,29 @@ private:
     int m_w = 0, m_h = 0;
 };
 
+// How many of the coming ticks would pass unseen: ticks in which no frame action runs, no child
+// comes or goes, no sound starts, and nothing on screen changes its look or pose. The window may
+// sleep through them and run them when it wakes, as they would have run. At most `limit`.
+int quiet_ticks(Stage& stage, int limit);
+
 // The frame clock: tick k is due at start + k / ticks_per_second s, on the performance counter.
 class FrameClock {
 public:
-    // After a stall the clock drops the ticks it owes beyond these: 0.21 s at 24 Hz.
+    // After a stall the clock drops the ticks it owes beyond these (0.21 s at 24 Hz), or beyond
+    // the quiet ticks it was told it may sleep through.
     static constexpr int max_ticks_per_turn = 5;
 
     FrameClock();
 
-    // Milliseconds until the next tick is due, rounded up.
-    Uint32 wait_ms() const;
+    // Milliseconds until the tick after the next `quiet` ones is due, rounded up.
+    Uint32 wait_ms(int quiet = 0) const;
 
-    // Runs the ticks that are due, at most max_ticks_per_turn, while `tick` returns true; owing
-    // more than that, the clock starts afresh from now instead of catching up.
-    void run_due(const std::function<bool()>& tick);
+    // Runs the ticks that are due, at most max_ticks_per_turn or quiet + 1, while `tick` returns
+    // true; owing more than that, the clock starts afresh from now instead of catching up.
+    void run_due(const std::function<bool()>& tick, int quiet = 0);
 
 private:
-    Uint64 due() const { return m_start + m_tick * m_freq / ticks_per_second; }
+    Uint64 due(int later = 0) const { return m_start + (m_tick + later) * m_freq / ticks_per_second; }
 
     Uint64 m_freq, m_start;
     Uint64 m_tick = 1;

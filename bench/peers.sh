@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Start-up and memory of the game beside its peers, side by side under one Xvfb, each with an
+# audio device (SDL's dummy driver, Godot's Dummy driver):
+#   - redoxquest (build/release), run until its music plays;
+#   - the floor: a plain SDL2 program that draws one line of text with SDL_ttf and quits
+#     (bench/peers/floor.cpp);
+#   - an empty Godot 3 project (bench/peers/empty_godot);
+#   - ten frames of text at 1280x720 with pygame (bench/peers/ten_frames.py).
+# Prints the median first frame and the median peak memory (largest resident set) of each, the
+# ratios to the targets, and the game's CPU while idle on the main menu for 10 s.
+# Installs what it needs (RQ_PEER_PACKAGES in scripts/lib.sh), or prints the apt-get line.
+#
+# usage: bench/peers.sh [REDOXQUEST]   (RQ_BENCH_RUNS=N runs of each, 7 by default)
+source "$(dirname "$0")/../scripts/lib.sh"
+rq_install_packages "${RQ_PEER_PACKAGES[@]}"
+command -v Xvfb >/dev/null || rq_install_packages xvfb
+
+game=${1:-$RQ_ROOT/build/release/redoxquest}
+runs=${RQ_BENCH_RUNS:-7}
+music_s=3  # the game runs this long after its first frame: the audio device opens and the music plays
+idle_s=10
+[ -x "$game" ] || { echo "peers: no program at $game (build it: scripts/test or scripts/play)"; exit 2; }
+font=$(fc-match -f '%{file}' 'Noto Sans:style=Regular')
+
+work=$(mktemp -d)
+xvfb_pid="" pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+c++ -O2 -std=c++20 "$RQ_ROOT/bench/peers/floor.cpp" $(pkg-config --cflags --libs sdl2 SDL2_ttf) -o "$work/floor"
+cp -r "$RQ_ROOT/bench/peers/empty_godot" "$work/godot"
+
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "peers: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy HOME="$work/home" XDG_DATA_HOME="$work/home/data"
+mkdir -p "$XDG_DATA_HOME"
+
+now_ns() { date +%s%N; }
+
+# run NAME KEEP_S COMMAND...: one run under GNU time; prints "FIRST_FRAME_MS PEAK_KB". A program
+# that does not quit by itself is ended KEEP_S seconds after its first frame.
+run() {
+  local name=$1 keep=$2 line at t0
+  shift 2
+  : >"$work/out"
+  t0=$(now_ns)
+  /usr/bin/time -f "%M" -o "$work/peak" "$@" >"$work/out" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do
+    line=$(grep -m1 "first frame on screen" "$work/out" || true)
+    [ -n "$line" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  [ -n "$line" ] || { echo "peers: $name showed no first frame; it said:" >&2; cat "$work/out" >&2; exit 1; }
+  if [ "$keep" != 0 ]; then
+    sleep "$keep"
+    pkill -TERM -P "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  at=${line##* at }
+  awk -v at="$at" -v t0="$t0" -v peak="$(tail -n1 "$work/peak")" 'BEGIN { printf "%.1f %d\n", (at * 1e9 - t0) / 1e6, peak }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# measure NAME KEEP_S COMMAND...: one warm-up run, then RUNS; sets first_ms and peak_mb.
+measure() {
+  local name=$1 r starts=() peaks=()
+  run "$@" >/dev/null
+  for _ in $(seq "$runs"); do
+    r=$(run "$@")
+    starts+=("${r% *}")
+    peaks+=("${r#* }")
+  done
+  first_ms=$(printf '%s\n' "${starts[@]}" | median)
+  peak_mb=$(printf '%s\n' "${peaks[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
+  printf '  %-34s %9s ms %9s MB   (first frames: %s)\n' "$name" "$first_ms" "$peak_mb" "${starts[*]}"
+}
+
+echo "peers under Xvfb, median of $runs runs each (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '  %-34s %12s %12s\n' "" "first frame" "peak memory"
+measure "redoxquest" "$music_s" env RQ_TRACE_STARTUP=1 "$game"
+game_ms=$first_ms game_mb=$peak_mb
+measure "floor (SDL2, SDL_ttf, software)" 0 "$work/floor" "$font"
+floor_ms=$first_ms
+measure "Godot 3, empty project" 0 godot3 --path "$work/godot" --audio-driver Dummy --resolution 1280x720
+godot_ms=$first_ms godot_mb=$peak_mb
+measure "pygame, ten frames of text" 0 /usr/bin/python3 "$RQ_ROOT/bench/peers/ten_frames.py" "$font"
+
+# The game idle on the main menu: its CPU time over the idle window, after the opening has played.
+: >"$work/out"
+RQ_TRACE_STARTUP=1 "$game" >"$work/out" 2>&1 &
+pid=$!
+sleep "$music_s"
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+c0=$(cpu_ticks) t0=$(now_ns)
+sleep "$idle_s"
+c1=$(cpu_ticks) t1=$(now_ns)
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+idle_pct=$(awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v dt="$((t1 - t0))" 'BEGIN { printf "%.2f", 100 * c / hz / (dt / 1e9) }')
+
+verdict() { awk -v v="$1" -v t="$2" -v op="$3" 'BEGIN { ok = op == "<=" ? v <= t : op == ">=" ? v >= t : v < t; print ok ? "ok" : "OVER TARGET" }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+r_floor=$(ratio "$game_ms" "$floor_ms")
+r_godot_ms=$(ratio "$godot_ms" "$game_ms")
+r_godot_mb=$(ratio "$godot_mb" "$game_mb")
+echo "targets"
+printf '  first frame, redoxquest / floor:   %6sx  (target <= 1.5x) %s\n' "$r_floor" "$(verdict "$r_floor" 1.5 "<=")"
+printf '  peak memory of redoxquest:         %6s MB (target < 35 MB) %s\n' "$game_mb" "$(verdict "$game_mb" 35 "<")"
+printf '  first frame, Godot / redoxquest:   %6sx  (target >= 5x) %s\n' "$r_godot_ms" "$(verdict "$r_godot_ms" 5 ">=")"
+printf '  peak memory, Godot / redoxquest:   %6sx  (target >= 5x) %s\n' "$r_godot_mb" "$(verdict "$r_godot_mb" 5 ">=")"
+printf '  CPU idle on the main menu:         %6s %%  (%d s; target < 0.5 %% of a core) %s\n' \
+  "$idle_pct" "$idle_s" "$(verdict "$idle_pct" 0.5 "<")"
