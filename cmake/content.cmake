@@ -15,7 +15,8 @@ set(RQ_CONTENT_ARGS
   --two-answer level3_time_mode 30 content/level3/time_mode.json
   --timed-true-false level4_timed 20 content/level4/timed_true_false.json
   --word-cross level3_word_cross 10 content/level3/word_cross.json
-  --word-cross level5_word_cross 12 content/level5/word_cross.json)
+  --word-cross level5_word_cross 12 content/level5/word_cross.json
+  --characters assets/fonts/characters.txt)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.

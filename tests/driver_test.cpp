@@ -107,6 +107,7 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         {"store rec prop v1\nstore rec prop\nexpect store rec prop v1\nexpect store rec other -\n", "v1\n"},
         {"store rec prop v1\nrelaunch\nexpect store rec prop v1\nexpect counter frame 1\n", ""},
         {"ads video ready\nads interstitial unready\nnet wifi:up eth0:down\nnet\nmedia ok\n", ""},
+        {"media address https://127.0.0.1/p.png\nmedia address -\n", ""},
         {"key back\nbackground\nforeground\n", ""},
     };
     for (const Case& c : cases) {
@@ -155,6 +156,8 @@ TEST(ScriptDriver, BadScriptsExitTwoWithTheReason) {
         {"tap player\n", "t.rqs:1: player has no on-screen area\n"},
         {"net wifi\n", "t.rqs:1: net: expected NAME:up or NAME:down, got wifi\n"},
         {"ads banner ready\n", "t.rqs:1: ads: expected interstitial or video, got banner\n"},
+        {"media maybe\n", "t.rqs:1: media: expected ok, fail or address URL, got maybe\n"},
+        {"media address\n", "t.rqs:1: media: expected 2 argument(s)\n"},
         {"expect counter wobbly\n", "t.rqs:1: expect: unknown check wobbly\n"},
         {"expect counter returned\n", "t.rqs:1: expect returned: counter was not remembered\n"},
         {"key home\n", "t.rqs:1: key: only 'back' is known\n"},

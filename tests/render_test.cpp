@@ -560,6 +560,48 @@ TEST(RenderPictures, DrawsRegisteredPixelsIntoTheBoxAndTheNewOnesOnceReplaced) {
     cairo_surface_destroy(surface);
 }
 
+// [SECTION] Pixels handed over at run time
+
+// Two columns of straight RGBA: opaque red on the left, half-transparent white on the right.
+std::shared_ptr<const art::Pixels> two_columns() {
+    auto p = std::make_shared<art::Pixels>();
+    p->width = 2, p->height = 1;
+    p->rgba = {255, 0, 0, 255, 255, 255, 255, 128};
+    return p;
+}
+
+TEST(RenderPixels, PixelsAreStretchedOverTheBoxWithTheirAlphaAndMayBeFaded) {
+    Item picture;
+    picture.kind = Item::Kind::Picture;
+    picture.box = {100, 100, 400, 200};
+    picture.pixels = two_columns();
+    Item faded = picture;
+    faded.box = {700, 100, 400, 200};
+    faded.alpha = 0.5f;
+    Item wrong = picture;  // bytes that do not match the size draw nothing
+    wrong.box = {100, 400, 400, 200};
+    auto bad = std::make_shared<art::Pixels>(*picture.pixels);
+    bad->rgba.pop_back();
+    wrong.pixels = bad;
+    auto stage =
+        launched(ClipBuilder("root").look(backdrop(black)).look(Look{{picture, faded, wrong}}).build());
+    Frame f(*stage, 1280, 720);
+    // Each pixel's colour at its column's centre and out to the box's edge.
+    EXPECT_TRUE(near(f.design(200, 200), kRed)) << f.design(200, 200);
+    EXPECT_TRUE(near(f.design(102, 102), kRed)) << f.design(102, 102);
+    EXPECT_TRUE(near(f.design(400, 200), {128, 128, 128}, 8))
+        << f.design(400, 200);  // white at half over black
+    EXPECT_TRUE(near(f.design(497, 297), {128, 128, 128}, 8)) << f.design(497, 297);
+    EXPECT_TRUE(near(f.design(800, 200), {128, 0, 0}, 8)) << f.design(800, 200);
+    EXPECT_TRUE(near(f.design(1000, 200), {64, 64, 64}, 8)) << f.design(1000, 200);
+    EXPECT_TRUE(near(f.design(300, 500), {0, 0, 0}));
+    EXPECT_TRUE(near(f.design(90, 200), {0, 0, 0}));
+    // Drawn the same at another size: the pixels are stretched, not laid out at their own size.
+    Frame big(*stage, 1920, 1080);
+    EXPECT_TRUE(near(big.design(200, 200), kRed));
+    EXPECT_TRUE(near(big.design(400, 200), {128, 128, 128}, 8));
+}
+
 // [SECTION] Drawing only what changed
 
 // Largest difference of any channel between two targets of the same size.

@@ -45,6 +45,8 @@ set(rejects
   "--true-false|true_false_unbalanced.json|has 15 true statements, expected 8 to 12"
   "--true-false|true_false_not_object.json|top level: must be an object"
   "--true-false|no_such_file.json|cannot be read"
+  "--fill-blank|fill_blank_outside_fonts.json|sentence 3, part 1: the text uses U+2603, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
+  "--true-false|true_false_outside_fonts.json|statement 5: field \"text\" uses U+2603, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
   "--intro|intro_missing_caption.json|scene 2: missing field \"caption\""
   "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"
   "--narration|narration_empty.txt|is empty"
@@ -77,6 +79,12 @@ list(FIND escape_args --true-false at)
 math(EXPR at "${at} + 1")
 list(REMOVE_AT escape_args ${at})
 list(INSERT escape_args ${at} ${escape_fixture})
+# Control bytes are no characters of the fonts: this fixture tests the C++ strings alone.
+list(FIND escape_args --characters at)
+if(NOT at EQUAL -1)
+  math(EXPR file_at "${at} + 1")
+  list(REMOVE_AT escape_args ${at} ${file_at})
+endif()
 set(escape_out ${CMAKE_BINARY_DIR}/generated/content_escape/content_data.cpp)
 rq_generate_content(${escape_out} ${escape_args})
 add_executable(content_escape_check ${fixtures}/escape_check.cpp ${escape_out}

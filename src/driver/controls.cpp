@@ -71,6 +71,16 @@ std::string rect_text(const art::Rect& r) {
     return number(r.x) + "," + number(r.y) + "," + number(r.w) + "," + number(r.h);
 }
 
+std::string node_line(Stage& stage, Clip& c, const std::string& path) {
+    std::string_view label = c.current_label();
+    std::string line = path + " frame=" + std::to_string(c.current_frame()) +
+                       " label=" + std::string(label.empty() ? "-" : label);
+    line += std::string(" playing=") + (c.playing() ? "1" : "0") + " visible=" + (c.visible() ? "1" : "0") +
+            " onscreen=" + (c.on_screen() ? "1" : "0");
+    line += " x=" + number(c.x()) + " y=" + number(c.y());
+    return line + " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
+}
+
 std::vector<ControlReach> reach_of_controls(Stage& stage) {
     std::vector<Clip*> controls;
     collect(stage.root(), controls);

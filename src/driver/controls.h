@@ -32,4 +32,8 @@ std::string number(float v);
 // A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
 std::string rect_text(const art::Rect& r);
 
+// The driver's `print` line of node `c` found at `path`:
+// "PATH frame=N label=L playing=0|1 visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H".
+std::string node_line(Stage& stage, Clip& c, const std::string& path);
+
 }  // namespace rq

@@ -11,6 +11,7 @@
 #include "driver/controls.h"
 #include "driver/monkey.h"
 #include "game/root_nodes.h"
+#include "game/settings.h"
 
 namespace rq {
 
@@ -90,6 +91,7 @@ bool call_matches(const std::string& call, const std::string& text) {
 ScriptDriver::ScriptDriver(DriverOptions options, std::ostream& out, std::ostream& err)
     : m_options(std::move(options)), m_out(out), m_err(err) {
     if (!m_options.store) m_options.store = &m_fakes.memory_store;
+    m_fakes.promo_content_url = settings::promo_content_url;
     relaunch();
 }
 
@@ -249,9 +251,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             m_fakes.ads.video_is_ready = ready;
         else
             bad("ads: expected interstitial or video, got " + w[1]);
+    } else if (cmd == "media" && w.size() >= 2 && w[1] == "address") {
+        need(3);
+        m_fakes.promo_content_url = w[2] == "-" ? "" : w[2];  // for the next launch
     } else if (cmd == "media") {
         need(2);
-        if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok or fail, got " + w[1]);
+        if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok, fail or address URL, got " + w[1]);
         m_fakes.media.succeeds = w[1] == "ok";
     } else if (cmd == "store") {
         if (w.size() == 4) {
@@ -277,12 +282,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         node(w[1]).go_to_and_stop(whole(w[2]));
     } else if (cmd == "print") {
         need(2);
-        Clip& c = node(w[1]);
-        std::string_view label = c.current_label();
-        m_out << w[1] << " frame=" << c.current_frame() << " label=" << (label.empty() ? "-" : label)
-              << " playing=" << c.playing() << " visible=" << c.visible() << " onscreen=" << c.on_screen()
-              << " x=" << coord(c.x()) << " y=" << coord(c.y())
-              << " bounds=" << (c.on_screen() ? rect_text(stage.bounds(c)) : "-") << "\n";
+        m_out << node_line(stage, node(w[1]), w[1]) << "\n";
     } else if (cmd == "remember") {
         need(2);
         Clip& c = node(w[1]);

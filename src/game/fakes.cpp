@@ -116,6 +116,7 @@ Services FakePlatform::services(Store* store) {
     s.log = &log;
     s.device = &device;
     s.audio = &audio;
+    s.promo_content_url = promo_content_url;
     return s;
 }
 

@@ -126,6 +126,7 @@ struct FakePlatform {
     FakeLog log{calls};
     FakeDevice device{calls};
     FakeAudio audio;
+    std::string promo_content_url;  // the address services() gives the game
 
     Services services(Store* store = nullptr);
 };

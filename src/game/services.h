@@ -63,7 +63,8 @@ struct MediaItem {
 class Media {
 public:
     virtual ~Media() = default;
-    // Starts a load; `done` is called later, between ticks, only when an item arrived.
+    // Starts a load; `done` is called later, between ticks while the game runs, only when an item
+    // arrived. Nothing else is ever called back.
     virtual void load(const std::string& url, std::function<void(MediaItem)> done) = 0;
 };
 
@@ -101,6 +102,9 @@ struct Services {
     Device* device = nullptr;
     Audio* audio = nullptr;
     Lifecycle* lifecycle = nullptr;
+    // The promotional item's address for this run: the setting, or one the front end was given.
+    // Empty: none is fetched.
+    std::string promo_content_url;
 };
 
 }  // namespace rq

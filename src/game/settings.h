@@ -15,7 +15,9 @@ inline constexpr std::string_view store_listing = "https://redoxquest.example/ap
 inline constexpr std::string_view social_page_link = "fb://page/redoxquest";         // maker's page
 inline constexpr std::string_view share_link =
     "whatsapp://send?text=https%3A%2F%2Fredoxquest.example%2Fapp";  // share message
-inline constexpr std::string_view promo_content_url = "https://redoxquest.example/promo.png";
+// The promotional item's address. Empty: no item is fetched (there is no site serving one yet,
+// and the game must not call a made-up host). The desktop program takes one from RQ_PROMO_URL.
+inline constexpr std::string_view promo_content_url = "";
 inline constexpr std::array<std::string_view, 3> link_schemes = {"https", "fb", "whatsapp"};
 
 }  // namespace rq::settings

@@ -52,6 +52,13 @@ struct PathOp {
 
 enum class Align { Left, Center, Right };
 
+// Pixels handed over at run time (a downloaded picture): straight RGBA, 4 bytes a pixel, row by
+// row, top row first.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;  // width * height * 4 bytes
+};
+
 struct TextStyle {
     std::string family = "Noto Sans";
     float size = 30;   // design px
@@ -72,12 +79,13 @@ struct Item {
     Paint fill;
     Paint stroke;
     float stroke_width = 0;
-    float alpha = 1;     // item opacity
-    std::string text;    // Text
-    TextStyle style;     // Text
-    std::string asset;   // Picture: the name its pixels are registered under at run time
-    float rotation = 0;  // degrees about the box centre
-    bool hit = true;     // counts towards the node's on-screen area
+    float alpha = 1;                       // item opacity
+    std::string text;                      // Text
+    TextStyle style;                       // Text
+    std::string asset;                     // Picture: the name its pixels are registered under at run time
+    std::shared_ptr<const Pixels> pixels;  // Picture: drawn stretched over the box instead of an asset
+    float rotation = 0;                    // degrees about the box centre
+    bool hit = true;                       // counts towards the node's on-screen area
 
     Rect bounds() const;
 };

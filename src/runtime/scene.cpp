@@ -57,6 +57,11 @@ ClipBuilder& ClipBuilder::child(std::string name, ClipDefPtr def, float x, float
     return *this;
 }
 
+ClipBuilder& ClipBuilder::slot(std::string name, float x, float y, FrameSet frames) {
+    m_def->children.push_back({std::move(name), nullptr, std::move(frames), x, y});
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::look(art::Look look) {
     return this->look(1, m_def->frame_count, std::move(look));
 }

@@ -25,6 +25,8 @@ public:
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
                        FrameSet frames = FrameSet::all());
+    // A child place whose definition is given at run time (Clip::fill_slot); empty until then.
+    ClipBuilder& slot(std::string name, float x = 0, float y = 0, FrameSet frames = FrameSet::all());
     ClipBuilder& look(art::Look look);  // on every frame
     ClipBuilder& look(int from, int to, art::Look look);
     ClipBuilder& look(int from, int to, art::LookPtr look);

@@ -211,6 +211,23 @@ void Clip::arm(PointerEvent event, Handler handler) {
     if (!slot) slot = std::move(handler);
 }
 
+Clip* Clip::fill_slot(std::string_view name, ClipDefPtr def) {
+    m_stage.ensure_init(*this);
+    const std::vector<ChildSlot>& slots = m_def->children;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].def || slots[i].name != name) continue;
+        if (m_filled.size() <= i) m_filled.resize(slots.size());
+        if (m_filled[i] || !def) return nullptr;
+        m_filled[i] = std::move(def);
+        std::vector<Clip*> created;
+        m_stage.build_frame_children(*this, &created);
+        for (Clip* c : created) m_stage.init_tree(*c);
+        m_stage.touch();
+        return m_children[i].get();
+    }
+    return nullptr;
+}
+
 bool Clip::armed(PointerEvent event) const {
     return static_cast<bool>(m_handlers[static_cast<int>(event)]);
 }
@@ -234,12 +251,20 @@ std::unique_ptr<Clip> Stage::make(const ClipDefPtr& def, Clip* parent, int slot)
     return clip;
 }
 
+const ClipDefPtr& Stage::slot_def(const Clip& clip, size_t slot) {
+    const ClipDefPtr& own = clip.m_def->children[slot].def;
+    if (own || slot >= clip.m_filled.size()) return own;
+    return clip.m_filled[slot];
+}
+
 void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {
     const ClipDef& def = *clip.m_def;
     for (size_t i = 0; i < def.children.size(); ++i) {
         bool wanted = def.children[i].frames.has(clip.m_frame);
         if (wanted && !clip.m_children[i]) {
-            clip.m_children[i] = make(def.children[i].def, &clip, static_cast<int>(i));
+            const ClipDefPtr& child_def = slot_def(clip, i);
+            if (!child_def) continue;  // an empty slot
+            clip.m_children[i] = make(child_def, &clip, static_cast<int>(i));
             Clip* c = clip.m_children[i].get();
             build_frame_children(*c, nullptr);
             if (created) created->push_back(c);

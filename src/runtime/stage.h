@@ -55,7 +55,7 @@ private:
 
 struct ChildSlot {
     std::string name;  // instance name; may be empty
-    ClipDefPtr def;
+    ClipDefPtr def;    // null for a slot that Clip::fill_slot gives its definition at run time
     FrameSet frames;
     float x = 0, y = 0;
 };
@@ -139,6 +139,11 @@ public:
     // Children.
     Clip* child(std::string_view name);
     Clip* find(std::string_view dotted_path);  // relative to this clip
+    // Gives the named slot, which its definition leaves empty, a definition made at run time
+    // (content that arrives while the game runs). The child comes into being as any other when
+    // the slot stands on the current frame, and again each time the clip enters its frames.
+    // Returns it, or null when there is no such empty slot or it does not stand here now.
+    Clip* fill_slot(std::string_view name, ClipDefPtr def);
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
 
     // Drag-and-drop. A piece records its start position when its step is entered; a drop that
@@ -178,6 +183,7 @@ private:
     int m_slot;
     std::vector<std::uint16_t> m_order;             // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
+    std::vector<ClipDefPtr> m_filled;               // definitions given to empty slots; empty until one is
     int m_frame = 1;
     bool m_playing = true;
     bool m_visible = true;
@@ -273,6 +279,7 @@ private:
 
     std::unique_ptr<Clip> make(const ClipDefPtr& def, Clip* parent, int slot);
     void build_frame_children(Clip& clip, std::vector<Clip*>* created);
+    static const ClipDefPtr& slot_def(const Clip& clip, size_t slot);
     void ensure_init(Clip& clip);
     void init_tree(Clip& clip);
     void enter(Clip& clip, int frame, std::optional<bool> playing);

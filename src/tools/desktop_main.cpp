@@ -28,9 +28,9 @@
 #include "platform/desktop/deferred_audio.h"
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
-#include "platform/desktop/desktop_media.h"
 #include "platform/desktop/fonts.h"
 #include "platform/desktop/linux_network.h"
+#include "platform/desktop/remote_media.h"
 #include "platform/desktop/render.h"
 #include "platform/desktop/sqlite_store.h"
 #include "platform/desktop/stderr_log.h"
@@ -48,6 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int window_width = static_cast<int>(rq::design_width);  // opens at the design size
 constexpr int max_quiet_ticks = 10 * rq::ticks_per_second;        // the longest sleep, 10 s
+constexpr Uint32 fetch_poll_ms = 100;  // the longest sleep while the promotional item is on its way
 constexpr int window_height = static_cast<int>(rq::design_height);
 
 // RQ_HOUSE_ADS_CLOCK=signal: the house ads' clock stands still, and each SIGUSR1 moves it one
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     rq::HouseAds ads(ads_clock, interstitial_interval, house_ads_mode != "0");
     rq::DesktopLinks links(
         std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
-    rq::NoMedia media;
+    rq::RemoteMedia media;  // ends a fetch under way when the program closes
     rq::DesktopDevice device;
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
@@ -189,14 +190,18 @@ int main(int argc, char** argv) {
 #else
     std::optional<SilentAudio> device_audio;
 #endif
-    rq::Services services{.store = store.get(),
-                          .network = &network,
-                          .ads = &ads,
-                          .links = &links,
-                          .media = &media,
-                          .log = &log,
-                          .device = &device,
-                          .audio = &audio};
+    // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
+    const char* promo_url = std::getenv("RQ_PROMO_URL");
+    rq::Services services{
+        .store = store.get(),
+        .network = &network,
+        .ads = &ads,
+        .links = &links,
+        .media = &media,
+        .log = &log,
+        .device = &device,
+        .audio = &audio,
+        .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
 
     int status = 0;
     {
@@ -348,6 +353,9 @@ int main(int argc, char** argv) {
                 const auto ads_wait = ads.until_view_changes().count();
                 if (ads_wait < wait) wait = static_cast<Uint32>(std::max<long long>(0, ads_wait));
             }
+            // The promotional item arrives on a thread of its own: while it is on its way (at most
+            // the loader's time limit) the window looks in often enough to hand it over at once.
+            if (!media.report().finished) wait = std::min(wait, fetch_poll_ms);
             SDL_Event e;
             const bool input = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
             clock.run_due(
@@ -356,6 +364,7 @@ int main(int argc, char** argv) {
                     return !device.exit_status();
                 },
                 quiet);
+            media.deliver();  // an item that arrived joins the panel between ticks
             if (input) {
                 handle(e);
                 while (running && SDL_PollEvent(&e)) handle(e);

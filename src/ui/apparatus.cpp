@@ -220,7 +220,7 @@ Look daniell_cell(const DaniellLayout& at, const std::string& reading) {
     add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, "ZnSO₄"));
     add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, "CuSO₄"));
     const float name_w = std::min(260.f, zb.w * 1.3f);
-    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (–)"));
+    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (\u2212)"));
     add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Cu cathode (+)"));
     add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400,
                  palette::ink_soft));
@@ -268,7 +268,7 @@ Look volta_cell(const VoltaLayout& at) {
     const Rect& b = at.beaker;
     const float name_y = at.zinc.y + at.zinc.h * 0.3f;
     const float w = at.side - 10;
-    add(l, label({b.x - at.side, name_y, w, 32}, "Zn (–)", 700, palette::ink, art::Align::Right));
+    add(l, label({b.x - at.side, name_y, w, 32}, "Zn (\u2212)", 700, palette::ink, art::Align::Right));
     add(l, label({b.x + b.w + 10, name_y, w, 32}, "Cu (+)", 700, palette::ink, art::Align::Left));
     add(l,
         label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));

@@ -101,6 +101,8 @@ inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the 
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
 inline constexpr Rect bottom_card{556, 646, 506, 70};
+inline constexpr Rect promo{6, 6, 98,
+                            52};  // the promotional panel, left of the title: no control on any screen
 }  // namespace layout
 
 }  // namespace rq::ui

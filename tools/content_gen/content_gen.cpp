@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -112,6 +113,27 @@ bool same_word(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The code points of valid UTF-8 text.
+std::vector<char32_t> code_points(std::string_view s) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (std::size_t k = 1; k < len && i + k < s.size(); ++k) cp = cp << 6 | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+// The characters the game's fonts carry (--characters FILE); every text must keep to them. Empty
+// when no file was given: then any character goes.
+struct Characters {
+    std::string file;
+    std::set<char32_t> allowed;
+} g_characters;
+
 std::string plural(std::size_t n, std::string_view word) {
     return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
 }
@@ -208,7 +230,22 @@ public:
                             std::to_string(max_chars));
             return std::nullopt;
         }
+        if (!outside_fonts(s, where, what)) return std::nullopt;
         return s;
+    }
+
+    // False, with a report, when `s` uses a character the fonts do not carry.
+    bool outside_fonts(std::string_view s, const std::string& where, const std::string& what) {
+        if (g_characters.file.empty() || !valid_utf8(s)) return true;
+        for (char32_t cp : code_points(s)) {
+            if (cp == '\n' || g_characters.allowed.count(cp)) continue;
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+            fail(where, what + " uses " + code + ", which is not among the characters the fonts carry (" +
+                            g_characters.file + ")");
+            return false;
+        }
+        return true;
     }
 
     const json* array(const json& obj, const std::string& where, const char* name) {
@@ -600,7 +637,10 @@ std::vector<Sentence> read_fill_blank(Report& report) {
                       for (std::size_t p = 0; p < parts->size(); ++p) {
                           const json& part = (*parts)[p];
                           if (part.is_string()) {
-                              sentence.texts.back() += part.get<std::string>();
+                              const std::string text = part.get<std::string>();
+                              const std::string part_where = where + ", part " + std::to_string(p + 1);
+                              if (!report.outside_fonts(text, part_where, "the text")) ok = false;
+                              sentence.texts.back() += text;
                               continue;
                           }
                           if (!part.is_object()) {
@@ -907,7 +947,8 @@ int usage(const std::string& why) {
     std::cerr << "content_gen: " << why << "\n"
               << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
               << "                   --intro FILE --narration FILE --output FILE.cpp\n"
-              << "                   [--two-answer|--timed-true-false|--word-cross NAME COUNT FILE]...\n";
+              << "                   [--two-answer|--timed-true-false|--word-cross NAME COUNT FILE]...\n"
+              << "                   [--characters FILE]   every text keeps to the characters in FILE\n";
     return 2;
 }
 
@@ -922,6 +963,7 @@ int main(int argc, char** argv) {
         std::size_t count;
     };
     std::vector<NamedFile> named_files;
+    std::string characters_file;
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--two-answer" || key == "--timed-true-false" || key == "--word-cross") {
@@ -934,12 +976,27 @@ int main(int argc, char** argv) {
             i += 2;
             continue;
         }
+        if (key == "--characters") {
+            if (i + 1 >= argc) return usage(key + " needs a file");
+            characters_file = argv[i + 1];
+            continue;
+        }
         if (!known.count(key)) return usage("unknown option " + key);
         if (i + 1 >= argc) return usage(key + " needs a file");
         opts[key] = argv[i + 1];
     }
     for (const auto& key : known)
         if (!opts.count(key)) return usage("missing " + key);
+    if (!characters_file.empty()) {
+        auto text = read_file(characters_file);
+        if (!text || !valid_utf8(*text)) {
+            std::cerr << characters_file << ": cannot be read as UTF-8 text\n";
+            return 1;
+        }
+        g_characters.file = characters_file;
+        for (char32_t cp : code_points(*text))
+            if (cp != '\n') g_characters.allowed.insert(cp);
+    }
 
     const Sources src{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"],
                       opts["--intro"],           opts["--narration"],  opts["--house-ads"]};

@@ -753,12 +753,12 @@ void put32(std::string& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-bool write_wav(const std::string& path, Sound& sound) {
-    int channels = sound.stereo ? 2 : 1;
+// The sound's samples, interleaved when stereo, scaled to its peak of full scale.
+std::vector<double> scaled_samples(Sound& sound) {
     auto& l = sound.track.left();
     auto& r = sound.track.right();
     std::vector<double> samples;
-    samples.reserve(l.size() * std::size_t(channels));
+    samples.reserve(l.size() * (sound.stereo ? 2 : 1));
     for (std::size_t i = 0; i < l.size(); ++i) {
         if (sound.stereo) {
             samples.push_back(l[i]);
@@ -770,8 +770,14 @@ bool write_wav(const std::string& path, Sound& sound) {
     double peak = 0;
     for (double v : samples) peak = std::max(peak, std::fabs(v));
     double gain = peak > 0 ? sound.peak / peak : 0;
+    for (double& v : samples) v = std::clamp(v * gain, -1.0, 1.0);
+    return samples;
+}
 
-    auto frames = static_cast<std::uint32_t>(l.size());
+[[maybe_unused]] bool write_wav(const std::string& path, Sound& sound) {
+    int channels = sound.stereo ? 2 : 1;
+    std::vector<double> samples = scaled_samples(sound);
+    auto frames = static_cast<std::uint32_t>(samples.size() / std::size_t(channels));
     std::uint32_t data_bytes = frames * std::uint32_t(channels) * 2;
     std::string out = "RIFF";
     put32(out, 36 + data_bytes);
@@ -786,7 +792,7 @@ bool write_wav(const std::string& path, Sound& sound) {
     out += "data";
     put32(out, data_bytes);
     for (double v : samples) {
-        long s = std::lround(std::clamp(v * gain, -1.0, 1.0) * 32767);
+        long s = std::lround(v * 32767);
         put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
     }
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -795,14 +801,44 @@ bool write_wav(const std::string& path, Sound& sound) {
     return std::fclose(f) == 0 && ok;
 }
 
+const std::map<std::string, Sound (*)()>& sound_makers() {
+    static const std::map<std::string, Sound (*)()> sounds = {{"click", click},
+                                                              {"correct", correct},
+                                                              {"wrong", wrong},
+                                                              {"congratulations", congratulations},
+                                                              {"music", music}};
+    return sounds;
+}
+
+#ifdef __EMSCRIPTEN__
+// The web build renders the sounds where they play, instead of carrying them: a minute of music
+// is some 0.9 MB of Ogg Vorbis, and far less as code.
+std::vector<float> rendered;
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// Renders sound `name` and returns its samples at `rate` Hz as 32-bit floats, interleaved when
+// `*channels` is 2; null for an unknown name. Valid until the next call.
+extern "C" const float* rq_synth_render(const char* name, int* frames, int* channels) {
+    auto found = sound_makers().find(name);
+    if (found == sound_makers().end()) return nullptr;
+    Sound sound = found->second();
+    std::vector<double> samples = scaled_samples(sound);
+    rendered.assign(samples.begin(), samples.end());
+    *channels = sound.stereo ? 2 : 1;
+    *frames = static_cast<int>(rendered.size()) / *channels;
+    return rendered.data();
+}
+
+extern "C" int rq_synth_rate() {
+    return rate;
+}
+#else
+
 int main(int argc, char** argv) {
-    const std::map<std::string, Sound (*)()> sounds = {{"click", click},
-                                                       {"correct", correct},
-                                                       {"wrong", wrong},
-                                                       {"congratulations", congratulations},
-                                                       {"music", music}};
+    const auto& sounds = sound_makers();
     if (argc != 3 || !sounds.count(argv[1])) {
         std::string names;
         for (auto& [name, _] : sounds) names += " " + name;
@@ -821,3 +857,4 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+#endif

@@ -96,7 +96,7 @@ Look battery(float cx, float cy) {
     add(l, ui::rect_item({cx - 70, cy - 28, 70, 56}, palette::zinc, 8));
     add(l, ui::rect_item({cx, cy - 28, 70, 56}, palette::copper, 8));
     add(l, ui::rect_item({cx + 70, cy - 10, 8, 20}, palette::copper, 2));
-    add(l, lab::label({cx - 70, cy - 28, 70, 56}, "\u2013", 34, 700));
+    add(l, lab::label({cx - 70, cy - 28, 70, 56}, "\u2212", 34, 700));
     add(l, lab::label({cx, cy - 28, 70, 56}, "+", 34, 700, palette::on_dark));
     return l;
 }
@@ -108,7 +108,7 @@ Picture circuit() {
     add(p.still, battery(640, 390));
     p.over = apparatus::bulb(640, 176, 94, true);
     add(p.still,
-        lab::label({460, 250, 360, 40}, "electrons flow from \u2013 to +", 26, 600, palette::ink_soft));
+        lab::label({460, 250, 360, 40}, "electrons flow from \u2212 to +", 26, 600, palette::ink_soft));
     electrons_along(p, loop, 6, 120);
     return p;
 }
@@ -151,7 +151,7 @@ Picture pile() {
     add(p.still, apparatus::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
     add(p.still, apparatus::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
     add(p.still, lab::label({cx - 196, top - 46, 40, 40}, "+", 32));
-    add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, "\u2013", 32));
+    add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, "\u2212", 32));
     struct Tag {
         const char* text;
         float y;

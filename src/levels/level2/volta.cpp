@@ -319,7 +319,7 @@ const std::array<Tag, 4> tags{{
     {"oxdrag", "oxbox", "oxstop", "Oxidation", "reaction", zinc_side, process_slot_y},
     {"cu2drag", "cu2box", "custop", "Cathode (+)", "electrode", copper_side, name_slot_y},
     {"redrag", "rebox", "restop", "Reduction", "reaction", copper_side, process_slot_y},
-    {"zn2drag", "zn2box", "znstop", "Anode (\u2013)", "electrode", zinc_side, name_slot_y},
+    {"zn2drag", "zn2box", "znstop", "Anode (\u2212)", "electrode", zinc_side, name_slot_y},
 }};
 
 std::string board_node(const char* name) {

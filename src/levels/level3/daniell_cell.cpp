@@ -565,7 +565,13 @@ Look frame_look(int f) {
     return l;
 }
 
-const std::string target_path = path::daniell + ".boxdragdanial";
+// Made on first use: path::daniell is itself made at start-up, and the order in which two
+// files' values are made at start-up is the compiler's to choose (the web build's made this one
+// first, and every drop missed).
+const std::string& target_path() {
+    static const std::string target = path::daniell + ".boxdragdanial";
+    return target;
+}
 
 void step(Clip& from) {
     at(from, path::daniell).next_frame();
@@ -584,7 +590,7 @@ void dropped_right(Clip& piece) {
 void enter_piece_step(Clip& experiment, int index) {
     narrate(experiment, index + 2);
     if (Ref p = below(experiment, pieces[static_cast<size_t>(index)].name))
-        kit::arm_drag(*p, {.target = target_path, .on_hit = dropped_right, .on_miss = [](Clip& piece) {
+        kit::arm_drag(*p, {.target = target_path(), .on_hit = dropped_right, .on_miss = [](Clip& piece) {
                                play_sound(piece, "wrongsound");
                            }});
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/link_check.h"
 #include "game/services.h"
 
 namespace rq {
@@ -12,11 +13,7 @@ namespace rq {
 // sees the address, and it reaches the opener as one argument, unchanged. The opener runs
 // detached (double fork), so the game neither waits for it nor leaves a zombie behind.
 //
-// An address is accepted when its scheme (`^[a-z][a-z0-9+.-]*:`) is in the allowed list and every
-// other character is one a URL may hold unescaped (letters, digits, `-._~:/?#[]@!$&'()*+,;=`, and
-// `%` before two hex digits). So spaces, control characters, quotes, backticks, backslashes and
-// non-ASCII bytes are refused, as is a leading `-` (it would read as an option). `file`,
-// `javascript`, `data` and `vbscript` are never allowed. Refusals are silent.
+// Addresses are checked by LinkCheck (game/link_check.h). Refusals are silent.
 class DesktopLinks : public Links {
 public:
     enum class Result { Started, Refused, Failed };
@@ -35,7 +32,7 @@ public:
 private:
     Result open(const std::string& url);
 
-    std::vector<std::string> m_schemes;
+    LinkCheck m_check;
     std::string m_opener;
     Result m_last = Result::Refused;
 };

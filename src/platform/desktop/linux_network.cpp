@@ -70,9 +70,11 @@ std::vector<NetInterface> LinuxNetwork::interfaces() {
         e.index = std::strtol(index.c_str(), &stop, 10);
         if (index.empty() || *stop != '\0' || e.index <= 0) e.index = LONG_MAX;
         e.kernel_name = name;
-        if (entry_exists(dir / "wireless") || entry_exists(dir / "phy80211") || type == "wlan")
+        // "wl" and "ww" begin udev's names for wireless and cellular interfaces.
+        if (entry_exists(dir / "wireless") || entry_exists(dir / "phy80211") || type == "wlan" ||
+            name.rfind("wl", 0) == 0)
             e.shown.name = "wifi";
-        else if (name.rfind("wwan", 0) == 0 || type == "wwan")
+        else if (name.rfind("ww", 0) == 0 || type == "wwan")
             e.shown.name = "mobile";
         else
             e.shown.name = name;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,10 @@ constexpr float min_text_size = 4;
 // Entries not used for this many frames go when the caches grow past their limit.
 constexpr size_t text_cache_limit = 2048;
 constexpr uint64_t stale_frames = 120;
+
+// Pixels handed over at run time are kept as surfaces; past this many bytes, those not drawn for
+// stale_frames go.
+constexpr size_t pixel_surface_budget = 32u << 20;
 
 // A node's own looks drawn twice in the same place are kept as a picture of the output's pixels
 // (antialiased curves cost cairo far more than copying their pixels), up to this many bytes, and
@@ -173,6 +178,38 @@ struct Picture {
     cairo_surface_t* surface = nullptr;
 };
 
+struct PixelSurface {
+    std::shared_ptr<const art::Pixels> pixels;  // keeps the address from being reused
+    cairo_surface_t* surface = nullptr;
+    size_t bytes = 0;
+    uint64_t used = 0;
+};
+
+// Straight RGBA bytes as cairo's premultiplied native-endian ARGB; null when they do not match
+// their size.
+cairo_surface_t* surface_of(const art::Pixels& p) {
+    if (p.width <= 0 || p.height <= 0 || p.rgba.size() != size_t(p.width) * size_t(p.height) * 4)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* in = p.rgba.data();
+    for (int y = 0; y < p.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < p.width; ++x, in += 4) {
+            uint32_t a = in[3];
+            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | pre(in[0]) << 16 | pre(in[1]) << 8 | pre(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
 // The looks of a node at one placement on the output.
 struct SpriteKey {
     uint64_t looks;
@@ -204,6 +241,8 @@ struct Renderer::Impl {
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts;
     std::unordered_map<std::string, Picture> pictures;
     uint64_t pictures_generation = 0;  // of the registry when `pictures` was last emptied
+    std::unordered_map<const art::Pixels*, PixelSurface> pixel_surfaces;
+    size_t pixel_bytes = 0;
     uint64_t frame = 0;
 
     std::unordered_map<SpriteKey, Sprite, SpriteKeyHash> sprites;
@@ -231,6 +270,8 @@ struct Renderer::Impl {
             if (sp.surface) cairo_surface_destroy(sp.surface);
         for (auto& [k, e] : texts) g_object_unref(e.layout);
         forget_pictures();
+        for (auto& [k, p] : pixel_surfaces)
+            if (p.surface) cairo_surface_destroy(p.surface);
         g_object_unref(pango);
     }
 
@@ -353,6 +394,47 @@ struct Renderer::Impl {
         return p;
     }
 
+    cairo_surface_t* pixel_surface(const std::shared_ptr<const art::Pixels>& pixels) {
+        auto found = pixel_surfaces.find(pixels.get());
+        if (found != pixel_surfaces.end()) {
+            found->second.used = frame;
+            return found->second.surface;
+        }
+        if (pixel_bytes > pixel_surface_budget) {
+            for (auto i = pixel_surfaces.begin(); i != pixel_surfaces.end();) {
+                if (i->second.used + stale_frames >= frame) {
+                    ++i;
+                    continue;
+                }
+                if (i->second.surface) cairo_surface_destroy(i->second.surface);
+                pixel_bytes -= i->second.bytes;
+                i = pixel_surfaces.erase(i);
+            }
+        }
+        PixelSurface& p = pixel_surfaces[pixels.get()];
+        p.pixels = pixels;
+        p.surface = surface_of(*pixels);
+        p.bytes = pixels->rgba.size();
+        p.used = frame;
+        pixel_bytes += p.bytes;
+        return p.surface;
+    }
+
+    // A surface stretched over the box; its edge pixels reach the box's edges instead of fading
+    // into what lies outside.
+    void draw_surface(const art::Rect& box, cairo_surface_t* surface) {
+        int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        cairo_save(cr);
+        cairo_translate(cr, box.x, box.y);
+        cairo_scale(cr, box.w / w, box.h / h);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
     void forget_pictures() {
         for (auto& [k, p] : pictures)
             if (p.surface) cairo_surface_destroy(p.surface);
@@ -361,20 +443,22 @@ struct Renderer::Impl {
 
     void draw_picture(const Item& it, float alpha) {
         if (it.box.empty() || alpha <= 0) return;
+        if (it.pixels) {
+            cairo_surface_t* s = pixel_surface(it.pixels);
+            if (!s) return;
+            if (alpha < 1) cairo_push_group(cr);
+            draw_surface(it.box, s);
+            if (alpha < 1) {
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+            return;
+        }
         Picture& p = picture(it.asset);
         if (!p.surface) return;
         bool group = alpha < 1;
         if (group) cairo_push_group(cr);
-        int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
-        cairo_save(cr);
-        cairo_translate(cr, it.box.x, it.box.y);
-        cairo_scale(cr, it.box.w / w, it.box.h / h);
-        cairo_set_source_surface(cr, p.surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // edges not faded into nothing
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_fill(cr);
-        cairo_restore(cr);
+        draw_surface(it.box, p.surface);
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, alpha);

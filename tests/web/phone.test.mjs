@@ -1,0 +1,292 @@
+// The web build in a phone's browser: Debian's chromium in a 844x390 (and 390x844) touch context
+// at device scale 3, the site served on loopback. Page state is read through the test hook
+// (?test) over the DevTools protocol, never through a gesture; the game is played by touch at the
+// centres the hook's `controls` gives. Screenshots go to RQ_WEB_SCRATCH/screens.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+
+import { dragByTouch, landscape, node, phone, portrait, reader, serve, sleep, started, tapControl } from "./harness.mjs";
+
+const screens = join(process.env.RQ_WEB_SCRATCH || "build/wasm-browser/bt", "screens");
+mkdirSync(screens, { recursive: true });
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server.close(); });
+
+// Opens the game in a fresh phone; `errors` gathers the page's uncaught errors.
+async function open(viewport = landscape, name = "phone") {
+  const p = await phone(viewport, name);
+  p.errors = [];
+  p.page.on("pageerror", (e) => p.errors.push(e.message));
+  await p.page.goto(server.url + "?test");
+  p.read = await reader(p.page);
+  await started(p.read);
+  return p;
+}
+
+// Polls until `check` holds, and fails with what it last saw.
+async function until(what, check, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last === true) return;
+    await sleep(50);
+  }
+  assert.fail(`${what}: ${JSON.stringify(last)}`);
+}
+
+// Taps a control once it is on screen and reached.
+async function tap(p, path) {
+  await until(`${path} on screen and reached`, async () => {
+    const lines = await p.read("rqTest.controls()");
+    return lines.some((l) => l.startsWith(path + " ") && l.endsWith(" reached")) || lines;
+  });
+  await tapControl(p.page, p.read, path);
+}
+
+// The pixel of the canvas at design coordinates, as [r, g, b].
+async function pixel(p, x, y) {
+  return p.read(`(() => { const c = document.getElementById("game");
+    return Array.from(c.getContext("2d").getImageData(Math.floor(${x} / 1280 * c.width), Math.floor(${y} / 720 * c.height), 1, 1).data.slice(0, 3)); })()`);
+}
+
+// From the main menu to level 1's multiple-choice quiz, by touch.
+async function toQuiz(p) {
+  await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+  await tap(p, "PhysicalChemistryintro.skipintro");
+  await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+  await tap(p, "LevelsElectrochemistry.level1entry");
+  await tap(p, "levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but");
+  await until("the quiz on screen", async () => (await node(p.read, "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer")).onscreen === "1");
+}
+
+test("the main menu draws at the phone's full resolution with the game's fonts", async () => {
+  const p = await open();
+  try {
+    const menu = await node(p.read, "Chemistrybarnch");
+    assert.equal(menu.onscreen, "1", menu.line);
+    const size = await p.read(`[document.getElementById("game").width, document.getElementById("game").height]`);
+    assert.deepEqual(size, [844 * 3, 390 * 3]);
+    assert.equal(await p.read(`document.fonts.check('700 30px "Noto Sans"') && document.fonts.check('400 24px "Noto Sans"')`), true);
+    // Once the opening has played: the backdrop's teal, and the white card of the entry below
+    // the physical-chemistry one, under its text.
+    await sleep(2000);
+    const [r, g, b] = await pixel(p, 40, 360);
+    assert.ok(g > r + 40 && b > r + 20, `backdrop ${[r, g, b]}`);
+    assert.deepEqual(await pixel(p, 900, 320), [255, 255, 255]);
+    // The house banner in the top-right corner, its text in white.
+    const banner = await pixel(p, 1100, 9);
+    assert.ok(banner[0] < 40 && banner[1] < 70 && banner[2] < 90, `banner ${banner}`);
+    await p.page.screenshot({ path: join(screens, "menu-844x390.png") });
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("a route by touch reaches level 1's quiz, and a correct answer counts", async () => {
+  const p = await open();
+  try {
+    await toQuiz(p);
+    await sleep(1500);  // the screens' fades
+    await p.page.screenshot({ path: join(screens, "quiz-844x390.png") });
+    // Turned to portrait mid-quiz, the card covers it; turned back, the quiz goes on.
+    await p.page.setViewportSize(portrait);
+    await until("the turn card", async () => (await p.read(`getComputedStyle(document.getElementById("turn")).display`)) === "flex");
+    await p.page.screenshot({ path: join(screens, "quiz-390x844.png") });
+    await p.page.setViewportSize(landscape);
+    await until("the card gone", async () => (await p.read(`getComputedStyle(document.getElementById("turn")).display`)) === "none");
+    const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
+    assert.equal((await node(p.read, quiz)).frame, "1");
+    const tickAtTap = await p.read("rqTest.tick()");
+    await tap(p, quiz + ".correct");
+    // 23 ticks later the quiz is on question 2 and the correct counter shows 1.
+    await until("question 2", async () => (await node(p.read, quiz)).frame === "2" || (await node(p.read, quiz)).line);
+    assert.ok((await p.read("rqTest.tick()")) - tickAtTap >= 23);
+    assert.equal((await node(p.read, "answerNum.answerNumCorrect.answerNumCorrect1")).frame, "2");
+    // After all those frames drawn in parts, the canvas is what a whole frame draws. The canvas
+    // antialiases a path's edge a little differently where a redrawn area cuts it; anything
+    // left behind or not drawn differs by far more.
+    const difference = await p.read("rqTest.redrawDifference()");
+    assert.ok(difference.most <= 48 && difference.count < difference.of / 1000, JSON.stringify(difference));
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("level 2's Volta cell takes its plates dragged by a finger", async () => {
+  const p = await open(landscape, "volta");
+  try {
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await tap(p, "PhysicalChemistryintro.skipintro");
+    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
+    await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
+    await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
+    await tap(p, "level2dataelectrochemistry.volta.startbutton");
+    const volta = "level2dataelectrochemistry.volta";
+    const before = Number((await node(p.read, volta)).frame);
+    await until("the copper plate armed", async () =>
+      (await p.read("rqTest.controls()")).some((l) => l.startsWith(volta + ".cudrage ")));
+    await dragByTouch(p.page, p.read, volta + ".cudrage", volta + ".cudragebox");
+    await until("the experiment a step on", async () => Number((await node(p.read, volta)).frame) > before || (await node(p.read, volta)).line);
+    await sleep(1000);
+    await p.page.screenshot({ path: join(screens, "volta-844x390.png") });
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("progress survives a reload", async () => {
+  const p = await open();
+  try {
+    await toQuiz(p);
+    const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
+    const before = Number((await node(p.read, "health")).frame);
+    await tap(p, quiz + ".wrong");
+    // A wrong answer costs a life 23 ticks later; the meter writes it through.
+    await until("a life lost", async () => Number((await node(p.read, "health")).frame) === before + 1);
+    const stored = await p.read(`localStorage.getItem("redoxquest.progress")`);
+    assert.match(stored, /^redoxquest-progress 1\n/);
+    await p.page.reload();
+    await started(p.read);
+    assert.equal(Number((await node(p.read, "health")).frame), before + 1);
+  } finally {
+    await p.close();
+  }
+});
+
+test("the audio context runs after the first release, not the press", async () => {
+  const p = await open();
+  try {
+    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    const cdp = await p.page.context().newCDPSession(p.page);
+    const at = [{ x: 60, y: 200 }];  // the backdrop: no control there
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at });
+    await sleep(200);
+    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
+    // Every sound made or fetched: the effects and the music by the synthesiser, the voices.
+    const names = ["click", "correct", "wrong", "congratulations", "music", "voice-choose", "narration-physical"];
+    await until("every sound made", async () => {
+      const loaded = await p.read("rqTest.sounds()");
+      return names.every((n) => loaded.includes(n)) || loaded;
+    }, 60000);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("portrait shows the turn card over the game, which keeps its exact fit", async () => {
+  const p = await open(portrait, "portrait");
+  try {
+    assert.equal(await p.read(`getComputedStyle(document.getElementById("turn")).display`), "flex");
+    const size = await p.read(`[document.getElementById("game").width, document.getElementById("game").height]`);
+    assert.deepEqual(size, [390 * 3, 844 * 3]);
+    assert.equal((await node(p.read, "Chemistrybarnch")).onscreen, "1");
+    await p.page.screenshot({ path: join(screens, "turn-390x844.png") });
+    await p.page.setViewportSize(landscape);
+    await until("the card gone in landscape", async () =>
+      (await p.read(`getComputedStyle(document.getElementById("turn")).display`)) === "none");
+  } finally {
+    await p.close();
+  }
+});
+
+test("after one visit the game loads with no network", async () => {
+  const p = await open(landscape, "offline");
+  try {
+    await until("the service worker in control", async () =>
+      (await p.read("navigator.serviceWorker.controller !== null")) === true, 20000);
+    await p.page.context().setOffline(true);
+    const asked = server.log.length;
+    await p.page.reload();
+    await started(p.read);
+    assert.equal((await node(p.read, "Chemistrybarnch")).onscreen, "1");
+    assert.equal(server.log.length, asked, "the offline page reached the server");
+  } finally {
+    await p.close();
+  }
+});
+
+test("a load that fails says so and offers a retry that loads the game", async () => {
+  const p = await phone(landscape, "retry");
+  try {
+    server.refused.add("/redoxquest.wasm");
+    await p.page.goto(server.url + "?test");
+    const read = await reader(p.page);
+    await until("the failure shown", async () =>
+      (await read(`!document.getElementById("retry").hidden`)) === true || read(`document.getElementById("loading-text").textContent`));
+    assert.match(await read(`document.getElementById("loading-text").textContent`), /could not be loaded/);
+    server.refused.clear();
+    await p.page.locator("#retry").tap();
+    await started(read);
+    assert.equal((await node(read, "Chemistrybarnch")).onscreen, "1");
+  } finally {
+    server.refused.clear();
+    await p.close();
+  }
+});
+
+test("exit shows the closing card and stops the clock", async () => {
+  const p = await open(landscape, "exit");
+  try {
+    await sleep(1500);
+    await tap(p, "Chemistrybarnch.exitbut");
+    await until("the closing card", async () => (await p.read(`!document.getElementById("closed").hidden`)) === true);
+    const tick = await p.read("rqTest.tick()");
+    await sleep(500);
+    assert.equal(await p.read("rqTest.tick()"), tick);
+  } finally {
+    await p.close();
+  }
+});
+
+test("without ?test the page exposes no hook", async () => {
+  const p = await phone(landscape, "nohook");
+  try {
+    await p.page.goto(server.url);
+    const read = await reader(p.page);
+    await until("the game started", async () => (await read(`document.getElementById("loading").hidden`)) === true);
+    assert.equal(await read("typeof rqTest"), "undefined");
+  } finally {
+    await p.close();
+  }
+});
+
+test("a stalled page runs the ticks it missed at once, and the back key stays in the game", async () => {
+  const p = await open(landscape, "stall");
+  try {
+    // The main thread held for two seconds, as a throttled or sleeping page would be.
+    const before = await p.read("rqTest.tick()");
+    const started = Date.now();
+    await p.read("(() => { const end = performance.now() + 2000; while (performance.now() < end) {} })()");
+    await sleep(100);
+    const ran = (await p.read("rqTest.tick()")) - before;
+    const due = ((Date.now() - started) / 1000) * 24;
+    assert.ok(ran >= 48 && ran <= due + 3, `${ran} ticks in ${Date.now() - started} ms`);
+
+    // Back twice: without the page's own history entry taken again each time, the second would
+    // leave the game.
+    const url = p.page.url();
+    for (let i = 0; i < 2; ++i) {
+      await p.page.goBack({ timeout: 2000 }).catch(() => {});
+      await sleep(300);
+    }
+    assert.equal(p.page.url(), url);
+    assert.equal(await p.read("typeof rqTest"), "object", "still the game's page");
+    const tick = await p.read("rqTest.tick()");
+    await sleep(300);
+    assert.ok((await p.read("rqTest.tick()")) > tick, "still running");
+  } finally {
+    await p.close();
+  }
+});
