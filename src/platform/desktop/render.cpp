@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "runtime/looks.h"
+
 namespace rq {
 
 namespace {
@@ -21,14 +23,7 @@ using art::Item;
 using art::Paint;
 using art::PathOp;
 
-constexpr double pi = 3.14159265358979323846;
-
-// Pressed look of a control: its subtree shifted down and shrunk about its area's centre, darker.
-constexpr double pressed_shift = 3;
-constexpr double pressed_scale = 0.97;
-constexpr double pressed_shade = 0.15;                     // black laid over what the control draws
-constexpr double lift_shadow_dx = 6, lift_shadow_dy = 10;  // design units: a held piece's shadow
-constexpr double lift_shadow_alpha = 0.28;
+using namespace looks;
 
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
@@ -839,7 +834,8 @@ struct Renderer::Impl {
                 cairo_save(cr);
                 cairo_identity_matrix(cr);
                 cairo_translate(cr, lift_shadow_dx * r.m.xx, lift_shadow_dy * r.m.yy);
-                cairo_set_source_rgba(cr, 0.02, 0.10, 0.16, lift_shadow_alpha * r.alpha);
+                cairo_set_source_rgba(cr, lift_shadow_rgb[0], lift_shadow_rgb[1], lift_shadow_rgb[2],
+                                      lift_shadow_alpha * r.alpha);
                 cairo_mask(cr, content);
                 cairo_restore(cr);
             }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "runtime/looks.h"
+
 namespace rq::web {
 
 namespace {
@@ -13,16 +15,7 @@ using art::Item;
 using art::Paint;
 using art::PathOp;
 
-constexpr double pi = 3.14159265358979323846;
-
-// The same looks as the desktop's: a pressed control shifted down and shrunk about its area's
-// centre, darker; a held piece over a soft shadow.
-constexpr double pressed_shift = 3;
-constexpr double pressed_scale = 0.97;
-constexpr double pressed_shade = 0.15;
-constexpr double lift_shadow_dx = 6, lift_shadow_dy = 10;  // design units
-constexpr double lift_shadow_alpha = 0.28;
-constexpr float lift_shadow_rgb[3] = {0.02f, 0.10f, 0.16f};
+using namespace looks;
 
 // Past this many areas to redraw, one that holds them all is cheaper to clip to.
 constexpr size_t max_areas = 12;
