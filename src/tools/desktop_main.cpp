@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -57,6 +58,22 @@ std::atomic<int> ads_clock_steps{0};
 extern "C" void step_ads_clock(int) {
     ads_clock_steps.fetch_add(1, std::memory_order_relaxed);
 }
+
+// Passes the game's load to the remote media and notes that one began: only then is an item on
+// its way that the window must wake for.
+class LoadWatch : public rq::Media {
+public:
+    explicit LoadWatch(rq::Media& media) : m_media(media) {}
+    void load(const std::string& url, std::function<void(rq::MediaItem)> done) override {
+        m_began = true;
+        m_media.load(url, std::move(done));
+    }
+    bool began() const { return m_began; }
+
+private:
+    rq::Media& m_media;
+    bool m_began = false;
+};
 
 #ifndef RQ_HAVE_SDL_AUDIO
 class SilentAudio : public rq::Audio {
@@ -183,6 +200,7 @@ int main(int argc, char** argv) {
     rq::DesktopLinks links(
         std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
     rq::RemoteMedia media;  // ends a fetch under way when the program closes
+    LoadWatch media_load(media);
     rq::DesktopDevice device;
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
@@ -197,7 +215,7 @@ int main(int argc, char** argv) {
         .network = &network,
         .ads = &ads,
         .links = &links,
-        .media = &media,
+        .media = &media_load,
         .log = &log,
         .device = &device,
         .audio = &audio,
@@ -355,7 +373,7 @@ int main(int argc, char** argv) {
             }
             // The promotional item arrives on a thread of its own: while it is on its way (at most
             // the loader's time limit) the window looks in often enough to hand it over at once.
-            if (!media.report().finished) wait = std::min(wait, fetch_poll_ms);
+            if (media_load.began() && !media.report().finished) wait = std::min(wait, fetch_poll_ms);
             SDL_Event e;
             const bool input = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
             clock.run_due(
