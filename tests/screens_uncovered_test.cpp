@@ -19,6 +19,16 @@ struct Screen {
 
 // The Volta experiment past its intro, and each of its steps after it.
 const std::string volta = "level2dataelectrochemistry.volta";
+// The Daniell cell opened and its first two pieces placed.
+const std::string daniell_opened_with_two_pieces =
+    "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+    "tap level3dataelectrochemistry.elcl3stage.Daniellcell\n"
+    "tap level3dataelectrochemistry.Daniellcellqiz.expermentdenial\n"
+    "drag level3dataelectrochemistry.Daniellcellqiz.znso4 onto "
+    "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+    "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
+    "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n";
+
 const std::string volta_step1 =
     "show level2dataelectrochemistry\nhide Chemistrybarnch\ntap "
     "level2dataelectrochemistry.elcl2stage.Voltabutton\ntick 1\ntap " +
@@ -69,36 +79,22 @@ const Screen screens[] = {
     {"Daniell cell start",
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.Daniellcell\ntick 2"},
-    {"Daniell cell, third piece",
-     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
-     "tap level3dataelectrochemistry.elcl3stage.Daniellcell\n"
-     "tap level3dataelectrochemistry.Daniellcellqiz.expermentdenial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.znso4 onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "tick 2"},
+    {"Daniell cell, third piece", daniell_opened_with_two_pieces + "tick 2"},
     {"Daniell cell result",
-     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
-     "tap level3dataelectrochemistry.elcl3stage.Daniellcell\n"
-     "tap level3dataelectrochemistry.Daniellcellqiz.expermentdenial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.znso4 onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.cuso4 onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.copper onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.bridge onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.wire22 onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "drag level3dataelectrochemistry.Daniellcellqiz.voltmeter onto "
-     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-     "tick 30\ntap level3dataelectrochemistry.Daniellcellqiz.nextbutton\ntick 12\n"
-     "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 7\n"
-     "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 2"},
+     daniell_opened_with_two_pieces +
+         "drag level3dataelectrochemistry.Daniellcellqiz.cuso4 onto "
+         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+         "drag level3dataelectrochemistry.Daniellcellqiz.copper onto "
+         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+         "drag level3dataelectrochemistry.Daniellcellqiz.bridge onto "
+         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+         "drag level3dataelectrochemistry.Daniellcellqiz.wire22 onto "
+         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+         "drag level3dataelectrochemistry.Daniellcellqiz.voltmeter onto "
+         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+         "tick 30\ntap level3dataelectrochemistry.Daniellcellqiz.nextbutton\ntick 12\n"
+         "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 7\n"
+         "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 2"},
     {"level 3 time mode",
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.elcl3Timemodegame\ntick 2"},

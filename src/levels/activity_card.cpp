@@ -250,6 +250,12 @@ void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const 
     });
 }
 
+ClipBuilder level_node(std::string name, int level, std::string stage_name, ClipDefPtr stage) {
+    ClipBuilder b(std::move(name));
+    b.modal().look(ui::background(level)).child(std::move(stage_name), std::move(stage));
+    return b;
+}
+
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
                        const std::vector<Activity>& activities) {
     ClipBuilder b(name);

@@ -56,6 +56,10 @@ struct Activity {
 
 // A stage menu `name` of one frame: its look and one card per activity, side by side. The
 // level's logic adds its back control and frame action to the builder.
+// A level node `name`: a screen over the menus beneath it (which stay visible), on the level's
+// background, with its stage menu as the first child. The level adds its activities.
+ClipBuilder level_node(std::string name, int level, std::string stage_name, ClipDefPtr stage);
+
 ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
                        const std::vector<Activity>& activities);
 

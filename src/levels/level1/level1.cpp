@@ -57,10 +57,7 @@ ClipDefPtr stage_menu() {
 }  // namespace
 
 ClipDefPtr level1_node() {
-    return ClipBuilder(paths::level1)
-        .modal()  // a screen over the menus beneath it, which stay visible
-        .look(ui::background(level1::level))
-        .child("levelstage", stage_menu())
+    return levels::level_node(paths::level1, level1::level, "levelstage", stage_menu())
         .child("elctrol1Choosethecorrectanswer", level1::multiple_choice_quiz_node())
         .child("l1filltheblank", level1::fill_blank_quiz_node())
         .child("l1trueorfalse", level1::true_false_quiz_node())

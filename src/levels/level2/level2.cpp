@@ -36,10 +36,7 @@ ClipDefPtr stage_menu() {
 }  // namespace
 
 ClipDefPtr level2_node() {
-    return ClipBuilder(paths::level2)
-        .modal()  // a screen over the menus beneath it, which stay visible
-        .look(ui::background(level2::level))
-        .child("elcl2stage", stage_menu())
+    return levels::level_node(paths::level2, level2::level, "elcl2stage", stage_menu())
         .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
         .child("volta", level2::volta_node())
         .build();

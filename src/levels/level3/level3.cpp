@@ -40,10 +40,7 @@ ClipDefPtr stage_menu() {
 }  // namespace
 
 ClipDefPtr level3_node() {
-    return ClipBuilder(paths::level3)
-        .modal()  // a screen over the levels menu, which stays beneath it
-        .look(ui::background(level3::level))
-        .child("elcl3stage", stage_menu())
+    return levels::level_node(paths::level3, level3::level, "elcl3stage", stage_menu())
         .child("Daniellcellqiz", level3::daniell_cell_node())
         .child("elcl3Timemodeqiz", level3::time_mode_quiz_node())
         .child("elcl3Wordcrossqiz", level3::word_cross_quiz_node())

@@ -35,10 +35,7 @@ ClipDefPtr stage_menu() {
 }  // namespace
 
 ClipDefPtr level4_node() {
-    return ClipBuilder(paths::level4)
-        .modal()  // a screen over the levels menu, which stays beneath it
-        .look(ui::background(level4::level))
-        .child("elcl4stage", stage_menu())
+    return levels::level_node(paths::level4, level4::level, "elcl4stage", stage_menu())
         .child("elcl3timemodtruefulse", level4::timed_quiz_node())
         .build();
 }
