@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/a11y.h"
 #include "runtime/stage.h"
 
 namespace rq {
@@ -105,6 +106,14 @@ struct Services {
     // The promotional item's address for this run: the setting, or one the front end was given.
     // Empty: none is fetched.
     std::string promo_content_url;
+    // The access options, read from the store at launch; the options card changes them.
+    A11y a11y{};
+    // What a screen reader should announce ("Correct", "Question 3 of 10"), oldest first. A front
+    // end that speaks takes them; the others leave them, and the game keeps only the latest few.
+    std::vector<std::string> announcements{};
 };
+
+// Queue an announcement for screen readers.
+void announce(Services& services, std::string text);
 
 }  // namespace rq

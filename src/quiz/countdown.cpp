@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "game/nav.h"
 
 #include "runtime/units.h"
 #include "ui/shapes.h"
@@ -75,9 +80,11 @@ int seconds_left(int ticks, int frame) {
     return (left + tps - 1) / tps;
 }
 
-ClipDefPtr countdown(std::string kind, int ticks, Action time_out) {
+namespace {
+
+ClipDefPtr build_countdown(const std::string& kind, int ticks, const Action& time_out) {
     const int limit = ticks + 1;
-    ClipBuilder b(std::move(kind), limit);
+    ClipBuilder b(kind, limit);
     b.rests().transparent();
     b.on(limit, [time_out](Clip& c) {
         c.go_to_and_stop(1);
@@ -92,9 +99,69 @@ ClipDefPtr countdown(std::string kind, int ticks, Action time_out) {
     return b.build();
 }
 
+// Relaxed timers off: the strip says so and nothing counts.
+ClipDefPtr no_limit_face(const std::string& kind) {
+    art::Look l;
+    l.items.push_back(decor(ui::rect_item(box, ui::palette::deep.with_alpha(0.72f), box.h / 2)));
+    stopwatch(l, box.x + 32, box.cy() + 2, 14, calm);
+    art::Item t = decor(ui::text_item({box.x + 58, box.y, box.w - 80, box.h}, "No time limit", 28, 700,
+                                      ui::palette::on_dark, art::Align::Left));
+    t.style.wrap = false;
+    l.items.push_back(t);
+    return ClipBuilder(kind).rests().transparent().look(l).build();
+}
+
+// One countdown in every length the timer option offers, built when first asked for.
+struct Family {
+    std::string kind;
+    int ticks;
+    Action time_out;
+    std::map<int, ClipDefPtr> by_scale;  // 0: no countdown
+};
+
+std::mutex families_lock;
+std::map<const ClipDef*, std::pair<std::shared_ptr<Family>, int>>& families() {
+    static std::map<const ClipDef*, std::pair<std::shared_ptr<Family>, int>> m;  // def -> family, scale
+    return m;
+}
+
+ClipDefPtr variant(const std::shared_ptr<Family>& f, int scale) {
+    ClipDefPtr& d = f->by_scale[scale];
+    if (!d) {
+        d = scale == 0 ? no_limit_face(f->kind) : build_countdown(f->kind, f->ticks * scale, f->time_out);
+        families()[d.get()] = {f, scale};
+    }
+    return d;
+}
+
+// The scale `countdown` is built at, 1 for a clip of no family.
+int scale_of(const Clip& countdown) {
+    std::lock_guard<std::mutex> g(families_lock);
+    auto it = families().find(&countdown.def());
+    return it == families().end() ? 1 : it->second.second;
+}
+
+}  // namespace
+
+ClipDefPtr countdown(std::string kind, int ticks, Action time_out) {
+    auto f = std::make_shared<Family>(Family{std::move(kind), ticks, std::move(time_out), {}});
+    std::lock_guard<std::mutex> g(families_lock);
+    return variant(f, 1);
+}
+
 void start_countdown(Clip& countdown) {
-    countdown.go_to_and_stop(1);
-    countdown.play();
+    Clip* c = &countdown;
+    const int want = services(countdown).a11y.timer_scale;
+    ClipDefPtr def;
+    {
+        std::lock_guard<std::mutex> g(families_lock);
+        auto it = families().find(&countdown.def());
+        if (it != families().end() && it->second.second != want) def = variant(it->second.first, want);
+    }
+    if (def && countdown.parent())
+        if (Clip* swapped = countdown.parent()->swap_child(countdown.name(), def)) c = swapped;
+    c->go_to_and_stop(1);
+    if (c->total_frames() > 1) c->play();
 }
 
 void rest_countdown(Clip& countdown) {
@@ -102,8 +169,11 @@ void rest_countdown(Clip& countdown) {
 }
 
 void wind_back(Clip& countdown, int ticks) {
+    if (countdown.total_frames() <= 1) return;  // no countdown runs
+    // The time given back stretches with the clock.
+    const int back = ticks * scale_of(countdown);
     // Arriving at frame 1 runs its resting stop; the countdown plays on all the same.
-    countdown.go_to_and_stop(std::max(1, countdown.current_frame() - ticks));
+    countdown.go_to_and_stop(std::max(1, countdown.current_frame() - back));
     countdown.play();
 }
 

@@ -21,7 +21,9 @@ inline constexpr int red_seconds = 10;    // and red with this many
 // itself to rest and then runs `time_out`.
 ClipDefPtr countdown(std::string kind, int ticks, Action time_out);
 
-// From frame 1, playing: the whole time ahead.
+// From frame 1, playing: the whole time ahead. The relaxed-timer option (A11y::timer_scale) sets
+// its length first: 2 or 4 times the ticks, each wind-back stretched alike, or, at 0, a strip that
+// says there is no time limit and never runs out. The node is then built anew from that length.
 void start_countdown(Clip& countdown);
 // To frame 1, stopped.
 void rest_countdown(Clip& countdown);

@@ -7,6 +7,11 @@
 // (the piece stays where it was released, or snaps onto the target's start position, and is
 // placed: it never moves again until its step is entered anew); otherwise a miss (the piece
 // goes back to its start position at once, and is drawn gliding home).
+//
+// With tap to place on (or keyboard play), a press and release that does not travel holds the
+// piece up instead: the next tap on a drop target puts it there, centred, and drops it, with the
+// same hit or miss as a drag; a tap on the piece again, or anywhere else, puts it back with no
+// miss (a tap elsewhere then goes on to whatever is there).
 #pragma once
 
 #include <functional>
@@ -28,7 +33,8 @@ inline constexpr int glide_ticks = 6;  // 0.25 s at 24 Hz: a miss's piece drawn 
 // A new step for `piece`: record its start position, free it, arm it for press and release.
 void arm_drag(Clip& piece, Drop drop);
 
-// The target's start position (recorded by `arm_target`), where a snapping piece goes.
+// The target's start position (recorded by `arm_target`), where a snapping piece goes; it also
+// marks the node as a drop target, as `arm_drag` marks its own target.
 void arm_target(Clip& target);
 
 // Put a piece back where its parent's definition places it, free and at rest (an activity that

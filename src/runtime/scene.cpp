@@ -99,6 +99,11 @@ ClipBuilder& ClipBuilder::hidden() {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::spoken(std::string name) {
+    m_def->spoken = std::move(name);
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::modal() {
     m_def->modal = true;
     return *this;

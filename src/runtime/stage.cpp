@@ -228,6 +228,24 @@ Clip* Clip::fill_slot(std::string_view name, ClipDefPtr def) {
     return nullptr;
 }
 
+Clip* Clip::swap_child(std::string_view name, ClipDefPtr def) {
+    m_stage.ensure_init(*this);
+    const std::vector<ChildSlot>& slots = m_def->children;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i].name != name) continue;
+        if (!def || Stage::slot_def(*this, i) == def) return m_children[i].get();
+        if (m_filled.size() <= i) m_filled.resize(slots.size());
+        m_filled[i] = std::move(def);
+        if (m_children[i]) m_stage.kill(std::move(m_children[i]));
+        std::vector<Clip*> created;
+        m_stage.build_frame_children(*this, &created);
+        for (Clip* c : created) m_stage.init_tree(*c);
+        m_stage.touch();
+        return m_children[i].get();
+    }
+    return nullptr;
+}
+
 bool Clip::armed(PointerEvent event) const {
     return static_cast<bool>(m_handlers[static_cast<int>(event)]);
 }
@@ -252,9 +270,9 @@ std::unique_ptr<Clip> Stage::make(const ClipDefPtr& def, Clip* parent, int slot)
 }
 
 const ClipDefPtr& Stage::slot_def(const Clip& clip, size_t slot) {
-    const ClipDefPtr& own = clip.m_def->children[slot].def;
-    if (own || slot >= clip.m_filled.size()) return own;
-    return clip.m_filled[slot];
+    // A definition given at run time stands in for the built one.
+    if (slot < clip.m_filled.size() && clip.m_filled[slot]) return clip.m_filled[slot];
+    return clip.m_def->children[slot].def;
 }
 
 void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {
@@ -374,6 +392,8 @@ void Stage::kill(std::unique_ptr<Clip> clip) {
             s.sound_off(c);
             if (s.m_press_owner == &c) s.m_press_owner = nullptr;
             if (s.m_drag == &c) s.m_drag = nullptr;
+            if (s.m_held == &c) s.m_held = nullptr, s.m_hold_handler = nullptr;
+            if (s.m_focus == &c) s.m_focus = nullptr;
             if (c.m_glide_left > 0) std::erase(s.m_gliding, &c);
             for (auto& ch : c.m_children)
                 if (ch) dead(s, *ch);
@@ -487,6 +507,14 @@ void Stage::bubble(Clip* target, PointerEvent event) {
 
 void Stage::pointer_down(float x, float y) {
     m_pointer_x = x, m_pointer_y = y;
+    m_press_taken = false;
+    if (m_held && m_hold_handler) {
+        HoldHandler h = m_hold_handler;  // it may let go, and so destroy itself
+        if (h(x, y)) {
+            m_press_taken = true;
+            return;
+        }
+    }
     Clip* target = hit_test(x, y);
     m_press_owner = owner(target, PointerEvent::Tap);
     if (m_press_owner) touch();
@@ -502,6 +530,10 @@ void Stage::pointer_move(float x, float y) {
 
 void Stage::pointer_up(float x, float y) {
     pointer_move(x, y);
+    if (m_press_taken) {
+        m_press_taken = false;
+        return;
+    }
     Clip* pressed = m_press_owner;
     m_press_owner = nullptr;
     if (pressed) touch();
@@ -521,6 +553,18 @@ void Stage::start_drag(Clip& piece) {
 void Stage::stop_drag() {
     if (m_drag) touch();
     m_drag = nullptr;
+}
+
+void Stage::hold(Clip& piece, HoldHandler on_press) {
+    m_held = &piece;
+    m_hold_handler = std::move(on_press);
+    touch();
+}
+
+void Stage::let_go() {
+    if (m_held) touch();
+    m_held = nullptr;
+    m_hold_handler = nullptr;
 }
 
 std::pair<float, float> Clip::slot_position() const {

@@ -78,7 +78,8 @@ struct ClipDef {
     bool pointer_transparent = false;
     bool modal = false;  // stands over what lies beneath it on purpose (an intro, a lock), taking its taps
     bool starts_visible = true;
-    std::string sound;  // a sound that plays while the clip plays from sound_frame
+    std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
+    std::string sound;   // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
 
@@ -144,6 +145,11 @@ public:
     // the slot stands on the current frame, and again each time the clip enters its frames.
     // Returns it, or null when there is no such empty slot or it does not stand here now.
     Clip* fill_slot(std::string_view name, ClipDefPtr def);
+    // Gives the named child another definition for this run (a countdown whose length an option
+    // sets): the child comes into being afresh from it where it stands now, and on every later
+    // entry into its frames. Giving the definition it has changes nothing. Returns the child, or
+    // null when there is no such child or it does not stand here now.
+    Clip* swap_child(std::string_view name, ClipDefPtr def);
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
 
     // Drag-and-drop. A piece records its start position when its step is entered; a drop that
@@ -155,6 +161,10 @@ public:
     bool placed() const { return m_placed; }
     void set_placed(bool placed) { m_placed = placed; }
     std::pair<float, float> slot_position() const;
+    // A place pieces are dropped on: a tap there places a held piece (tap to place), and keyboard
+    // focus visits it while a piece is held.
+    bool drop_target() const { return m_drop_target; }
+    void set_drop_target(bool target) { m_drop_target = target; }
 
     // Drawing only: an offset from the node's position that eases to nothing over `ticks` ticks
     // (a piece gliding home). Hit tests, bounds and the driver never see it.
@@ -196,6 +206,7 @@ private:
     float m_x = 0, m_y = 0;
     float m_home_x = 0, m_home_y = 0;
     bool m_placed = false;
+    bool m_drop_target = false;
     float m_glide_dx = 0, m_glide_dy = 0;
     int m_glide_left = 0, m_glide_ticks = 0;
     float glide_share() const {
@@ -252,6 +263,23 @@ public:
     void stop_drag();
     Clip* dragged() const { return m_drag; }
 
+    // Tap to place: a piece held up by a tap, waiting for a tap on a target; drawn lifted as a
+    // dragged piece is. While one is held, a press goes first to `on_press` with its design
+    // coordinates; when that returns true, the press and its release reach nothing else.
+    using HoldHandler = std::function<bool(float x, float y)>;
+    void hold(Clip& piece, HoldHandler on_press);
+    void let_go();
+    Clip* held() const { return m_held; }
+    // Keyboard play: the node with the focus ring, or null. A node that goes away loses it.
+    void set_focus(Clip* node) {
+        if (node != m_focus) touch();
+        m_focus = node;
+    }
+    Clip* focus() const { return m_focus; }
+
+    // The piece drawn lifted above everything: the dragged one, else the held one.
+    Clip* lifted() const { return m_drag ? m_drag : m_held; }
+
     // Geometry in design coordinates.
     Transform transform_of(Clip& clip);  // own space -> design space
     art::Rect own_area(Clip& clip);      // in own space, empty when none
@@ -304,6 +332,10 @@ private:
     std::vector<std::unique_ptr<Clip>> m_graveyard;
     Clip* m_press_owner = nullptr;  // control that would take a tap
     Clip* m_drag = nullptr;
+    Clip* m_held = nullptr;
+    Clip* m_focus = nullptr;
+    HoldHandler m_hold_handler;
+    bool m_press_taken = false;  // the hold took the press; its release goes nowhere
     std::vector<Clip*> m_gliding;
     float m_drag_dx = 0, m_drag_dy = 0;
     float m_pointer_x = 0, m_pointer_y = 0;

@@ -17,6 +17,7 @@ Game::Game(Services services, ClipDefPtr root) : m_services(services) {
 Game::~Game() = default;
 
 void Game::launch() {
+    if (m_services.store) m_services.a11y = load_a11y(*m_services.store);
     m_stage->launch();
 }
 

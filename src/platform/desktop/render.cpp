@@ -593,7 +593,7 @@ struct Renderer::Impl {
     Box record(Clip& clip, const cairo_matrix_t& parent, float parent_alpha, bool shaded,
                bool lifting = false) {
         if (!clip.visible_now()) return {};
-        if (&clip == stage->dragged() && !lifting) {
+        if (&clip == stage->lifted() && !lifting) {
             lift = {&clip, parent, parent_alpha, shaded};
             return {};
         }

@@ -159,7 +159,7 @@ void DrawList::record_over(const art::LookPtr& over, const Matrix& view) {
 
 DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha, bool shaded, bool lifting) {
     if (!clip.visible_now()) return nothing();
-    if (&clip == m_stage->dragged() && !lifting) {
+    if (&clip == m_stage->lifted() && !lifting) {
         m_lift = {&clip, parent, parent_alpha, shaded};
         return nothing();
     }

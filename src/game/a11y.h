@@ -1,0 +1,36 @@
+// The player's access options, kept in the record `a11y`. Every one is off by default, and with
+// all of them off the game plays exactly as it always has. A missing or bad stored value means
+// the default.
+#pragma once
+
+#include <string>
+
+namespace rq {
+
+class Store;
+
+struct A11y {
+    bool tap_to_place = false;   // pieces also move by a tap on the piece and a tap on a target
+    bool keyboard = false;       // Tab, Shift+Tab and Enter play the game
+    bool reduced_motion = false; // slides, shakes and pops drawn as short fades
+    int timer_scale = 1;         // countdowns run this many times longer; 0: no countdown
+    int music_volume = 100;      // 0 to 100
+    int effects_volume = 100;
+    int voice_volume = 100;
+
+    // Whether a tap on a piece holds it, to be placed by a tap on a target.
+    bool taps_place() const { return tap_to_place || keyboard; }
+    bool operator==(const A11y&) const = default;
+};
+
+inline constexpr const char* a11y_record = "a11y";
+
+// The stored options; what is missing or bad reads as its default. Reads only.
+A11y load_a11y(Store& store);
+// Writes the properties that differ from what is stored.
+void save_a11y(Store& store, const A11y& options);
+
+// The allowed timer scales, in the order the options card offers them.
+inline constexpr int timer_scales[] = {1, 2, 4, 0};
+
+}  // namespace rq

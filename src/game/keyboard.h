@@ -1,0 +1,31 @@
+// Keyboard play: Tab and Shift+Tab move a focus ring through what the player can act on, in
+// reading order; Enter (or Space) acts on it as a tap would.
+//
+// What takes the focus: every armed control on screen that a tap at its centre reaches, pieces
+// included. While a piece is held (tap to place), the drop targets on screen take it too, so
+// Enter can put the piece on one; Enter on the held piece puts it back.
+#pragma once
+
+#include <vector>
+
+#include "runtime/stage.h"
+
+namespace rq::keyboard {
+
+// What takes the focus now, in reading order: top to bottom by rows, left to right in a row.
+std::vector<Clip*> focusables(Stage& stage);
+
+// The focus to the next one (or the one before), wrapping; from nothing, to the first (or last).
+void tab(Stage& stage, bool backward = false);
+
+// Enter on the focused node: a press and release at its centre, through normal hit testing. Does
+// nothing when the focus is on nothing or on what no longer takes it.
+void enter(Stage& stage);
+
+// The focused node when it still takes the focus, else null (the ring is not drawn).
+Clip* focused(Stage& stage);
+
+// The ring's rectangle in design units around the focused node; empty when there is none.
+art::Rect ring(Stage& stage);
+
+}  // namespace rq::keyboard
