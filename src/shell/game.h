@@ -8,7 +8,9 @@
 
 namespace rq {
 
-enum class Key { Back, Other };
+// Keys the game knows. Tab, ShiftTab and Enter (Space too) play the game when the keyboard option
+// is on (game/keyboard.h); otherwise they do nothing.
+enum class Key { Back, Tab, ShiftTab, Enter, Other };
 
 class Game {
 public:
