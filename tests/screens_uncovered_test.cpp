@@ -123,7 +123,7 @@ const Overlay overlays[] = {
 
 class ScreensUncovered : public testing::GameTest {};
 
-TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableUnderEveryPanel) {
+TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableAndNamedUnderEveryPanel) {
     for (const Screen& s : screens)
         for (const Overlay& o : overlays) {
             SCOPED_TRACE(std::string(s.name) + " under " + o.name);
@@ -134,6 +134,7 @@ TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableUnderEveryPanel)
                 EXPECT_TRUE(c.covered_by.empty() || c.cover_captures) << describe(c);
                 EXPECT_FALSE(c.area.overlaps(ui::layout::ad_banner))
                     << describe(c) << " lies under the banner advert";
+                EXPECT_FALSE(c.spoken.empty()) << describe(c) << " has no name for screen readers";
             }
         }
 }

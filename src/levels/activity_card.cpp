@@ -228,7 +228,9 @@ Look stage_menu_look(int level, std::string heading, std::string subtitle) {
 
 ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std::string& star_name) {
     ClipBuilder b(std::move(kind));
-    b.look(card_look(card)).area(card.face);
+    b.look(card_look(card))
+        .area(card.face)
+        .spoken(card.coming_soon ? card.title + ", coming soon" : card.title);
     if (!star_name.empty())
         b.child(star_name,
                 star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));

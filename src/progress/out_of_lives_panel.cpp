@@ -103,7 +103,11 @@ ClipDefPtr clock_clip() {
 
 ClipDefPtr watch_button() {
     art::Look l = ui::button(watch_box, "Watch a video", ui::ButtonStyle::Primary, 0);
-    return ClipBuilder("adsvideob").look(l).area(ui::touch_area(watch_box)).build();
+    return ClipBuilder("adsvideob")
+        .look(l)
+        .area(ui::touch_area(watch_box))
+        .spoken("Out of lives: watch a video")
+        .build();
 }
 
 art::Look cracked_heart(float cx, float cy, float size) {

@@ -74,7 +74,7 @@ art::Look card_look() {
 ClipDefPtr card_node() {
     const float y = strip.y, h = strip.h;
     ClipBuilder b("results", 2 + shown_ticks);
-    b.look(2, 1 + shown_ticks, card_look()).area(strip);
+    b.look(2, 1 + shown_ticks, card_look()).area(strip).spoken("Close the results");
     b.child("playright", number("playright", {strip.x + 52, y, 70, h}, ui::palette::ink));
     b.child("playwrong", number("playwrong", {strip.x + 152, y, 70, h}, ui::palette::ink));
     b.child("playstars", stars("playstars", strip.x + 230));

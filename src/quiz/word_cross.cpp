@@ -213,7 +213,12 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                     .look(2, 2, grid_word_look(cw, lay.cell, w->level))
                     .build(),
                 place.x, place.y, FrameSet(k, end_frame));
-        b.child(w->place(k), ClipBuilder(w->place(k)).area({0, 0, place.w, place.h}).transparent().build(),
+        b.child(w->place(k),
+                ClipBuilder(w->place(k))
+                    .area({0, 0, place.w, place.h})
+                    .transparent()
+                    .spoken(std::string("Its place in the grid, ") + (cw.across ? "across" : "down"))
+                    .build(),
                 place.x, place.y, FrameSet(k));
     }
     b.child(w->activity.delay,
@@ -235,6 +240,7 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                 ClipBuilder(w->piece(k))
                     .look(word_tiles(cw, lay.cell, w->level))
                     .area(ui::touch_area(strip(cw, 0, 0, lay.cell)))
+                    .spoken(std::string(cw.word) + ": " + std::string(cw.clue))
                     .build(),
                 x, y, FrameSet(k));
     }

@@ -329,8 +329,9 @@ ClipDefPtr physical_chemistry_intro_node() {
                 FrameSet(from, to));
     }
 
-    b.child("skipintro", ClipBuilder("skipintro").look(skip_look()).area(ui::touch_area(skip_box)).build(), 0,
-            0, FrameSet(first_scene_frame, last_skip_frame));
+    b.child("skipintro",
+            ClipBuilder("skipintro").look(skip_look()).area(ui::touch_area(skip_box)).spoken("Skip").build(),
+            0, 0, FrameSet(first_scene_frame, last_skip_frame));
     b.sound("narration-physical", first_scene_frame);
     b.modal();  // it stands over the main menu while it plays
 

@@ -49,6 +49,10 @@ constexpr Tile level_tiles[] = {
     {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
 };
 
+std::string tile_name(int level, const char* topic) {
+    return "Level " + std::to_string(level) + ": " + topic;
+}
+
 Look tile_look(int level, const char* topic, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
     l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
@@ -79,7 +83,7 @@ ClipBuilder level_button(const char* node, int frames) {
 ClipDefPtr level_tile(const Tile& t) {
     ClipBuilder b = level_button(t.node, t.records + 1);
     for (int f = 1; f <= t.records + 1; ++f) b.look(f, f, tile_look(t.level, t.topic, t.records, f - 1));
-    b.area({0, 0, tile_w, row1_h});
+    b.area({0, 0, tile_w, row1_h}).spoken(tile_name(t.level, t.topic));
     if (std::string(t.node) == "ElectrochemistryLeve1e")
         b.on(3, [](Clip& button) { at(button, lock_path).next_frame(); });
     return b.build();
@@ -106,13 +110,16 @@ ClipDefPtr rate_button() {
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
     l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
     ClipBuilder b = level_button("ElectrochemistryLeve3e", 1);
-    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).build();
+    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).spoken("Rate Redox Quest").build();
 }
+
+constexpr const char* level1_topic = "Redox basics";
 
 ClipDefPtr level1_entry() {
     return ClipBuilder("level1entry")
-        .look(tile_look(1, "Redox basics", 0, 0))
+        .look(tile_look(1, level1_topic, 0, 0))
         .area({0, 0, tile_w, row1_h})
+        .spoken(tile_name(1, level1_topic))
         .build();
 }
 
@@ -142,6 +149,7 @@ ClipDefPtr locked_levels_cover() {
         .look(l)
         .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
         .modal()
+        .spoken("Levels 3 to 5, locked: master two activities")
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
         .build();
 }
@@ -155,6 +163,7 @@ ClipDefPtr coming_soon_cover() {
         .look(l)
         .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
         .modal()
+        .spoken("Levels 6 to 10, coming soon")
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
         .build();
 }

@@ -38,6 +38,7 @@ ClipDefPtr rate_us_node() {
                      .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade,
                                             palette::ink))
                      .area(ui::touch_area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r}))
+                     .spoken("Close")
                      .build();
     return ClipBuilder("RateUs")
         .look(panel_look())

@@ -243,6 +243,7 @@ Look answer_tint(Rect r, std::string label, bool right) {
 }
 
 void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
+    b.spoken("Answer: " + label);
     b.frames(1 + 2 * answer_feedback_ticks);
     b.rests();
     const int right_from = 2, wrong_from = 2 + answer_feedback_ticks;
@@ -262,7 +263,7 @@ void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
 
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
     ClipBuilder b(std::move(kind));
-    b.look(1, 1, button(r, label, style, level)).area(touch_area(r));
+    b.look(1, 1, button(r, label, style, level)).area(touch_area(r)).spoken(label);
     if (style == ButtonStyle::Answer) add_answer_feedback(b, r, label);
     return b.build();
 }
@@ -271,6 +272,7 @@ ClipDefPtr back_button_clip(std::string kind) {
     return ClipBuilder(std::move(kind))
         .look(round_button(Icon::Back, 36, 36, 34))
         .area(touch_area({0, 0, 72, 72}))
+        .spoken("Back")
         .build();
 }
 

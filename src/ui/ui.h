@@ -61,7 +61,8 @@ Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
 
-// Clip definitions of the common controls, with their hit area set to the face.
+// Clip definitions of the common controls, with their hit area set to the face and their label
+// as their name for screen readers.
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,
                        int level = 0);
 // A passing note over the title: frame 1 shows nothing and rests; each message has its own
@@ -77,9 +78,10 @@ inline constexpr float touch_size = 80;  // design units: 44 px on a 390-px-tall
 Rect touch_area(Rect drawn);
 // An answer's own feedback: frames "right" and "wrong" show it tinted green or red (the wrong one
 // shaking) for the feedback's span, then it rests on frame 1 again. Answer-style buttons have it.
+// Screen readers call the control "Answer: LABEL".
 inline constexpr int answer_feedback_ticks = 23;  // as long as the feedback clips take to count
 void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label);
-// A round back control drawn at its own origin: place it at layout::back.
+// A round back control drawn at its own origin, named "Back": place it at layout::back.
 ClipDefPtr back_button_clip(std::string kind);
 ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 30, int weight = 400,
                      Color color = palette::ink);

@@ -288,7 +288,8 @@ ClipDefPtr build() {
     // Its own narration stands until the skip target, so a skip silences it.
     b.child("narration", ClipBuilder("narration-electro").sound("narration-electro").transparent().build(), 0,
             0, FrameSet(intro::first_scene_frame, last_scene_frame));
-    b.child("Skipbutton12", ClipBuilder("Skipbutton12").look(skip_look()).area(skip_box).build(), 0, 0,
+    b.child("Skipbutton12",
+            ClipBuilder("Skipbutton12").look(skip_look()).area(skip_box).spoken("Skip").build(), 0, 0,
             FrameSet(intro::first_scene_frame, last_scene_frame));
 
     b.on(1, [](Clip& in) {

@@ -176,15 +176,20 @@ Look equation(float x, const char* text) {
 
 // [SECTION] Pieces
 
-ClipDefPtr plate_piece(const char* name, Color metal) {
-    return ClipBuilder(name).look(apparatus::plate({0, 0, plate_w, plate_h}, metal)).area(plate_area).build();
+ClipDefPtr plate_piece(const char* name, Color metal, const char* spoken) {
+    return ClipBuilder(name)
+        .look(apparatus::plate({0, 0, plate_w, plate_h}, metal))
+        .area(plate_area)
+        .spoken(spoken)
+        .build();
 }
 
-ClipDefPtr plate_target(const char* name) {
+ClipDefPtr plate_target(const char* name, const char* spoken) {
     return ClipBuilder(name)
         .look(lab::plate_slot({0, 0, plate_w, plate_h}))
         .area(plate_area)
         .transparent()
+        .spoken(spoken)
         .build();
 }
 
@@ -193,7 +198,10 @@ ClipDefPtr plate_target(const char* name) {
 ClipDefPtr zinc_plate() {
     constexpr int period = 48;
     ClipBuilder b("zndrag", period + 1);
-    b.rests().look(apparatus::plate({0, 0, plate_w, plate_h}, palette::zinc)).area(plate_area);
+    b.rests()
+        .look(apparatus::plate({0, 0, plate_w, plate_h}, palette::zinc))
+        .area(plate_area)
+        .spoken("Zinc plate");
     b.on(period + 1, [](Clip& z) { z.go_to_and_play(2); });
     const Look ion = lab::chip({0, 0, 60, 30}, "Zn\u00B2\u207A", palette::card, palette::ink);
     for (int i = 0; i < 3; ++i) {
@@ -312,6 +320,7 @@ struct Tag {
     const char* text;
     const char* slot_hint;
     float x, y;  // the target
+    const char* side() const { return x == zinc_side ? "Zinc" : "Copper"; }
 };
 
 // Copper is the cathode, where hydrogen ions are reduced; zinc the anode, where it is oxidised.
@@ -374,14 +383,19 @@ ClipDefPtr board() {
         face.stroke_width = 3;
         slot.items.insert(slot.items.begin(), face);
         b.child(t.target,
-                ClipBuilder(t.target).look(ui::decor(slot)).area({0, 0, tag_w, tag_h}).transparent().build(),
+                ClipBuilder(t.target)
+                    .look(ui::decor(slot))
+                    .area({0, 0, tag_w, tag_h})
+                    .transparent()
+                    .spoken(std::string(t.side()) + " side: " + t.slot_hint)
+                    .build(),
                 t.x, t.y);
     }
     for (size_t i = 0; i < tags.size(); ++i) {
         const Tag& t = tags[i];
         Look face = ui::button({0, 0, tag_w, tag_h}, t.text, ui::ButtonStyle::Primary, level);
-        b.child(t.piece, ClipBuilder(t.piece).look(face).area({0, 0, tag_w, tag_h}).build(), board_x,
-                board_y + board_pitch * static_cast<float>(i));
+        b.child(t.piece, ClipBuilder(t.piece).look(face).area({0, 0, tag_w, tag_h}).spoken(t.text).build(),
+                board_x, board_y + board_pitch * static_cast<float>(i));
     }
     // A marker stands beside its slot, on the outer side, so it never lies over the placed piece.
     for (const Tag& t : tags) {
@@ -466,13 +480,15 @@ ClipDefPtr build() {
     ClipBuilder b("volta", steps);
     for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s));
 
-    b.child("cudragebox", plate_target("cudragebox"), copper_x - plate_w / 2, plate_top, FrameSet(2));
-    b.child("zndragebox", plate_target("zndragebox"), zinc_x - plate_w / 2, plate_top, FrameSet(3));
+    b.child("cudragebox", plate_target("cudragebox", "Copper side of the cell"), copper_x - plate_w / 2,
+            plate_top, FrameSet(2));
+    b.child("zndragebox", plate_target("zndragebox", "Zinc side of the cell"), zinc_x - plate_w / 2,
+            plate_top, FrameSet(3));
     // The bubbles and the electrons go under the plates, so nothing is drawn over a piece.
     b.child("electronflow", electron_flow(), 0, 0, FrameSet(4, steps));
     b.child("cububle", copper_bubbles(), 0, 0, FrameSet(4, steps));
-    b.child("cudrage", plate_piece("cudrage", palette::copper), tray_copper_x - plate_w / 2, tray_plate_top,
-            FrameSet(2, steps));
+    b.child("cudrage", plate_piece("cudrage", palette::copper, "Copper plate"), tray_copper_x - plate_w / 2,
+            tray_plate_top, FrameSet(2, steps));
     b.child("zndrag", zinc_plate(), tray_zinc_x - plate_w / 2, tray_plate_top, FrameSet(3, steps));
     b.child("zndragg", result_clip(), 0, 0, FrameSet(4, steps));
     b.child("startbutton",

@@ -212,6 +212,7 @@ Look tray_look(int index) {
 ClipBuilder piece_clip(int index, const Look& placed, int frames_count = 2, int placed_from = 2) {
     ClipBuilder b(pieces[static_cast<size_t>(index)].name, frames_count);
     b.rests().look(1, 1, tray_look(index)).look(placed_from, frames_count, placed);
+    b.spoken(pieces[static_cast<size_t>(index)].title);
     return b;
 }
 
@@ -623,7 +624,8 @@ ClipDefPtr daniell_cell_node() {
     // A piece comes into being with its step and stays in the cell after it.
     auto from_piece = [](int index) { return FrameSet(index + 2, frames); };
     const FrameSet working(working_frame, frames);
-    b.child("boxdragdanial", ClipBuilder("boxdragdanial").area(cell::bench).transparent().build(), 0, 0,
+    b.child("boxdragdanial",
+            ClipBuilder("boxdragdanial").area(cell::bench).transparent().spoken("The bench").build(), 0, 0,
             FrameSet(2, 8));
     // Bottom to top: the solutions, the ions in them, the plates, the bridge, the wire, its
     // electrons and the voltmeter over them.

@@ -124,7 +124,8 @@ ClipDefPtr word_cross_quiz_node() {
     w.add_children = [&](ClipBuilder& b) {
         b.child(answer_clip, answer_clip_node(bank.words.front(), lay), 0, 0, FrameSet(1));
         // Pressing the grid instead of the word is the wrong press.
-        b.child("wrongpress", ClipBuilder("wrongpress").area(lay.grid).build(), 0, 0, FrameSet(1));
+        b.child("wrongpress", ClipBuilder("wrongpress").area(lay.grid).spoken("The grid").build(), 0, 0,
+                FrameSet(1));
         b.child("showanswer",
                 ui::button_clip("showanswer", lay.control, "Show me", ui::ButtonStyle::Secondary, level), 0,
                 0, FrameSet(1));
