@@ -1,9 +1,11 @@
 // Nothing covers a control it does not capture: every screen that exists, under every panel
 // that can appear over it, has each armed control reachable and visible, and none of them lies
-// where the banner advert goes. Every control's hit area is at least touch size.
+// where the banner advert goes. Every control and drop target has a name for screen readers, and
+// every control's hit area is at least touch size.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/controls.h"
 #include "game_fixture.h"
@@ -101,6 +103,15 @@ const Screen screens[] = {
     {"level 3 menu after the time-out",
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.elcl3Timemodegame\ntick 4321"},
+    {"level 3 word cross",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.elcl3Wordcross\ntick 2"},
+    {"level 5 word cross",
+     "show level5dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level5dataelectrochemistry.elcl5stage.Wordcrossl5\ntick 2"},
+    {"rate panel",
+     "show LevelsElectrochemistry\nhide Chemistrybarnch\ntick 40\ntap "
+     "LevelsElectrochemistry.ElectrochemistryLeve3e\ntick 2"},
     {"level 4 timed true or false",
      "show level4dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton\ntick 2"},
@@ -121,6 +132,18 @@ const Overlay overlays[] = {
      "3"},
 };
 
+// The drop targets on screen: with tap to place a tap on one places the held piece, so screen
+// readers offer them too.
+std::vector<Clip*> drop_targets(Clip& c) {
+    std::vector<Clip*> out;
+    if (!c.visible_now()) return out;
+    if (c.drop_target() && c.on_screen()) out.push_back(&c);
+    for (const auto& child : c.slots())
+        if (child)
+            for (Clip* t : drop_targets(*child)) out.push_back(t);
+    return out;
+}
+
 class ScreensUncovered : public testing::GameTest {};
 
 TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableAndNamedUnderEveryPanel) {
@@ -136,6 +159,9 @@ TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableAndNamedUnderEve
                     << describe(c) << " lies under the banner advert";
                 EXPECT_FALSE(c.spoken.empty()) << describe(c) << " has no name for screen readers";
             }
+            for (Clip* t : drop_targets(stage().root()))
+                EXPECT_FALSE(t->def().spoken.empty())
+                    << t->path() << ", a drop target, has no name for screen readers";
         }
 }
 

@@ -12,6 +12,10 @@ void play_sound(Clip& from, std::string_view sound_node) {
     at(from, std::string("soundquiz.") + std::string(sound_node)).play();
 }
 
+void announce_answer(Clip& from, bool correct) {
+    announce(services(from), correct ? "Correct" : "Wrong");
+}
+
 void show_toast(Clip& from, std::string_view message) {
     at(from, "banartext.results").go_to_and_stop(1);  // a note replaces the results card in its place
     at(from, "banartext.toast").go_to_and_play(message);

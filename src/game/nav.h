@@ -81,6 +81,9 @@ void play_sound(Clip& from, std::string_view sound_node);
 inline void click(Clip& from) {
     play_sound(from, "clickbuttonsoundd");
 }
+// Tells screen readers how an answer went: "Correct" or "Wrong". The feedback clips and the
+// answer sounds say it as they start, so every way of answering is heard.
+void announce_answer(Clip& from, bool correct);
 // A passing note over the title with a soft click: "comingsoon" for what is not built yet,
 // "locked" for a level not open yet. It moves nothing else.
 void show_toast(Clip& from, std::string_view message);

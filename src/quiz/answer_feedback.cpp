@@ -34,6 +34,7 @@ art::Look badge(bool correct, float scale) {
 ClipDefPtr feedback(std::string kind, bool correct, Action act) {
     ClipBuilder b(std::move(kind), acting_frame);
     b.rests().transparent().pivot(cx, cy);
+    b.on(2, [correct](Clip& clip) { announce_answer(clip, correct); });
     b.on(acting_frame, [act](Clip& clip) {
         act(clip);
         clip.go_to_and_stop(1);

@@ -72,7 +72,11 @@ ClipDefPtr sound_background_node() {
 }
 
 ClipDefPtr sound_quiz_node() {
+    // The answer sounds stand alone for the choices, drops and pieces that play no feedback clip.
+    ClipBuilder correct = sound_node("correctsound", "correct");
+    correct.on(2, [](Clip& s) { announce_answer(s, true); });
     ClipBuilder wrong = sound_node("wrongsound", "wrong", 1, wrong_run_end_frame + 3);
+    wrong.on(2, [](Clip& s) { announce_answer(s, false); });
     wrong.on(wrong_run_end_frame, [](Clip& s) { at(s, "congratulationsb").go_to_and_stop(1); });
 
     // The music is lowered exactly while the prompt speaks: from frame 2 to the wrap.
@@ -85,7 +89,7 @@ ClipDefPtr sound_quiz_node() {
 
     return ClipBuilder("soundquiz")
         .child("clickbuttonsoundd", sound_node("clickbuttonsoundd", "click").build())
-        .child("correctsound", sound_node("correctsound", "correct").build())
+        .child("correctsound", correct.build())
         .child("wrongsound", wrong.build())
         .child("congratulations", sound_node("congratulations", "congratulations").build())
         .child("Choosethecorrectanswersound", choose.build())

@@ -20,6 +20,7 @@
 #include "game/link_check.h"
 #include "game/settings.h"
 #include "platform/web/draw_list.h"
+#include "platform/web/screen_reader.h"
 #include "platform/web/web_network.h"
 #include "platform/web/web_store.h"
 #include "shell/game.h"
@@ -258,6 +259,15 @@ EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     }
 }
 
+// Tab (0), Shift+Tab (1), Enter or Space (2): the game's when the keyboard option is on, and then
+// 1 (the page keeps the browser from acting on it too); 0 and nothing done when it is off.
+EMSCRIPTEN_KEEPALIVE int rq_key(int key) {
+    rq::Game& game = *g_page->game;
+    if (!game.services().a11y.keyboard) return 0;
+    game.key_down(key == 0 ? rq::Key::Tab : key == 1 ? rq::Key::ShiftTab : rq::Key::Enter);
+    return 1;
+}
+
 // The back key; 1 when the game cancelled its default action.
 EMSCRIPTEN_KEEPALIVE int rq_back_key() {
     g_page->game->key_down(rq::Key::Back);
@@ -276,6 +286,22 @@ EMSCRIPTEN_KEEPALIVE void rq_media_arrived(int id, int width, int height, unsign
     item.frame_ms.push_back(0);
     std::free(rgba);
     g_page->media.arrived(id, std::move(item));
+}
+
+// The buttons for screen readers over the canvas now (screen_reader.h), one a line:
+// "KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H" in design units. The page asks when rq_revision moved.
+EMSCRIPTEN_KEEPALIVE const char* rq_reader() {
+    Page& p = *g_page;
+    return hand(rq::web::reader_lines(
+        rq::web::reader_buttons(p.game->stage(), p.game->services().a11y, p.ads.view())));
+}
+
+// What screen readers should announce since the last call, oldest first, one a line; taken.
+EMSCRIPTEN_KEEPALIVE const char* rq_announcements() {
+    std::string lines;
+    for (const std::string& said : std::exchange(g_page->game->services().announcements, {}))
+        lines += said + "\n";
+    return hand(lines);
 }
 
 // Every embedded sound's name, one a line.

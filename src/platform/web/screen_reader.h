@@ -1,0 +1,35 @@
+// What the page offers screen readers over the canvas: one invisible button per control a player
+// can act on, named as the control is spoken, standing over it. Activating one taps the
+// control's centre through the game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ads/house_ads.h"
+#include "game/a11y.h"
+#include "runtime/stage.h"
+
+namespace rq::web {
+
+struct ReaderButton {
+    std::string key;   // the node's path: the page keeps one button per key while it stays
+    std::string name;  // its spoken name
+    art::Rect area;    // on screen, in design units
+    bool operator==(const ReaderButton& o) const {
+        return key == o.key && name == o.name && area.x == o.area.x && area.y == o.area.y &&
+               area.w == o.area.w && area.h == o.area.h;
+    }
+};
+
+// The buttons for the screen as it is, in reading order (top to bottom by rows, left to right in
+// a row): every armed control on screen that a tap at its centre reaches. Pieces count only while
+// a tap holds them (tap to place, or keyboard play), for otherwise a tap on one is a drop that
+// misses, and not once placed; while a piece is held, the drop targets on screen count too. While
+// a house-ads card is up it takes every tap: its one button stands for it.
+std::vector<ReaderButton> reader_buttons(Stage& stage, const A11y& options, const HouseAdsView& ads);
+
+// As the page reads them: one a line, "KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H".
+std::string reader_lines(const std::vector<ReaderButton>& buttons);
+
+}  // namespace rq::web
