@@ -42,7 +42,22 @@ Color under_white(Color c, float ratio = 4.5f);
 // The accent as the face of a control with a white label: accent(level) under_white.
 Color accent_face(int level);
 
-enum class Icon { Back, MusicOn, MusicOff, Exit, Share, Social, Close, Lock, Play, Check, Cross };
+enum class Icon {
+    Back,
+    MusicOn,
+    MusicOff,
+    Exit,
+    Share,
+    Social,
+    Close,
+    Lock,
+    Play,
+    Check,
+    Cross,
+    Gear,
+    Minus,
+    Plus
+};
 
 enum class ButtonStyle { Primary, Secondary, Answer, Danger };
 
@@ -60,6 +75,10 @@ Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill 
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
+// The keyboard focus ring around a control's area: a bright band with a dark edge on both sides,
+// so it reads on the dark backgrounds and on white cards alike. One look per area, kept while
+// the area stays the same (renderers know looks by address).
+art::LookPtr focus_ring(Rect around);
 
 // Clip definitions of the common controls, with their hit area set to the face and their label
 // as their name for screen readers.
