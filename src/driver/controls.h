@@ -10,7 +10,6 @@
 namespace rq {
 
 struct ControlReach {
-    Clip* node = nullptr;
     std::string path;
     std::string spoken;           // its name for screen readers (ClipDef::spoken)
     art::Rect area;               // its hit area on screen, in design units

@@ -17,11 +17,6 @@ Clip* taker(Clip* hit, PointerEvent event) {
     return nullptr;
 }
 
-art::Rect area_of(Stage& stage, Clip& c) {
-    art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
-    return r.empty() ? stage.bounds(c) : r;
-}
-
 // A control takes the focus when a tap at its centre reaches it, as the player's finger would.
 bool reached(Stage& stage, Clip& c, const art::Rect& r) {
     Clip* hit = stage.hit_test(r.cx(), r.cy());
@@ -33,7 +28,7 @@ void collect(Stage& stage, Clip& c, bool holding, std::vector<Spot>& out) {
     if (!c.visible_now()) return;
     const bool control = c.armed(PointerEvent::Tap) || c.armed(PointerEvent::Press);
     if ((control || (holding && c.drop_target())) && c.on_screen()) {
-        const art::Rect r = area_of(stage, c);
+        const art::Rect r = area(stage, c);
         const bool takes = c.drop_target() && holding ? true : !c.placed() && reached(stage, c, r);
         if (takes && !r.empty()) out.push_back({&c, r});
     }
@@ -64,6 +59,11 @@ std::vector<Spot> spots(Stage& stage) {
 }
 
 }  // namespace
+
+art::Rect area(Stage& stage, Clip& c) {
+    art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
+    return r.empty() ? stage.bounds(c) : r;
+}
 
 std::vector<Clip*> focusables(Stage& stage) {
     std::vector<Clip*> out;

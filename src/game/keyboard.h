@@ -15,6 +15,10 @@ namespace rq::keyboard {
 // What takes the focus now, in reading order: top to bottom by rows, left to right in a row.
 std::vector<Clip*> focusables(Stage& stage);
 
+// Where a node that takes the focus stands, in design units: its hit area on screen, else its
+// bounds. Enter presses at its centre.
+art::Rect area(Stage& stage, Clip& node);
+
 // The focus to the next one (or the one before), wrapping; from nothing, to the first (or last).
 void tab(Stage& stage, bool backward = false);
 

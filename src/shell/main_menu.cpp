@@ -118,16 +118,18 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     return l;
 }
 
-ClipBuilder card_clip(const char* kind, Look look, int delay) {
+ClipBuilder card_clip(const char* kind, Look look, int delay, std::string spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
     b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
+    b.spoken(std::move(spoken));
     sa::entrance(b, delay, 7, 70, 0, 0.97f);
     return b;
 }
 
 ClipDefPtr physical_entry() {
     ClipBuilder b = card_clip("Physicalchemistryentry",
-                              branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0);
+                              branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0,
+                              "Physical chemistry");
     // A tappable label: it answers from the moment it is shown with the list.
     b.on(1, [](Clip& entry) {
         entry.arm_tap([](Clip& c) {
@@ -156,31 +158,34 @@ ClipDefPtr branches_control() {
     b.look(1, wait_frame, branches_header(false))
         .look(branches_left_frame, branches_left_frame, branches_header(true))
         .area(ui::touch_area({0, 0, list_w, header_h}))
-        .pivot(list_w / 2, header_h / 2);
+        .pivot(list_w / 2, header_h / 2)
+        .spoken("Show the branches again");
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
     return b.build();
 }
 
-ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay) {
+ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay, const char* spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
         .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
-        .pivot(icon_r + 2, icon_r + 2);
+        .pivot(icon_r + 2, icon_r + 2)
+        .spoken(spoken);
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
 }
 
 ClipDefPtr music_switch() {
-    auto face = [](const char* kind, ui::Icon icon) {
+    auto face = [](const char* kind, ui::Icon icon, const char* spoken) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
             .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
+            .spoken(spoken)
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
-    b.child("musicon", face("musicon", ui::Icon::MusicOn))
-        .child("musicoff", face("musicoff", ui::Icon::MusicOff));
+    b.child("musicon", face("musicon", ui::Icon::MusicOn, "Music: on"))
+        .child("musicoff", face("musicoff", ui::Icon::MusicOff, "Music: off"));
     b.pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, 12, 8, 0, 0, 0.5f);
     b.on(1, [](Clip& sw) {
@@ -278,6 +283,7 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
+    b.spoken(open ? std::string(t.title) : std::string(t.title) + ", coming soon");
     // Rising by 20 from 0.9 of its size, the bottom row stays clear of the bottom bar (its cards
     // end 12 above it), where the out-of-lives card may be up.
     sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
@@ -353,17 +359,20 @@ ClipDefPtr main_menu_node() {
     for (int i = 0; i < 4; ++i)
         b.child(silent[i].node,
                 card_clip(silent[i].node,
-                          branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0)
+                          branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0,
+                          std::string(silent[i].title) + ", coming soon")
                     .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
                     .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
 
     const float top = icon_cy - icon_r - 2;
     b.child("musiconoff", music_switch(), music_cx - icon_r - 2, top);
-    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14), social_cx - icon_r - 2, top);
-    b.child("share", icon_button("share", ui::Icon::Share, 16), share_cx - icon_r - 2, top);
-    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18), exit_cx - icon_r - 2, top);
-    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20), options_cx - icon_r - 2, top);
+    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14, "Our social page"),
+            social_cx - icon_r - 2, top);
+    b.child("share", icon_button("share", ui::Icon::Share, 16, "Share"), share_cx - icon_r - 2, top);
+    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18, "Exit"), exit_cx - icon_r - 2, top);
+    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20, "Options"), options_cx - icon_r - 2,
+            top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
     b.child("optionscard", options_card_node());
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "driver/controls.h"
+#include "game/keyboard.h"
 
 namespace rq::web {
 
@@ -11,31 +12,6 @@ namespace {
 // Armed for press and release but not for a tap: a piece (or the like) that a tap drops at once.
 bool dragged_only(const Clip& c) {
     return c.armed(PointerEvent::Press) && !c.armed(PointerEvent::Tap);
-}
-
-void drop_targets(Stage& stage, Clip& c, std::vector<ReaderButton>& out) {
-    if (!c.visible_now()) return;
-    if (c.drop_target() && c.on_screen()) {
-        const art::Rect area = stage.bounds(c);
-        if (!area.empty()) out.push_back({c.path(), c.def().spoken, area});
-    }
-    for (const auto& child : c.slots())
-        if (child) drop_targets(stage, *child, out);
-}
-
-// Rows from the top: a button joins the row whose first button's centre lies below its top edge;
-// each row is read from the left.
-void reading_order(std::vector<ReaderButton>& buttons) {
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const ReaderButton& a, const ReaderButton& b) { return a.area.y < b.area.y; });
-    for (auto row = buttons.begin(); row != buttons.end();) {
-        const float centre = row->area.cy();
-        auto end =
-            std::find_if(row, buttons.end(), [centre](const ReaderButton& b) { return b.area.y >= centre; });
-        std::stable_sort(row, end,
-                         [](const ReaderButton& a, const ReaderButton& b) { return a.area.x < b.area.x; });
-        row = end;
-    }
 }
 
 }  // namespace
@@ -47,14 +23,12 @@ std::vector<ReaderButton> reader_buttons(Stage& stage, const A11y& options, cons
                  ads.seconds_left > 0 ? "Advert" : "Close the advert",
                  {0, 0, design_width, design_height}}};
     }
+    // What keyboard play visits, less the pieces a tap cannot hold.
     std::vector<ReaderButton> out;
-    for (const ControlReach& c : reach_of_controls(stage)) {
-        if (!c.covered_by.empty() || c.area.empty()) continue;
-        if (dragged_only(*c.node) && (!options.taps_place() || c.node->placed())) continue;
-        out.push_back({c.path, c.spoken, c.area});
+    for (Clip* c : keyboard::focusables(stage)) {
+        if (dragged_only(*c) && !options.taps_place()) continue;
+        out.push_back({c->path(), c->def().spoken, keyboard::area(stage, *c)});
     }
-    if (stage.held()) drop_targets(stage, stage.root(), out);
-    reading_order(out);
     return out;
 }
 

@@ -22,11 +22,10 @@ struct ReaderButton {
     }
 };
 
-// The buttons for the screen as it is, in reading order (top to bottom by rows, left to right in
-// a row): every armed control on screen that a tap at its centre reaches. Pieces count only while
-// a tap holds them (tap to place, or keyboard play), for otherwise a tap on one is a drop that
-// misses, and not once placed; while a piece is held, the drop targets on screen count too. While
-// a house-ads card is up it takes every tap: its one button stands for it.
+// The buttons for the screen as it is: what keyboard play lets the focus visit (game/keyboard.h),
+// in its reading order, save the pieces when no tap can hold them (neither tap to place nor
+// keyboard play is on), for then a tap on one is a drop that misses. While a house-ads card is up
+// it takes every tap: its one button stands for it.
 std::vector<ReaderButton> reader_buttons(Stage& stage, const A11y& options, const HouseAdsView& ads);
 
 // As the page reads them: one a line, "KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H".
