@@ -10,7 +10,8 @@
 //              CPU throttled 4 times; the median of 7 loads, and the slowest
 // idle         10 s of the main menu (its electrons orbit) and of the level 1 quiz with nothing
 //              moving, under a Chromium trace: main-thread work a second, animation frames fired,
-//              frames the game drew, and the time the game's ticks and drawing took
+//              frames the game drew, and the time the game's ticks, drawing and screen-reader
+//              buttons took
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -90,7 +91,8 @@ async function idle(p, read, seconds) {
   return `${(busyMs / seconds).toFixed(2)} ms of main-thread work a second (${tasks.length} tasks), ` +
          `${animationFrames} animation frames fired, ${framesAfter - framesBefore} frames drawn; the game's own: ` +
          `ticks ${((workAfter.tick - workBefore.tick) / seconds).toFixed(2)} ms/s, ` +
-         `drawing ${((workAfter.draw - workBefore.draw) / seconds).toFixed(2)} ms/s`;
+         `drawing ${((workAfter.draw - workBefore.draw) / seconds).toFixed(2)} ms/s, ` +
+         `screen-reader buttons ${((workAfter.reader - workBefore.reader) / seconds).toFixed(2)} ms/s`;
 }
 
 if (run("idle")) {

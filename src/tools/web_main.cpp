@@ -272,13 +272,14 @@ EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     }
 }
 
-// Tab (0), Shift+Tab (1), Enter or Space (2): the game's when the keyboard option is on, and then
-// 1 (the page keeps the browser from acting on it too); 0 and nothing done when it is off.
-EMSCRIPTEN_KEEPALIVE int rq_key(int key) {
-    rq::Game& game = *g_page->game;
-    if (!game.services().a11y.keyboard) return 0;
-    game.key_down(key == 0 ? rq::Key::Tab : key == 1 ? rq::Key::ShiftTab : rq::Key::Enter);
-    return 1;
+// Whether Tab, Shift+Tab, Enter and Space are the game's (the keyboard option, as it is now);
+// when they are not, the page leaves them to the browser.
+EMSCRIPTEN_KEEPALIVE int rq_keyboard() {
+    return g_page->game->services().a11y.keyboard ? 1 : 0;
+}
+// Tab (0), Shift+Tab (1), Enter or Space (2).
+EMSCRIPTEN_KEEPALIVE void rq_key(int key) {
+    g_page->game->key_down(key == 0 ? rq::Key::Tab : key == 1 ? rq::Key::ShiftTab : rq::Key::Enter);
 }
 
 // The back key; 1 when the game cancelled its default action.

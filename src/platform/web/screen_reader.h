@@ -16,10 +16,6 @@ struct ReaderButton {
     std::string key;   // the node's path: the page keeps one button per key while it stays
     std::string name;  // its spoken name
     art::Rect area;    // on screen, in design units
-    bool operator==(const ReaderButton& o) const {
-        return key == o.key && name == o.name && area.x == o.area.x && area.y == o.area.y &&
-               area.w == o.area.w && area.h == o.area.h;
-    }
 };
 
 // The buttons for the screen as it is: what keyboard play lets the focus visit (game/keyboard.h),

@@ -5,6 +5,7 @@
 // [SECTION] Canvas       the draw list of the wasm (draw_list.h) carried out on a 2D context
 // [SECTION] Clock        24 ticks a second from a timer; frames only when something changed
 // [SECTION] Pointer      one pointer at a time, touch or mouse, in design units
+// [SECTION] Access       buttons for screen readers over the controls, announcements, keyboard play
 // [SECTION] Sound        Web Audio for the sounds the stage starts and stops by name
 // [SECTION] Page         storage, links, media, wake lock, back key, visibility, portrait
 "use strict";
@@ -110,6 +111,7 @@
       return;
     }
     pointerInit();
+    accessInit();
     pageInit();
     game._rq_start();
     if (testing) exposeTestHook();
@@ -130,7 +132,8 @@
   let fullRedraw = true;
   let drawnRevision = -1;
   let framesDrawn = 0;  // frames that drew something
-  const work = { tick: 0, draw: 0 };  // milliseconds spent ticking the game and drawing its frames
+  // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
+  const work = { tick: 0, draw: 0, reader: 0 };
 
   // The canvas is sized to its CSS size times the device pixel ratio; the stage is stretched over
   // it on both axes.
@@ -152,6 +155,7 @@
   let pending = null;  // {commands, width, height}
 
   function requestFrame() {
+    readerSync();
     if (!game || pending || stopped) return;
     timed(() => {
       pending = workOut();
@@ -523,6 +527,118 @@
       canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
+  // [SECTION] Access
+
+  // The canvas is hidden from screen readers; over it stands an invisible button for each control
+  // the player can act on, named as the game speaks it (rq_reader). They are asked for again only
+  // when the game's revision moved, and a button is touched only where its line changed, so the
+  // page is left alone while the controls stay as they are and a focused button stays focused.
+  // Activating one taps the control's centre through the game. They take no pointer: touch and
+  // mouse go to the canvas as ever.
+  const reader = $("reader"), said = $("said");
+  const readerButtons = new Map();  // key -> button
+  let readerRevision = -1, readerLines = "";
+  let refocus = false;  // the focused button went with its screen: the next screen's first takes it
+  let keysToGame = false;
+
+  function readerSync() {
+    if (!game || stopped) return;
+    const began = performance.now();
+    try {
+      syncReader();
+    } finally {
+      work.reader += performance.now() - began;
+    }
+  }
+
+  function syncReader() {
+    const revision = game._rq_revision();
+    if (revision !== readerRevision) {
+      readerRevision = revision;
+      keysToGame = game._rq_keyboard() === 1;
+      document.body.classList.toggle("keys-to-game", keysToGame);
+      const lines = text(game._rq_reader());
+      if (lines !== readerLines) readerLines = lines, layReader(lines);
+    }
+    const news = text(game._rq_announcements());
+    if (news) for (const line of news.split("\n")) if (line) announce(line);
+  }
+
+  function layReader(lines) {
+    const focused = document.activeElement;
+    const kept = new Set();
+    let next = reader.firstChild;
+    for (const line of lines.split("\n")) {
+      if (!line) continue;
+      const [key, name, x, y, w, h] = line.split("\t");
+      kept.add(key);
+      let b = readerButtons.get(key);
+      if (!b) {
+        b = document.createElement("button");
+        b.type = "button";
+        b.addEventListener("click", () => tapButton(b));
+        readerButtons.set(key, b);
+      }
+      if (b.textContent !== name) b.textContent = name;
+      const place = `left:${x / designWidth * 100}%;top:${y / designHeight * 100}%;` +
+                    `width:${w / designWidth * 100}%;height:${h / designHeight * 100}%`;
+      if (b.dataset.place !== place) {
+        b.dataset.place = place;
+        b.style.cssText = place;
+        b.dataset.x = Number(x) + Number(w) / 2;
+        b.dataset.y = Number(y) + Number(h) / 2;
+      }
+      if (b === next) next = next.nextSibling;
+      else reader.insertBefore(b, next);  // in reading order
+    }
+    for (const [key, b] of readerButtons) {
+      if (kept.has(key)) continue;
+      if (b === focused) refocus = true;
+      b.remove();
+      readerButtons.delete(key);
+    }
+    if (focused && reader.contains(focused) && document.activeElement !== focused) focused.focus({ preventScroll: true });
+    const lost = !document.activeElement || document.activeElement === document.body;
+    if (refocus && reader.firstChild && lost && !keysToGame) {
+      refocus = false;
+      reader.firstChild.focus({ preventScroll: true });
+    }
+  }
+
+  // A press and a release at the control's centre, as a finger's tap there.
+  function tapButton(b) {
+    if (!game || stopped || pointerId !== null) return;
+    const x = Number(b.dataset.x), y = Number(b.dataset.y);
+    game._rq_pointer(0, x, y);
+    game._rq_pointer(2, x, y);
+    sound.unlock();
+    requestFrame();
+  }
+
+  // The live region says each announcement once; a few stay so that one said twice in a row is
+  // still new to it.
+  function announce(line) {
+    const p = document.createElement("p");
+    p.textContent = line;
+    said.appendChild(p);
+    while (said.childNodes.length > 3) said.firstChild.remove();
+  }
+
+  // With keyboard play on, Tab, Shift+Tab, Enter and Space are the game's; with it off the browser
+  // keeps them, and Tab walks the buttons above.
+  function accessInit() {
+    addEventListener("keydown", (e) => {
+      if (!game || stopped || e.altKey || e.ctrlKey || e.metaKey) return;
+      const key = e.key === "Tab" ? (e.shiftKey ? 1 : 0) : e.key === "Enter" || e.key === " " ? 2 : -1;
+      if (key < 0 || getComputedStyle($("turn")).display !== "none" || !game._rq_keyboard()) return;
+      e.preventDefault();
+      if (reader.contains(document.activeElement)) document.activeElement.blur();  // one focus ring, the game's
+      if (key === 2 && e.repeat) return;  // a held Enter taps once
+      game._rq_key(key);
+      requestFrame();
+    });
+  }
+
   // [SECTION] Sound
 
   // As on the desktop: a one-shot sound plays once per start, each on its own; a stop fades out
@@ -737,6 +853,7 @@
     keepAwake,
     exit() {
       stopped = true;
+      reader.replaceChildren();
       clearTimeout(clockTimer);
       sound.suspend(true);
       $("closed").hidden = false;
