@@ -1,5 +1,6 @@
 // Shared by the browser tests and benchmarks: a loopback server for the site, and Debian's
 // chromium through playwright-core in a phone's context with a fresh profile of its own.
+import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { existsSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -93,6 +94,30 @@ export async function tapControl(page, read, path) {
 }
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+// Polls until `check` gives true, and fails with what it gave last.
+export async function until(what, check, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last === true) return;
+    await sleep(50);
+  }
+  assert.fail(`${what}: ${JSON.stringify(last)}`);
+}
+
+// The game at `server` (serve()) with the test hook, in a fresh phone, once it has started;
+// `read` reads the page, `errors` gathers its uncaught errors.
+export async function openGame(server, viewport = landscape, name = "phone") {
+  const p = await phone(viewport, name);
+  p.errors = [];
+  p.page.on("pageerror", (e) => p.errors.push(e.message));
+  await p.page.goto(server.url + "?test");
+  p.read = await reader(p.page);
+  await started(p.read);
+  return p;
+}
 
 // Drags a node onto another by touch: a finger down at the piece's centre, moving in steps, and
 // up at the target's centre (centres from the driver's `print` bounds, in CSS pixels).

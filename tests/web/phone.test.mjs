@@ -7,7 +7,8 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { dragByTouch, landscape, node, phone, portrait, reader, serve, sleep, started, tapControl } from "./harness.mjs";
+import { dragByTouch, landscape, node, openGame, phone, portrait, reader, serve, sleep, started, tapControl, until }
+  from "./harness.mjs";
 
 const screens = join(process.env.RQ_WEB_SCRATCH || "build/wasm-browser/bt", "screens");
 mkdirSync(screens, { recursive: true });
@@ -16,28 +17,7 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
-// Opens the game in a fresh phone; `errors` gathers the page's uncaught errors.
-async function open(viewport = landscape, name = "phone") {
-  const p = await phone(viewport, name);
-  p.errors = [];
-  p.page.on("pageerror", (e) => p.errors.push(e.message));
-  await p.page.goto(server.url + "?test");
-  p.read = await reader(p.page);
-  await started(p.read);
-  return p;
-}
-
-// Polls until `check` holds, and fails with what it last saw.
-async function until(what, check, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last === true) return;
-    await sleep(50);
-  }
-  assert.fail(`${what}: ${JSON.stringify(last)}`);
-}
+const open = (viewport = landscape, name = "phone") => openGame(server, viewport, name);
 
 // Taps a control once it is on screen and reached.
 async function tap(p, path) {

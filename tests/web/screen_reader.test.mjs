@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 
-import { landscape, node, phone, reader, serve, sleep, started } from "./harness.mjs";
+import { landscape, node, openGame, serve, sleep, until } from "./harness.mjs";
 
 const screens = join(process.env.RQ_WEB_SCRATCH || "build/wasm-browser/bt", "screens");
 mkdirSync(screens, { recursive: true });
@@ -16,26 +16,7 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
-async function open(name) {
-  const p = await phone(landscape, name);
-  p.errors = [];
-  p.page.on("pageerror", (e) => p.errors.push(e.message));
-  await p.page.goto(server.url + "?test");
-  p.read = await reader(p.page);
-  await started(p.read);
-  return p;
-}
-
-async function until(what, check, timeoutMs = 10000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last === true) return;
-    await sleep(50);
-  }
-  assert.fail(`${what}: ${JSON.stringify(last)}`);
-}
+const open = (name) => openGame(server, landscape, name);
 
 const said = (p) => p.read(`document.getElementById("said").textContent`);
 const readerNames = (p) => p.read(`[...document.querySelectorAll("#reader button")].map((b) => b.textContent)`);
@@ -57,11 +38,8 @@ test("the page's buttons walk from the main menu to a quiz answer, and the answe
   const p = await open("reader");
   try {
     assert.equal(await p.page.locator("#game").getAttribute("aria-hidden"), "true");
-    await activate(p, "Physical chemistry");
-    await activate(p, "Skip");
-    await activate(p, "Electrochemistry");
-    await activate(p, "Level 1: Redox basics");
-    await activate(p, "Choose the answer");
+    for (const name of ["Physical chemistry", "Skip", "Electrochemistry", "Level 1: Redox basics", "Choose the answer"])
+      await activate(p, name);
     const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
     await until("the quiz on screen", async () => (await node(p.read, quiz)).onscreen === "1");
     await until("question 1 announced", async () => (await said(p)).includes("Question 1 of 10") || said(p));

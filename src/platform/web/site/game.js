@@ -163,12 +163,12 @@
     if (pending) requestAnimationFrame(() => timed(drawPending));
   }
 
-  function timed(f) {
+  function timed(f, what = "draw") {
     const began = performance.now();
     try {
       f();
     } finally {
-      work.draw += performance.now() - began;
+      work[what] += performance.now() - began;
     }
   }
 
@@ -542,13 +542,7 @@
   let keysToGame = false;
 
   function readerSync() {
-    if (!game || stopped) return;
-    const began = performance.now();
-    try {
-      syncReader();
-    } finally {
-      work.reader += performance.now() - began;
-    }
+    if (game && !stopped) timed(syncReader, "reader");
   }
 
   function syncReader() {
