@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/a11y.h"
+#include "game/fakes.h"
 #include "game/keyboard.h"
 #include "game/paths.h"
 #include "game_fixture.h"
@@ -96,9 +98,12 @@ public:
     using GameTest::frame;
     using GameTest::lives_lost;
     using GameTest::playing;
+    using GameTest::relaunch;
     using GameTest::run;
     using GameTest::shown;
     using GameTest::stage;
+    using GameTest::stored;
+    using GameTest::tap;
     using GameTest::tick;
     // The trace of an activity played by drags, or by taps with tap to place on.
     std::string play(const Activity& a, bool by_taps) {
@@ -228,6 +233,82 @@ TEST(Access, WithTheOptionOffKeysDoNothing) {
     p.run("key tab\nkey enter");
     EXPECT_EQ(p.stage().focus(), nullptr);
     EXPECT_FALSE(p.shown("PhysicalChemistryintro") && p.playing("PhysicalChemistryintro"));
+}
+
+TEST(Access, TheOptionsCardStoresEachChangeAndItActsAtOnceAndAfterARelaunch) {
+    const std::string card = "Chemistrybarnch.optionscard";
+    Player p;
+    p.tick(40);
+    EXPECT_FALSE(p.shown(card));
+    p.tap("Chemistrybarnch.optionsbut");
+    ASSERT_TRUE(p.shown(card));
+    EXPECT_EQ(p.frame(card + ".keyboardplay"), 1);
+    EXPECT_EQ(p.frame(card + ".timernormal"), 2);
+    EXPECT_EQ(p.frame(card + ".musiclevel"), 11);
+    // Nothing is written until a choice changes.
+    EXPECT_EQ(p.stored("a11y", "keyboard"), "-");
+
+    p.tap(card + ".keyboardplay");
+    p.tap(card + ".taptoplace");
+    p.tap(card + ".timerfour");
+    for (int i = 0; i < 3; ++i) p.tap(card + ".effectsdown");
+    p.tap(card + ".voicedown");
+    p.tap(card + ".voiceup");
+    EXPECT_EQ(p.frame(card + ".keyboardplay"), 2);
+    EXPECT_EQ(p.frame(card + ".timerfour"), 2);
+    EXPECT_EQ(p.frame(card + ".timernormal"), 1);
+    EXPECT_EQ(p.frame(card + ".effectslevel"), 8);
+    const A11y& now = p.stage().services().a11y;
+    EXPECT_TRUE(now.keyboard);
+    EXPECT_TRUE(now.tap_to_place);
+    EXPECT_EQ(now.timer_scale, 4);
+    EXPECT_EQ(now.effects_volume, 70);
+    EXPECT_EQ(now.voice_volume, 100);
+    EXPECT_EQ(p.stored("a11y", "keyboard"), "1");
+    EXPECT_EQ(p.stored("a11y", "timerScale"), "4");
+    EXPECT_EQ(p.stored("a11y", "effectsVolume"), "70");
+    EXPECT_EQ(p.stored("a11y", "musicVolume"), "-");    // never changed, never written
+    EXPECT_EQ(p.stored("a11y", "voiceVolume"), "100");  // down and up again
+
+    // Keyboard play acts at once: Tab moves a focus inside the card, which covers the menu.
+    p.run("key tab");
+    ASSERT_NE(keyboard::focused(p.stage()), nullptr);
+    EXPECT_EQ(keyboard::focused(p.stage())->path().rfind(card, 0), 0u);
+    p.tap(card + ".keyboardplay");
+    EXPECT_EQ(p.stage().focus(), nullptr);  // turned off, the ring goes
+
+    p.tap(card + ".closeoptions");
+    EXPECT_FALSE(p.shown(card));
+    p.relaunch();
+    EXPECT_EQ(p.stage().services().a11y.timer_scale, 4);
+    EXPECT_FALSE(p.stage().services().a11y.keyboard);
+    EXPECT_EQ(p.stage().services().a11y.effects_volume, 70);
+}
+
+TEST(Access, StoredOptionsThatAreMissingOrBadReadAsTheirDefaults) {
+    struct Case {
+        const char *property, *value;
+        A11y want;
+    };
+    A11y on;
+    on.tap_to_place = true;
+    A11y half;
+    half.music_volume = 50;
+    A11y twice;
+    twice.timer_scale = 2;
+    A11y off;
+    off.timer_scale = 0;
+    const Case cases[] = {
+        {"tapToPlace", "1", on},     {"tapToPlace", "yes", {}},   {"tapToPlace", "", {}},
+        {"musicVolume", "50", half}, {"musicVolume", "101", {}},  {"musicVolume", "-5", {}},
+        {"musicVolume", "5x", {}},   {"musicVolume", "0050", {}}, {"timerScale", "2", twice},
+        {"timerScale", "0", off},    {"timerScale", "3", {}},     {"timerScale", "8", {}},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        store.write("a11y", c.property, c.value);
+        EXPECT_EQ(load_a11y(store), c.want) << c.property << "=" << c.value;
+    }
 }
 
 }  // namespace
