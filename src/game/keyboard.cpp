@@ -103,16 +103,21 @@ Clip* focused(Stage& stage) {
 
 art::Rect ring(Stage& stage) {
     if (!stage.focus()) return {};
-    for (const Spot& s : spots(stage)) {
-        if (s.node != stage.focus()) continue;
-        // Around what the player sees, which may be smaller than the touch area.
-        Clip& c = *s.node;
-        art::Rect drawn;
-        for (const art::Look* l : c.def().looks_at(c.frame_now()))
-            for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
-        return drawn.empty() ? s.area : stage.transform_of(c).apply(drawn);
-    }
+    for (const Spot& s : spots(stage))
+        if (s.node == stage.focus()) return drawn_area(stage, *s.node);  // not the larger touch area
     return {};
+}
+
+art::Rect drawn_area(Stage& stage, Clip& c) {
+    art::Rect drawn;
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
+    return drawn.empty() ? area_of(stage, c) : stage.transform_of(c).apply(drawn);
+}
+
+art::Rect held_area(Stage& stage) {
+    Clip* held = stage.held();
+    return held && held->on_screen() ? drawn_area(stage, *held) : art::Rect{};
 }
 
 }  // namespace rq::keyboard
