@@ -17,6 +17,11 @@ Clip* taker(Clip* hit, PointerEvent event) {
     return nullptr;
 }
 
+art::Rect area_of(Stage& stage, Clip& c) {
+    art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
+    return r.empty() ? stage.bounds(c) : r;
+}
+
 // A control takes the focus when a tap at its centre reaches it, as the player's finger would.
 bool reached(Stage& stage, Clip& c, const art::Rect& r) {
     Clip* hit = stage.hit_test(r.cx(), r.cy());
@@ -28,7 +33,7 @@ void collect(Stage& stage, Clip& c, bool holding, std::vector<Spot>& out) {
     if (!c.visible_now()) return;
     const bool control = c.armed(PointerEvent::Tap) || c.armed(PointerEvent::Press);
     if ((control || (holding && c.drop_target())) && c.on_screen()) {
-        const art::Rect r = area(stage, c);
+        const art::Rect r = area_of(stage, c);
         const bool takes = c.drop_target() && holding ? true : !c.placed() && reached(stage, c, r);
         if (takes && !r.empty()) out.push_back({&c, r});
     }
@@ -60,9 +65,8 @@ std::vector<Spot> spots(Stage& stage) {
 
 }  // namespace
 
-art::Rect area(Stage& stage, Clip& c) {
-    art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
-    return r.empty() ? stage.bounds(c) : r;
+art::Rect area(Stage& stage, Clip& node) {
+    return area_of(stage, node);
 }
 
 std::vector<Clip*> focusables(Stage& stage) {
@@ -103,16 +107,21 @@ Clip* focused(Stage& stage) {
 
 art::Rect ring(Stage& stage) {
     if (!stage.focus()) return {};
-    for (const Spot& s : spots(stage)) {
-        if (s.node != stage.focus()) continue;
-        // Around what the player sees, which may be smaller than the touch area.
-        Clip& c = *s.node;
-        art::Rect drawn;
-        for (const art::Look* l : c.def().looks_at(c.frame_now()))
-            for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
-        return drawn.empty() ? s.area : stage.transform_of(c).apply(drawn);
-    }
+    for (const Spot& s : spots(stage))
+        if (s.node == stage.focus()) return drawn_area(stage, *s.node);  // not the larger touch area
     return {};
+}
+
+art::Rect drawn_area(Stage& stage, Clip& c) {
+    art::Rect drawn;
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
+    return drawn.empty() ? area_of(stage, c) : stage.transform_of(c).apply(drawn);
+}
+
+art::Rect held_area(Stage& stage) {
+    Clip* held = stage.held();
+    return held && held->on_screen() ? drawn_area(stage, *held) : art::Rect{};
 }
 
 }  // namespace rq::keyboard

@@ -112,7 +112,8 @@ bool env_flag(const char* name) {
 int usage(FILE* to) {
     std::fprintf(to,
                  "usage: redoxquest\n"
-                 "Plays Redox Quest in a window. F11 switches full screen; Escape is the back key.\n");
+                 "Plays Redox Quest in a window. F11 switches full screen; Escape is the back key.\n"
+                 "With keyboard play on (the gear on the main menu), Tab, Shift+Tab and Enter play.\n");
     return to == stderr ? 2 : 0;
 }
 

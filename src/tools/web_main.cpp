@@ -234,8 +234,9 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     if (full) g_page->draw.forget();
     rq_revision();  // the ads' look as they are now
     Page& p = *g_page;
-    const rq::art::Rect ring = rq::keyboard::ring(p.game->stage());
-    const rq::art::LookPtr ring_look = ring.empty() ? nullptr : rq::ui::focus_ring(ring);
+    rq::Stage& stage = p.game->stage();
+    const rq::art::LookPtr ring_look =
+        rq::ui::access_overlay(rq::keyboard::ring(stage), rq::keyboard::held_area(stage));
     if (p.over_ads != p.ads_look || p.over_ring != ring_look) {
         p.over_ads = p.ads_look, p.over_ring = ring_look;
         p.over = !ring_look    ? p.ads_look

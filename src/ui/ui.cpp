@@ -249,25 +249,40 @@ Look join(Look a, const Look& b) {
     return a;
 }
 
-art::LookPtr focus_ring(Rect around) {
-    static thread_local Rect last{};
-    static thread_local art::LookPtr look;
-    if (look && last.x == around.x && last.y == around.y && last.w == around.w && last.h == around.h)
-        return look;
-    constexpr float gap = 6, band = 5;
+namespace {
+
+// A rounded band `gap` outside `around`.
+Item band(Rect around, float gap, float width, Color c) {
     const Rect r{around.x - gap, around.y - gap, around.w + 2 * gap, around.h + 2 * gap};
-    const float radius = std::min(r.h / 2, 28.f);
-    auto ring = [&](float grow, float width, Color c) {
-        art::Item it = rect_item({r.x - grow, r.y - grow, r.w + 2 * grow, r.h + 2 * grow}, Color::hex(0, 0),
-                                 radius + grow);
-        it.fill = art::Paint::none();
-        it.stroke = art::Paint::solid(c);
-        it.stroke_width = width;
-        return decor(it);
-    };
-    const Color edge = palette::deep;
-    look = std::make_shared<const Look>(Look{{ring(0, band + 4, edge), ring(0, band, Color::hex(0xFFD23F))}});
-    last = around;
+    Item it = rect_item(r, Color::hex(0, 0), std::min(r.h / 2, 28.f));
+    it.fill = Paint::none();
+    it.stroke = Paint::solid(c);
+    it.stroke_width = width;
+    return decor(it);
+}
+
+bool same(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+art::LookPtr access_overlay(Rect focus, Rect held) {
+    static thread_local Rect last_focus{}, last_held{};
+    static thread_local art::LookPtr look;
+    if (focus.empty() && held.empty()) return nullptr;
+    if (look && same(focus, last_focus) && same(held, last_held)) return look;
+    Look l;
+    if (!held.empty()) {
+        l.items.push_back(band(held, 4, 10, palette::deep));
+        l.items.push_back(band(held, 4, 6, Color::hex(0x4FD1E8)));
+    }
+    if (!focus.empty()) {
+        l.items.push_back(band(focus, 6, 9, palette::deep));
+        l.items.push_back(band(focus, 6, 5, Color::hex(0xFFD23F)));
+    }
+    look = std::make_shared<const Look>(std::move(l));
+    last_focus = focus, last_held = held;
     return look;
 }
 

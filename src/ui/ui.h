@@ -75,10 +75,11 @@ Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill 
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
-// The keyboard focus ring around a control's area: a bright band with a dark edge on both sides,
-// so it reads on the dark backgrounds and on white cards alike. One look per area, kept while
-// the area stays the same (renderers know looks by address).
-art::LookPtr focus_ring(Rect around);
+// Drawn over the scene for access play: the keyboard focus ring around `focus` (a bright band with
+// a dark edge, so it reads on the dark backgrounds and on white cards alike) and a sky-blue band
+// round the piece held by tap to place (`held`). Either may be empty; null when both are. One
+// look per pair of areas, kept while they stay the same (renderers know looks by address).
+art::LookPtr access_overlay(Rect focus, Rect held);
 
 // Clip definitions of the common controls, with their hit area set to the face and their label
 // as their name for screen readers.

@@ -902,10 +902,9 @@ Transform Renderer::view(int width, int height) {
 
 namespace {
 
-// The focus ring while keyboard play has a focus; null otherwise.
+// The focus ring and the held piece's band; null when there is neither.
 art::LookPtr focus_overlay(Stage& stage) {
-    const art::Rect r = keyboard::ring(stage);
-    return r.empty() ? nullptr : ui::focus_ring(r);
+    return ui::access_overlay(keyboard::ring(stage), keyboard::held_area(stage));
 }
 
 }  // namespace
