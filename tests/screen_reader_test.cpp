@@ -107,6 +107,19 @@ TEST_F(ScreenReader, TheQuestionNumberIsAnnouncedAsItsDisplayShowsIt) {
     EXPECT_EQ(said(), "");  // the display cleared says nothing
 }
 
+TEST_F(ScreenReader, TheResultsCardIsReadOutWithItsFinalCounts) {
+    run(open_level1_quiz);
+    tap(level1_quiz + ".wrong");
+    tick(23);
+    for (int k = 1; k <= 10; ++k) {
+        tap(level1_quiz + ".correct");
+        tick(23);
+    }
+    said();
+    tick(2);  // the card counts again a tick after it comes up: the last answer's feedback counts then
+    EXPECT_EQ(said(), "Results: 10 right, 1 wrong, 3 stars, best 3 stars");
+}
+
 TEST_F(ScreenReader, ButtonsStandForTheControlsATapReachesInReadingOrder) {
     run(open_level1_quiz);
     const std::vector<std::string> quiz = names();

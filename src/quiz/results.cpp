@@ -57,6 +57,15 @@ void count_play(Clip& card) {
     set_number(below(card, "playwrong"), wrong);
 }
 
+// What the card shows, for screen readers, once its counts are final.
+void announce_results(Clip& card) {
+    auto shown = [&card](const char* child) { return below(card, child).frame() - 1; };
+    auto stars = [](int n) { return std::to_string(n) + (n == 1 ? " star" : " stars"); };
+    announce(services(card), "Results: " + std::to_string(shown("playright")) + " right, " +
+                                 std::to_string(shown("playwrong")) + " wrong, " + stars(shown("playstars")) +
+                                 ", best " + stars(shown("beststars")));
+}
+
 art::Look card_look() {
     art::Look l = ui::card(strip, ui::palette::card, strip.h / 2);
     const float y = strip.y, h = strip.h;
@@ -91,7 +100,10 @@ ClipDefPtr card_node() {
     });
     // The last answer's feedback counts on the tick the quiz ends, after the quiz has acted: the
     // counts are read again a tick later.
-    b.on(3, count_play);
+    b.on(3, [](Clip& card) {
+        count_play(card);
+        announce_results(card);
+    });
     b.on(2 + shown_ticks, [](Clip& card) { card.go_to_and_stop(1); });
     return b.build();
 }
