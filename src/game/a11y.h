@@ -7,14 +7,15 @@
 
 namespace rq {
 
+class Stage;
 class Store;
 
 struct A11y {
-    bool tap_to_place = false;   // pieces also move by a tap on the piece and a tap on a target
-    bool keyboard = false;       // Tab, Shift+Tab and Enter play the game
-    bool reduced_motion = false; // slides, shakes and pops drawn as short fades
-    int timer_scale = 1;         // countdowns run this many times longer; 0: no countdown
-    int music_volume = 100;      // 0 to 100
+    bool tap_to_place = false;    // pieces also move by a tap on the piece and a tap on a target
+    bool keyboard = false;        // Tab, Shift+Tab and Enter play the game
+    bool reduced_motion = false;  // slides, shakes and pops drawn as short fades
+    int timer_scale = 1;          // countdowns run this many times longer; 0: no countdown
+    int music_volume = 100;       // 0 to 100
     int effects_volume = 100;
     int voice_volume = 100;
 
@@ -25,10 +26,15 @@ struct A11y {
 
 inline constexpr const char* a11y_record = "a11y";
 
-// The stored options; what is missing or bad reads as its default. Reads only.
-A11y load_a11y(Store& store);
+// The stored options; what is missing or bad reads as its default in `defaults` (a front end may
+// start an option from the device's own setting). Reads only.
+A11y load_a11y(Store& store, const A11y& defaults = {});
 // Writes the properties that differ from what is stored.
 void save_a11y(Store& store, const A11y& options);
+
+// Whether the stage's game draws motion calmly now: the live option, read at every frame. Off for
+// a stage without services.
+bool reduced_motion(const Stage& stage);
 
 // The allowed timer scales, in the order the options card offers them.
 inline constexpr int timer_scales[] = {1, 2, 4, 0};
