@@ -54,9 +54,9 @@ bool reduced_motion(const Stage& stage) {
     return stage.has_services() && stage.services().a11y.reduced_motion;
 }
 
-void save_a11y(Store& store, const A11y& o) {
-    // Only what changed is written: an option never touched stays absent, at its default.
-    const A11y was = load_a11y(store);
+void save_a11y(Store& store, const A11y& was, const A11y& o) {
+    // Only what the player changed is written: an option never touched stays absent, so one that
+    // started from the device's setting goes on following it.
     auto put = [&store](const char* property, auto now, auto before) {
         if (now == before) return;
         if constexpr (std::is_same_v<decltype(now), bool>)
