@@ -285,6 +285,18 @@ TEST(Access, TheOptionsCardStoresEachChangeAndItActsAtOnceAndAfterARelaunch) {
     EXPECT_EQ(p.stage().services().a11y.effects_volume, 70);
 }
 
+TEST(Access, ASavedChangeWritesOnlyWhatChangedSoADeviceSettingIsNotStored) {
+    MemoryStore store;
+    A11y from_device;
+    from_device.reduced_motion = true;  // the browser asks for calm motion; nothing is stored
+    A11y now = from_device;
+    now.keyboard = true;
+    save_a11y(store, from_device, now);
+    EXPECT_EQ(store.read("a11y", "keyboard"), std::optional<std::string>("1"));
+    EXPECT_EQ(store.read("a11y", "reducedMotion"), std::nullopt);
+    EXPECT_EQ(load_a11y(store, from_device), now);
+}
+
 TEST(Access, StoredOptionsThatAreMissingOrBadReadAsTheirDefaults) {
     struct Case {
         const char *property, *value;

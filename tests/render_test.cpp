@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "game/services.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -832,6 +833,48 @@ TEST(RenderText, TheGameFaceHasAGlyphForEveryCharacterOfTheContent) {
     pango_font_description_free(fd);
     g_object_unref(layout);
     g_object_unref(ctx);
+}
+
+// With reduced motion a frame of motion is drawn where the motion settles, fading in; the option
+// is read at every frame, so turning it on or off redraws what it changes.
+TEST(RenderChanges, ReducedMotionDrawsASlideStillAndFadedAsSoonAsItIsOn) {
+    // Frames 1 and 2 slide in from 300 to the right; frame 3 is where it settles.
+    ClipDefPtr slide = ClipBuilder("slide", 3)
+                           .rests()
+                           .look(look_of(box({0, 0, 100, 100}, red)))
+                           .pose(1, {.dx = 300})
+                           .pose(2, {.dx = 150})
+                           .motion(1, 2)
+                           .build();
+    auto stage = launched(ClipBuilder("root").look(backdrop(black)).child("slide", slide, 200, 200).build());
+    Services services;
+    stage->set_services(&services);
+    const int w = 1280, h = 720;
+    Target target(w, h);
+    Renderer renderer;
+    renderer.draw_changes(*stage, target.cr, w, h);
+    auto pixel = [&](int x, int y) {
+        cairo_surface_flush(target.surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(target.surface) + y * cairo_image_surface_get_stride(target.surface);
+        uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+        return Rgb{int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+    };
+    EXPECT_EQ(pixel(550, 250), kRed);
+    EXPECT_EQ(pixel(250, 250), (Rgb{0, 0, 0}));
+
+    services.a11y.reduced_motion = true;
+    EXPECT_FALSE(renderer.draw_changes(*stage, target.cr, w, h).empty());
+    EXPECT_EQ(pixel(550, 250), (Rgb{0, 0, 0}));
+    EXPECT_TRUE(near(pixel(250, 250), Rgb{128, 0, 0}, 2)) << pixel(250, 250);  // half of a two-frame fade
+    stage->find("slide")->go_to_and_stop(2);
+    renderer.draw_changes(*stage, target.cr, w, h);
+    EXPECT_EQ(pixel(250, 250), kRed);
+
+    services.a11y.reduced_motion = false;
+    renderer.draw_changes(*stage, target.cr, w, h);
+    EXPECT_EQ(pixel(400, 250), kRed);
+    EXPECT_EQ(pixel(250, 250), (Rgb{0, 0, 0}));
 }
 
 }  // namespace

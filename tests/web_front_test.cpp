@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/root_nodes.h"
+#include "game/services.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/web_network.h"
 #include "platform/web/web_store.h"
@@ -297,6 +298,44 @@ TEST(WebDrawList, TextGoesToThePageWithItsBoxAndStyle) {
     EXPECT_EQ(std::vector<float>(text->args.begin() + 2, text->args.begin() + 9),
               (std::vector<float>{100, 600, 400, 60, 30, 700, 0}));
     EXPECT_EQ(text->args[9], 1) << "centred";
+}
+
+TEST(WebDrawList, ReducedMotionDrawsASlideStillAndFadedAsSoonAsItIsOn) {
+    // Frames 1 and 2 slide in from 300 to the right; frame 3 is where it settles.
+    ClipDefPtr slide = ClipBuilder("slide", 3)
+                           .rests()
+                           .look(Look{{box({0, 0, 100, 100}, Color::hex(0xB87333))}})
+                           .pose(1, {.dx = 300})
+                           .pose(2, {.dx = 150})
+                           .motion(1, 2)
+                           .build();
+    Stage stage(ClipBuilder("root")
+                    .look(Look{{box({0, 0, 1280, 720}, Color::hex(0x0E3B4F))}})
+                    .child("slide", slide, 200, 200)
+                    .build());
+    stage.launch();
+    Services services;
+    stage.set_services(&services);
+    DrawList list;
+    // Where the slide's look is drawn (the x of its matrix, at the design size) and the layer
+    // alphas of the frame.
+    auto drawn = [&] {
+        std::vector<Command> cmds = decode(list, list.frame(stage, 1280, 720));
+        std::vector<float> xs, alphas;
+        for (const Command& c : cmds) {
+            if (c.op == Op::Matrix && c.args[4] != 0) xs.push_back(c.args[4]);
+            if (c.op == Op::GroupEnd) alphas.push_back(c.args[0]);
+        }
+        return std::pair{xs, alphas};
+    };
+    using Floats = std::vector<float>;
+    EXPECT_EQ(drawn(), std::pair(Floats{500}, Floats{}));
+    services.a11y.reduced_motion = true;
+    EXPECT_EQ(drawn(), std::pair(Floats{200}, Floats{0.5f}));  // half of a two-frame fade
+    stage.find("slide")->go_to_and_stop(2);
+    EXPECT_EQ(drawn(), std::pair(Floats{200}, Floats{}));
+    services.a11y.reduced_motion = false;
+    EXPECT_EQ(drawn(), std::pair(Floats{350}, Floats{}));
 }
 
 // [SECTION] The store

@@ -18,40 +18,45 @@ std::optional<int> whole(const std::optional<std::string>& s) {
     return v;
 }
 
-bool flag(Store& store, const char* property) {
-    return store.read(a11y_record, property) == std::optional<std::string>("1");
+bool flag(Store& store, const char* property, bool otherwise) {
+    const std::optional<std::string> v = store.read(a11y_record, property);
+    return v == "1" ? true : v == "0" ? false : otherwise;
 }
 
-int volume(Store& store, const char* property) {
+int volume(Store& store, const char* property, int otherwise) {
     std::optional<int> v = whole(store.read(a11y_record, property));
-    return v && *v >= 0 && *v <= 100 ? *v : 100;
+    return v && *v >= 0 && *v <= 100 ? *v : otherwise;
 }
 
-int scale(Store& store) {
+int scale(Store& store, int otherwise) {
     std::optional<int> v = whole(store.read(a11y_record, "timerScale"));
     if (v)
         for (int s : timer_scales)
             if (*v == s) return s;
-    return 1;
+    return otherwise;
 }
 
 }  // namespace
 
-A11y load_a11y(Store& store) {
+A11y load_a11y(Store& store, const A11y& d) {
     A11y o;
-    o.tap_to_place = flag(store, "tapToPlace");
-    o.keyboard = flag(store, "keyboard");
-    o.reduced_motion = flag(store, "reducedMotion");
-    o.timer_scale = scale(store);
-    o.music_volume = volume(store, "musicVolume");
-    o.effects_volume = volume(store, "effectsVolume");
-    o.voice_volume = volume(store, "voiceVolume");
+    o.tap_to_place = flag(store, "tapToPlace", d.tap_to_place);
+    o.keyboard = flag(store, "keyboard", d.keyboard);
+    o.reduced_motion = flag(store, "reducedMotion", d.reduced_motion);
+    o.timer_scale = scale(store, d.timer_scale);
+    o.music_volume = volume(store, "musicVolume", d.music_volume);
+    o.effects_volume = volume(store, "effectsVolume", d.effects_volume);
+    o.voice_volume = volume(store, "voiceVolume", d.voice_volume);
     return o;
 }
 
-void save_a11y(Store& store, const A11y& o) {
-    // Only what changed is written: an option never touched stays absent, at its default.
-    const A11y was = load_a11y(store);
+bool reduced_motion(const Stage& stage) {
+    return stage.has_services() && stage.services().a11y.reduced_motion;
+}
+
+void save_a11y(Store& store, const A11y& was, const A11y& o) {
+    // Only what the player changed is written: an option never touched stays absent, so one that
+    // started from the device's setting goes on following it.
     auto put = [&store](const char* property, auto now, auto before) {
         if (now == before) return;
         if constexpr (std::is_same_v<decltype(now), bool>)

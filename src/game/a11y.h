@@ -7,6 +7,7 @@
 
 namespace rq {
 
+class Stage;
 class Store;
 
 struct A11y {
@@ -25,10 +26,15 @@ struct A11y {
 
 inline constexpr const char* a11y_record = "a11y";
 
-// The stored options; what is missing or bad reads as its default. Reads only.
-A11y load_a11y(Store& store);
-// Writes the properties that differ from what is stored.
-void save_a11y(Store& store, const A11y& options);
+// The stored options; what is missing or bad reads as its default in `defaults` (a front end may
+// start an option from the device's own setting). Reads only.
+A11y load_a11y(Store& store, const A11y& defaults = {});
+// Writes the properties where `now` differs from `before`, the options as they were.
+void save_a11y(Store& store, const A11y& before, const A11y& now);
+
+// Whether the stage's game draws motion calmly now: the live option, read at every frame. Off for
+// a stage without services.
+bool reduced_motion(const Stage& stage);
 
 // The allowed timer scales, in the order the options card offers them.
 inline constexpr int timer_scales[] = {1, 2, 4, 0};

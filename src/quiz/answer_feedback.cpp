@@ -12,7 +12,8 @@ namespace rq {
 namespace {
 
 constexpr int acting_frame = 24;
-constexpr float cx = 1172, cy = 132;  // over the question card's corner, clear of its text and answers
+constexpr int pop_end = 8, shake_end = 11;  // the tick's growing and settling, the cross's swings
+constexpr float cx = 1172, cy = 132;        // over the question card's corner, clear of its text and answers
 
 art::Look badge(bool correct, float scale) {
     float r = 58 * scale;
@@ -44,13 +45,14 @@ ClipDefPtr feedback(std::string kind, bool correct, Action act) {
         float t = static_cast<float>(f - 2);
         art::Pose p;
         if (correct) {
-            p.scale = f < 6 ? 0.4f + 0.22f * t : f < 9 ? 1.28f - 0.09f * (t - 4) : 1.0f;
+            p.scale = f < 6 ? 0.4f + 0.22f * t : f <= pop_end ? 1.28f - 0.09f * (t - 4) : 1.0f;
         } else {
-            p.dx = f < 12 ? 18.f * std::sin(t * 1.9f) * (1 - t / 12) : 0;
+            p.dx = f <= shake_end ? 18.f * std::sin(t * 1.9f) * (1 - t / 12) : 0;
         }
         p.alpha = f > 17 ? std::max(0.f, 1 - (f - 17) / 6.f) : 1;
         b.pose(f, p);
     }
+    b.motion(2, correct ? pop_end : shake_end);
     return b.build();
 }
 

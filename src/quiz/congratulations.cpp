@@ -66,6 +66,7 @@ ClipDefPtr congratulations_node() {
         p.alpha = f > last_frame - 6 ? (last_frame - f) / 6.f : 1;
         b.pose(f, p);
     }
+    b.motion(6, last_frame);
     return b.build();
 }
 

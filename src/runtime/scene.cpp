@@ -84,6 +84,12 @@ ClipBuilder& ClipBuilder::pose(int frame, art::Pose pose) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::motion(int from, int to) {
+    assert(from >= 1 && from <= to && "a motion span outside the timeline");
+    m_def->motion.emplace_back(from, to);
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::pivot(float x, float y) {
     m_def->pivot_x = x, m_def->pivot_y = y;
     return *this;

@@ -31,6 +31,10 @@ public:
     ClipBuilder& look(int from, int to, art::Look look);
     ClipBuilder& look(int from, int to, art::LookPtr look);
     ClipBuilder& pose(int frame, art::Pose pose);
+    // The poses of frames from..to are motion (a slide, a shake, a pop): with reduced motion the
+    // node is drawn as it stands on frame to + 1 (unmoved past the last frame), fading in over the
+    // span's first few frames instead.
+    ClipBuilder& motion(int from, int to);
     ClipBuilder& pivot(float x, float y);
     ClipBuilder& area(art::Rect area);
     ClipBuilder& hidden();       // starts hidden

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "runtime/looks.h"
+
 namespace rq {
 
 // [SECTION] FrameSet
@@ -57,12 +59,45 @@ art::Pose ClipDef::pose_at(int frame) const {
     return poses[static_cast<size_t>(frame - 1)];
 }
 
+art::Pose ClipDef::calm_pose_at(int frame) const {
+    if (calm_poses.empty()) return pose_at(frame);
+    return calm_poses[static_cast<size_t>(frame - 1)];
+}
+
 void ClipDef::finish() {
     partial_children =
         std::any_of(children.begin(), children.end(), [](const ChildSlot& c) { return !c.frames.every(); });
     varies_by_frame = !poses.empty();
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
+
+    calm_poses.clear();
+    if (poses.empty() || motion.empty()) return;
+    calm_poses = poses;
+    for (auto [from, to] : motion) {
+        to = std::min(to, frame_count);
+        if (from > to) continue;
+        // Where the motion settles, keeping each frame's own fade.
+        const art::Pose settled = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
+        const int fade = std::min(looks::calm_fade_frames, to - from + 1);
+        for (int f = from; f <= to; ++f) {
+            art::Pose p = settled;
+            p.alpha =
+                pose_at(f).alpha * std::min(1.f, static_cast<float>(f - from + 1) / static_cast<float>(fade));
+            calm_poses[static_cast<size_t>(f - 1)] = p;
+        }
+    }
+}
+
+art::Pose drawn_pose(const Clip& clip, bool reduced_motion) {
+    if (reduced_motion) {
+        art::Pose p = clip.def().calm_pose_at(clip.frame_now());
+        p.alpha *= 1 - clip.glide_share();
+        return p;
+    }
+    art::Pose p = clip.def().pose_at(clip.frame_now());
+    p.dx += clip.glide_dx(), p.dy += clip.glide_dy();
+    return p;
 }
 
 // [SECTION] Transform

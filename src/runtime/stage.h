@@ -82,16 +82,23 @@ struct ClipDef {
     std::string sound;   // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
+    // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
+    // reduced motion they are drawn where the motion settles, fading in instead.
+    std::vector<std::pair<int, int>> motion;
 
     // Derived at build time.
     bool partial_children = false;  // some child stands on only some frames
     bool varies_by_frame = false;   // looks or poses differ between frames
+    // Empty, or one per frame: the poses drawn with reduced motion.
+    std::vector<art::Pose> calm_poses;
 
     const Action& action(int frame) const;
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
     std::vector<const art::Look*> looks_at(int frame) const;
     art::Pose pose_at(int frame) const;
+    // pose_at, with the motion spans calmed.
+    art::Pose calm_pose_at(int frame) const;
     void finish();  // compute the derived fields
 };
 
@@ -171,6 +178,12 @@ public:
     void glide_from(float dx, float dy, int ticks);
     float glide_dx() const { return m_glide_dx * glide_share(); }
     float glide_dy() const { return m_glide_dy * glide_share(); }
+    // How much of the glide is still to go: 1 as it starts, easing to 0 at home.
+    float glide_share() const {
+        if (m_glide_left <= 0) return 0;
+        const float t = static_cast<float>(m_glide_left) / static_cast<float>(m_glide_ticks);
+        return t * t;  // eases in to home
+    }
 
     // Controls: arming attaches a handler; arming again changes nothing.
     void arm(PointerEvent event, Handler handler);
@@ -209,13 +222,13 @@ private:
     bool m_drop_target = false;
     float m_glide_dx = 0, m_glide_dy = 0;
     int m_glide_left = 0, m_glide_ticks = 0;
-    float glide_share() const {
-        if (m_glide_left <= 0) return 0;
-        const float t = static_cast<float>(m_glide_left) / static_cast<float>(m_glide_ticks);
-        return t * t;  // eases in to home
-    }
     Handler m_handlers[3];
 };
+
+// The pose a renderer draws a clip at on its current frame: its definition's, offset by a glide
+// home. With reduced motion, a motion frame is drawn calmed (ClipDef::motion) and a glide as a
+// fade at home. Hit tests, bounds and the driver never see the difference.
+art::Pose drawn_pose(const Clip& clip, bool reduced_motion);
 
 // Affine map without shear: p' = (p * s) + t.
 struct Transform {

@@ -18,7 +18,8 @@ Game::Game(Services services, ClipDefPtr root) : m_services(services) {
 Game::~Game() = default;
 
 void Game::launch() {
-    if (m_services.store) m_services.a11y = load_a11y(*m_services.store);
+    // The options the front end was given stand for those not stored (the page's reduced motion).
+    if (m_services.store) m_services.a11y = load_a11y(*m_services.store, m_services.a11y);
     m_stage->launch();
 }
 

@@ -175,10 +175,10 @@ void show_options(Clip& card) {
 // Store a change, show it, and let it act at once.
 void change(Clip& control, const A11y& now) {
     Services& s = services(control);
-    const bool keyboard_was = s.a11y.keyboard;
+    const A11y was = s.a11y;
     s.a11y = now;
-    if (s.store) save_a11y(*s.store, now);
-    if (keyboard_was && !now.keyboard) control.stage().set_focus(nullptr);
+    if (s.store) save_a11y(*s.store, was, now);
+    if (was.keyboard && !now.keyboard) control.stage().set_focus(nullptr);
     if (Ref card = at(control, card_path)) show_options(*card);
 }
 

@@ -192,6 +192,7 @@ void entrance(ClipBuilder& b, int delay, int length, float dx, float dy, float f
         }
         b.pose(f, p);
     }
+    b.motion(delay + 1, delay + length);
     if (stop_at_end) b.on(frames, [](Clip& c) { c.stop(); });
 }
 

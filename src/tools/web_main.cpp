@@ -188,8 +188,9 @@ const char* hand(std::string s) {
 
 extern "C" {
 
-// Builds the game on the page's services and runs start-up. Call once.
-EMSCRIPTEN_KEEPALIVE void rq_start() {
+// Builds the game on the page's services and runs start-up. Call once. `reduced_motion` is the
+// page's prefers-reduced-motion: the option starts from it while none is stored.
+EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
     if (g_page) return;
     g_page = new Page;  // lives as long as the page
     Page& p = *g_page;
@@ -202,6 +203,7 @@ EMSCRIPTEN_KEEPALIVE void rq_start() {
                           .log = &p.log,
                           .device = &p.device,
                           .audio = &p.audio};
+    services.a11y.reduced_motion = reduced_motion != 0;
     p.game = std::make_unique<rq::Game>(services);
     p.game->launch();
 }
@@ -326,12 +328,15 @@ EMSCRIPTEN_KEEPALIVE const char* rq_sound_names() {
     return hand(names);
 }
 
-// The test hook's questions: the driver's `print PATH` line (empty when there is no such node)
-// and its `controls` lines.
+// The test hook's questions: the driver's `print PATH` line (empty when there is no such node),
+// whether motion is drawn calmly, and the driver's `controls` lines.
 EMSCRIPTEN_KEEPALIVE const char* rq_print(const char* path) {
     rq::Stage& stage = g_page->game->stage();
     rq::Clip* c = stage.find(path);
     return hand(c ? rq::node_line(stage, *c, path) : "");
+}
+EMSCRIPTEN_KEEPALIVE int rq_reduced_motion() {
+    return rq::reduced_motion(g_page->game->stage()) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE const char* rq_controls() {
     std::string lines;

@@ -79,7 +79,8 @@ Pose entering(int f, int delay, int length, float dy) {
 // A look that comes in after `delay` frames and stays.
 Moving appearing(Look look, int delay) {
     return {lab::moving(
-        "appear", std::move(look), delay + 10, [delay](int f) { return entering(f, delay, 9, 16); }, true)};
+        "appear", std::move(look), delay + 10, [delay](int f) { return entering(f, delay, 9, 16); }, true,
+        delay + 9)};
 }
 
 void electrons_along(Picture& p, const std::vector<Point>& path, int count, int period) {
@@ -240,6 +241,7 @@ ClipDefPtr scene(const Scene& s, int index, int frames) {
     ClipBuilder b("intro scene", frames);
     b.look(ui::decor(l)).transparent();
     for (int f = 1; f <= frames; ++f) b.pose(f, entering(f, 0, 10, 14));
+    b.motion(1, 10);
     b.on(frames, [](Clip& c) { c.stop(); });
     for (const Moving& m : pic.moving) b.child("piece", m.clip, m.at.first, m.at.second);
     if (!pic.over.items.empty()) b.child("over", ClipBuilder("over").look(pic.over).transparent().build());

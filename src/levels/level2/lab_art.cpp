@@ -24,9 +24,11 @@ Look chip(Rect r, const std::string& text, Color fill, Color ink, float size) {
     return ui::decor(Look{{ui::rect_item(r, fill, r.h / 2), label(r, text, size, 700, ink)}});
 }
 
-ClipDefPtr moving(std::string kind, Look look, int frames, const std::function<Pose(int)>& pose, bool once) {
+ClipDefPtr moving(std::string kind, Look look, int frames, const std::function<Pose(int)>& pose, bool once,
+                  int slide_end) {
     ClipBuilder b(std::move(kind), frames);
     for (int f = 1; f <= frames; ++f) b.pose(f, pose(f));
+    if (slide_end > 0) b.motion(1, slide_end);
     if (once) b.on(frames, [](Clip& c) { c.stop(); });
     return b.look(ui::decor(std::move(look))).transparent().build();
 }

@@ -32,9 +32,10 @@ Look plate_slot(Rect r);
 Look chip(Rect r, const std::string& text, Color fill, Color ink, float size = 24);
 
 // A decorative clip of `frames` frames whose look stands moved by `pose(frame)`. It loops while it
-// stands, or rests on its last frame when `once`.
+// stands, or rests on its last frame when `once`. Its frames 1 to `slide_end` are a slide into
+// place, drawn as a fade with reduced motion (ClipBuilder::motion); 0 for none.
 ClipDefPtr moving(std::string kind, Look look, int frames, const std::function<art::Pose(int frame)>& pose,
-                  bool once = false);
+                  bool once = false, int slide_end = 0);
 
 // A look travelling along `path` once every `period` frames, starting `phase` frames in.
 ClipDefPtr travelling(Look look, const std::vector<Point>& path, int period, int phase);

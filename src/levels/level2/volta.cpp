@@ -290,6 +290,7 @@ ClipDefPtr result_clip() {
         p.alpha = t, p.dy = 12 * (1 - t);
         b.pose(f, p);
     }
+    b.motion(2, 12);  // rising into place while it fades in
     b.on(48, [](Clip& r) {
         r.stop();
         at(r, paths::correct_feedback).play();

@@ -69,6 +69,7 @@ ClipDefPtr ghost(const content::CrossWord& word, const kit::WordCrossLayout& lay
         p.dx = dx * ease, p.dy = dy * ease;
         b.pose(f, p);
     }
+    b.motion(1, glide_frames);
     return b.build();
 }
 

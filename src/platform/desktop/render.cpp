@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/a11y.h"
 #include "game/keyboard.h"
 #include "runtime/looks.h"
 #include "ui/ui.h"
@@ -536,7 +537,7 @@ struct Renderer::Impl {
     static cairo_matrix_t local_matrix(const Clip& clip, const art::Pose& p) {
         const ClipDef& def = clip.def();
         cairo_matrix_t l;
-        cairo_matrix_init_translate(&l, clip.x() + clip.glide_dx() + p.dx, clip.y() + clip.glide_dy() + p.dy);
+        cairo_matrix_init_translate(&l, clip.x() + p.dx, clip.y() + p.dy);
         if (p.scale != 1 || p.rotation != 0) {
             cairo_matrix_translate(&l, def.pivot_x, def.pivot_y);
             if (p.rotation != 0) cairo_matrix_rotate(&l, p.rotation * pi / 180);
@@ -600,7 +601,7 @@ struct Renderer::Impl {
             lift = {&clip, parent, parent_alpha, shaded};
             return {};
         }
-        art::Pose pose = clip.def().pose_at(clip.frame_now());
+        art::Pose pose = drawn_pose(clip, reduced_motion(*stage));
         if (pose.alpha <= 0) return {};
         Record r;
         r.clip = &clip;

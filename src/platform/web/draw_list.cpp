@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "game/a11y.h"
 #include "runtime/looks.h"
 
 namespace rq::web {
@@ -95,7 +96,7 @@ DrawList::Matrix item_matrix(const Item& it, const DrawList::Matrix& m) {
 DrawList::Matrix local_matrix(const Clip& clip, const art::Pose& p) {
     using M = DrawList::Matrix;
     const ClipDef& def = clip.def();
-    M l = M::translate(clip.x() + clip.glide_dx() + p.dx, clip.y() + clip.glide_dy() + p.dy);
+    M l = M::translate(clip.x() + p.dx, clip.y() + p.dy);
     if (p.scale == 1 && p.rotation == 0) return l;
     return M::about(def.pivot_x, def.pivot_y, M::scale(p.scale, p.scale).then(M::rotate(p.rotation))).then(l);
 }
@@ -163,7 +164,7 @@ DeviceBox DrawList::record(Clip& clip, const Matrix& parent, float parent_alpha,
         m_lift = {&clip, parent, parent_alpha, shaded};
         return nothing();
     }
-    art::Pose pose = clip.def().pose_at(clip.frame_now());
+    art::Pose pose = drawn_pose(clip, reduced_motion(*m_stage));
     if (pose.alpha <= 0) return nothing();
     Record r;
     r.clip = &clip;

@@ -113,7 +113,7 @@
     pointerInit();
     accessInit();
     pageInit();
-    game._rq_start();
+    game._rq_start(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0);
     if (testing) exposeTestHook();
     fit();
     drawNow();
@@ -911,6 +911,7 @@
     window.rqTest = {
       print: (path) => withText(path, (at) => text(game._rq_print(at))),
       controls: () => text(game._rq_controls()).split("\n").filter(Boolean),
+      reducedMotion: () => game._rq_reduced_motion() === 1,
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
       sounds: () => sound.loaded(),
