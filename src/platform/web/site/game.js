@@ -530,15 +530,22 @@
   // "music" and "music-low" are the one track at full and at a third of the volume, both running
   // in step from the first start of either; a stop fades its track to silence and a start fades it
   // back in where the music has got to. Sounds asked for before their buffers are made: looping
-  // ones start when they arrive, one-shots are dropped.
+  // ones start when they arrive, one-shots are dropped. Every sound goes through the gain of its
+  // group (the wasm says which: music, effects or voice), which follows the options' volumes.
   const sound = (() => {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     const context = AudioContextClass ? new AudioContextClass({ latencyHint: "interactive" }) : null;
     const buffers = new Map();
     const playing = new Map();  // name -> [{source, gain}]
-    const looping = new Map();  // name -> true while the game wants it on
+    const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
     const tracks = { music: 1, "music-low": 1 / 3 };
+    const musicGroup = 0;
+    const groupGains = context ? [0, 1, 2].map(() => {
+      const gain = context.createGain();
+      gain.connect(context.destination);
+      return gain;
+    }) : [];
     let trackGains = null;
 
     function startTracks() {
@@ -548,7 +555,7 @@
       for (const name in tracks) {
         const gain = context.createGain();
         gain.gain.value = 0;
-        gain.connect(context.destination);
+        gain.connect(groupGains[musicGroup]);
         const source = context.createBufferSource();
         source.buffer = buffers.get("music");
         source.loop = true;
@@ -567,11 +574,11 @@
       g.linearRampToValueAtTime(on ? tracks[name] : 0, now + (on ? 0.08 : 0.25));
     }
 
-    function play(name, loops) {
+    function play(name, loops, group) {
       const buffer = buffers.get(name);
       if (!buffer || !context) return;
       const gain = context.createGain();
-      gain.connect(context.destination);
+      gain.connect(groupGains[group]);
       const source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = loops;
@@ -591,28 +598,44 @@
     function arrived(name, buffer) {
       buffers.set(name, buffer);
       if (name === "music") {
-        for (const t in tracks) if (looping.get(t)) setTrack(t, true);
-      } else if (looping.get(name)) {
-        play(name, true);
+        for (const t in tracks) if (looping.has(t)) setTrack(t, true);
+      } else if (looping.has(name)) {
+        play(name, true, looping.get(name));
       }
     }
 
     return {
       context,
       loaded: () => [...buffers.keys()],
-      start(name, loops) {
+      start(name, loops, group) {
         if (name in tracks) {
-          looping.set(name, true);
+          looping.set(name, musicGroup);
           return setTrack(name, true);
         }
         if (loops) {
-          if (looping.get(name)) return;
-          looping.set(name, true);
+          if (looping.has(name)) return;
+          looping.set(name, group);
         }
         // One-shots asked for while the context cannot play yet would all sound at the first tap.
         if (!loops && context && context.state !== "running") return;
-        play(name, loops);
+        play(name, loops, group);
       },
+      // The groups' gains, 0 to 1: eased over the fade while sound can play, set at once before.
+      setGains(values) {
+        if (!context) return;
+        const now = context.currentTime;
+        values.forEach((v, k) => {
+          const g = groupGains[k].gain;
+          g.cancelScheduledValues(now);
+          if (context.state !== "running") {
+            g.value = v;
+          } else {
+            g.setValueAtTime(g.value, now);
+            g.linearRampToValueAtTime(v, now + fade);
+          }
+        });
+      },
+      gains: () => groupGains.map((g) => g.gain.value),
       stop(name) {
         looping.delete(name);
         if (name in tracks) return setTrack(name, false);
@@ -708,7 +731,8 @@
         return false;
       }
     },
-    soundStart: (name, loops) => sound.start(name, loops),
+    soundStart: (name, loops, group) => sound.start(name, loops, group),
+    soundGains: (values) => sound.setGains(values),
     soundStop: (name) => sound.stop(name),
     open(url) {
       window.open(url, "_blank", "noopener,noreferrer");
@@ -803,6 +827,7 @@
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
       sounds: () => sound.loaded(),
+      gains: () => sound.gains(),
       frames: () => framesDrawn,
       work: () => ({ ...work }),
       // How far the canvas, brought up to date frame by frame, is from a frame drawn whole: the
