@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/services.h"
 #include "runtime/scene.h"
 
 namespace rq {
@@ -14,6 +15,7 @@ namespace {
 
 struct DragScene {
     std::vector<std::string> trace;
+    Services services;
     Stage stage;
 
     static ClipDefPtr box(const char* name, float w, float h) {
@@ -26,8 +28,10 @@ struct DragScene {
                     .child("decoy", box("decoy", 100, 100), 900, 300)
                     .child("piece", box("piece", 80, 80), 100, 100)
                     .build()) {
+        stage.set_services(&services);
         stage.launch();
         kit::arm_target(*stage.find("target"));
+        stage.find("decoy")->set_drop_target(true);
         arm(snap);
     }
 
@@ -52,6 +56,16 @@ struct DragScene {
         stage.pointer_move(x + dx / 2, y + dy / 2);
         stage.pointer_move(x + dx, y + dy);
         stage.pointer_up(x + dx, y + dy);
+    }
+
+    // A press and release at (x, y) that does not move.
+    void tap_at(float x, float y) {
+        stage.pointer_down(x, y);
+        stage.pointer_up(x, y);
+    }
+    void tap(const char* node) {
+        const art::Rect b = stage.bounds(*stage.find(node));
+        tap_at(b.cx(), b.cy());
     }
 
     std::string str() const {
@@ -119,6 +133,71 @@ TEST(DragStep, APlacedPieceStaysUntilItsStepIsEnteredAgain) {
     kit::reset_piece(*s.stage.find("piece"));
     EXPECT_FLOAT_EQ(s.stage.find("piece")->x(), 100);
     EXPECT_FLOAT_EQ(s.stage.find("piece")->y(), 100);
+}
+
+TEST(DragStep, TapToPlaceJudgesATappedTargetAsADropThere) {
+    struct Case {
+        const char* what;
+        bool snap;
+        std::vector<const char*> taps;  // node names, or "empty" for a spot on no target
+        const char* trace;
+        float x, y;
+        bool held;
+    };
+    const Case cases[] = {
+        {"a tap on the piece holds it up where it is", false, {"piece"}, "", 100, 100, true},
+        {"then a tap on its target places it there, centred",
+         false,
+         {"piece", "target"},
+         "hit 610,310",
+         610,
+         310,
+         false},
+        {"and a snapping piece snaps", true, {"piece", "target"}, "hit 600,300", 600, 300, false},
+        {"a tap on another target is a miss", false, {"piece", "decoy"}, "miss 100,100", 100, 100, false},
+        {"a tap on the piece again puts it back", false, {"piece", "piece"}, "", 100, 100, false},
+        {"a tap on no target puts it back", false, {"piece", "empty"}, "", 100, 100, false},
+        {"and the next tap lifts it again", false, {"piece", "empty", "piece"}, "", 100, 100, true},
+    };
+    for (const Case& c : cases) {
+        DragScene scene(c.snap);
+        scene.services.a11y.tap_to_place = true;
+        for (const char* t : c.taps) {
+            if (std::string(t) == "empty")
+                scene.tap_at(400, 600);
+            else
+                scene.tap(t);
+        }
+        Clip& p = *scene.stage.find("piece");
+        EXPECT_EQ(scene.str(), c.trace) << c.what;
+        EXPECT_FLOAT_EQ(p.x(), c.x) << c.what;
+        EXPECT_FLOAT_EQ(p.y(), c.y) << c.what;
+        EXPECT_EQ(scene.stage.held() == &p, c.held) << c.what;
+        EXPECT_EQ(scene.stage.lifted() == &p, c.held) << c.what;
+    }
+}
+
+TEST(DragStep, WithTapToPlaceOffATapIsADropWhereItStands) {
+    DragScene scene(false);
+    scene.tap("piece");
+    EXPECT_EQ(scene.str(), "miss 100,100");
+    EXPECT_EQ(scene.stage.held(), nullptr);
+    // A real drag still works with the option on.
+    DragScene on(false);
+    on.services.a11y.tap_to_place = true;
+    on.drag(480, 200);
+    EXPECT_EQ(on.str(), "hit 580,300");
+}
+
+TEST(DragStep, AHeldPieceThatGoesAwayIsLetGo) {
+    DragScene scene(false);
+    scene.services.a11y.tap_to_place = true;
+    scene.tap("piece");
+    ASSERT_NE(scene.stage.held(), nullptr);
+    kit::reset_piece(*scene.stage.find("piece"));
+    EXPECT_EQ(scene.stage.held(), nullptr);
+    scene.tap("target");  // nothing is held: the tap reaches nothing and places nothing
+    EXPECT_EQ(scene.str(), "");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST(ScriptDriver, BadScriptsExitTwoWithTheReason) {
         {"media address\n", "t.rqs:1: media: expected 2 argument(s)\n"},
         {"expect counter wobbly\n", "t.rqs:1: expect: unknown check wobbly\n"},
         {"expect counter returned\n", "t.rqs:1: expect returned: counter was not remembered\n"},
-        {"key home\n", "t.rqs:1: key: only 'back' is known\n"},
+        {"key home\n", "t.rqs:1: key: expected back, tab, shift-tab or enter\n"},
         {"screenshot a.png 0 10\n", "t.rqs:1: screenshot: size out of range\n"},
         // Numbers that an int cannot hold are refused, not wrapped.
         {"goto counter 4294967300\n", "t.rqs:1: number out of range: 4294967300\n"},

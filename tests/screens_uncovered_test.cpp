@@ -44,6 +44,7 @@ const std::string volta_step7 = volta_step6 + "tap " + volta + ".nextbutton\ndra
 
 const Screen screens[] = {
     {"main menu", "tick 60"},
+    {"options card", "tick 60\ntap Chemistrybarnch.optionsbut"},
     {"branch list", "tick 60\ntap Chemistrybarnch.Chemistrybranchesb\ntick 40"},
     {"physical-chemistry menu",
      "tick 33\ntap Chemistrybarnch.Physicalchemistryentry\ntick 1\ntap "

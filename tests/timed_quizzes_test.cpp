@@ -213,6 +213,48 @@ TEST_P(Timed, BackPutsTheCountdownToRest) {
     EXPECT_EQ(countdown(), 1);
 }
 
+TEST_P(Timed, RelaxedTimersStretchTheCountdownAndItsWindBackOrStopItAndStarsStoreAsUsual) {
+    auto relaunch_with = [&](int scale) {
+        run("store a11y timerScale " + std::to_string(scale));
+        relaunch();
+        SetUp();
+    };
+    for (int scale : {2, 4, 1}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        relaunch_with(scale);
+        open();
+        tick(q.ticks * scale - 1);
+        EXPECT_TRUE(shown(q.quiz));
+        EXPECT_FALSE(shown(notice()));
+        // (Lives also come back with time, so the life is counted over the one tick.)
+        const int lost = lives_lost();
+        tick(1);
+        EXPECT_EQ(lives_lost(), lost + 1);
+        EXPECT_TRUE(shown(notice()));
+        expect_closed();
+        open();
+        tick(1000);
+        answer(true);
+        EXPECT_EQ(countdown(), 1001 - 72 * scale);
+        tap(q.at(q.back));
+    }
+    // Off: no countdown runs, the strip says so, and a whole play stores its stars.
+    relaunch_with(0);
+    open();
+    EXPECT_FALSE(playing(q.at(q.countdown)));
+    tick(q.ticks * 4 + 10);
+    EXPECT_TRUE(shown(q.quiz));
+    EXPECT_FALSE(shown(notice()));
+    for (int n = 1; n <= q.questions; ++n) {
+        answer(true);
+        tick(q.moves);
+    }
+    EXPECT_EQ(frame(q.record), 4);
+    EXPECT_EQ(count(true), q.questions);
+    EXPECT_FALSE(shown(q.quiz));
+    EXPECT_FALSE(shown(notice()));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothQuizzes, Timed, ::testing::Values(time_mode, timed_true_false),
                          [](const auto& info) { return std::string(info.param.name); });
 

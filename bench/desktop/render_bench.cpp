@@ -65,9 +65,24 @@ struct VoltaBoard {
     }
 };
 
+// The resting main menu played by keys: the focus ring on a branch card, worked out anew with each
+// frame drawn.
+struct FocusedMenu : Menu {
+    FocusedMenu() {
+        game.services().a11y.keyboard = true;
+        game.key_down(rq::Key::Tab);
+        game.key_down(rq::Key::Tab);
+    }
+};
+
 // A scene that did not reach what it stands for measures nothing.
 bool reached(benchmark::State&, Menu&) {
     return true;
+}
+bool reached(benchmark::State& state, FocusedMenu& m) {
+    if (m.game.stage().focus()) return true;
+    state.SkipWithError("no focus on the main menu");
+    return false;
 }
 bool reached(benchmark::State& state, VoltaBoard& v) {
     rq::Clip* volta = v.game.stage().find("level2dataelectrochemistry.volta");
@@ -145,6 +160,11 @@ void BM_MainMenuTick(benchmark::State& state) {
     draw_ticks<Menu>(state);
 }
 BENCHMARK(BM_MainMenuTick)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuTickWithFocus(benchmark::State& state) {
+    draw_ticks<FocusedMenu>(state);
+}
+BENCHMARK(BM_MainMenuTickWithFocus)->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 void BM_VoltaBoardTick(benchmark::State& state) {
     draw_ticks<VoltaBoard>(state);

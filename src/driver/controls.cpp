@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/keyboard.h"
+
 namespace rq {
 
 namespace {
@@ -78,7 +80,10 @@ std::string node_line(Stage& stage, Clip& c, const std::string& path) {
     line += std::string(" playing=") + (c.playing() ? "1" : "0") + " visible=" + (c.visible() ? "1" : "0") +
             " onscreen=" + (c.on_screen() ? "1" : "0");
     line += " x=" + number(c.x()) + " y=" + number(c.y());
-    return line + " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
+    line += " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
+    if (keyboard::focused(stage) == &c) line += " focused=1";
+    if (stage.held() == &c) line += " held=1";
+    return line;
 }
 
 std::vector<ControlReach> reach_of_controls(Stage& stage) {

@@ -229,7 +229,13 @@ public:
             return released("drag " + pressable(stage, reached) + " by " +
                             std::to_string(m_random.between(-400, 400)) + " " +
                             std::to_string(m_random.between(-300, 300)));
-        if (p < 77) return "key back";
+        if (p < 77) {
+            // With keyboard play on, some of the key presses are its keys (the stream of a game
+            // with the option off is as it always was).
+            if (!stage.services().a11y.keyboard || p < 74) return "key back";
+            static const Lines keys = {"key tab", "key enter", "key shift-tab"};
+            return keys[static_cast<size_t>(p - 74)];
+        }
         if (p < 80) return "background";
         if (p < 83) return "foreground";
         if (p < 84) return released("relaunch");

@@ -219,8 +219,12 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         }
     } else if (cmd == "key") {
         need(2);
-        if (w[1] != "back") bad("key: only 'back' is known");
-        m_game->key_down(Key::Back);
+        static const std::pair<const char*, Key> keys[] = {
+            {"back", Key::Back}, {"tab", Key::Tab}, {"shift-tab", Key::ShiftTab}, {"enter", Key::Enter}};
+        const auto* k = std::find_if(std::begin(keys), std::end(keys),
+                                     [&](const auto& named) { return w[1] == named.first; });
+        if (k == std::end(keys)) bad("key: expected back, tab, shift-tab or enter");
+        m_game->key_down(k->second);
     } else if (cmd == "background") {
         need(1);
         m_game->deactivate();

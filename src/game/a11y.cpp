@@ -35,7 +35,6 @@ int scale(Store& store) {
     return 1;
 }
 
-
 }  // namespace
 
 A11y load_a11y(Store& store) {

@@ -10,11 +10,11 @@ namespace rq {
 class Store;
 
 struct A11y {
-    bool tap_to_place = false;   // pieces also move by a tap on the piece and a tap on a target
-    bool keyboard = false;       // Tab, Shift+Tab and Enter play the game
-    bool reduced_motion = false; // slides, shakes and pops drawn as short fades
-    int timer_scale = 1;         // countdowns run this many times longer; 0: no countdown
-    int music_volume = 100;      // 0 to 100
+    bool tap_to_place = false;    // pieces also move by a tap on the piece and a tap on a target
+    bool keyboard = false;        // Tab, Shift+Tab and Enter play the game
+    bool reduced_motion = false;  // slides, shakes and pops drawn as short fades
+    int timer_scale = 1;          // countdowns run this many times longer; 0: no countdown
+    int music_volume = 100;       // 0 to 100
     int effects_volume = 100;
     int voice_volume = 100;
 

@@ -28,4 +28,9 @@ Clip* focused(Stage& stage);
 // The ring's rectangle in design units around the focused node; empty when there is none.
 art::Rect ring(Stage& stage);
 
+// What the player sees of a node on screen, in design units: its looks, else its area.
+art::Rect drawn_area(Stage& stage, Clip& node);
+// Around the piece held by tap to place; empty when none is.
+art::Rect held_area(Stage& stage);
+
 }  // namespace rq::keyboard

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "game/nav.h"
-
 #include "runtime/units.h"
 #include "ui/shapes.h"
 #include "ui/ui.h"

@@ -296,6 +296,7 @@ public:
     void set_sound_sink(SoundSink* sink) { m_sound = sink; }
     void set_services(Services* services) { m_services = services; }
     Services& services() const { return *m_services; }
+    bool has_services() const { return m_services != nullptr; }
     int playing_list_size() const { return static_cast<int>(m_playing.size()); }
 
     // Deep nesting of moves means a cycle of actions in the scene; tests assert on it.

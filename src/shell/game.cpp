@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "game/keyboard.h"
 #include "game/nav.h"
 #include "game/root_nodes.h"
 
@@ -40,6 +41,9 @@ void Game::activate() {
 void Game::key_down(Key key) {
     if (!m_lifecycle.key_handler) return;
     if (key == Key::Back) m_services.device->cancel_back_key();
+    if (!m_services.a11y.keyboard) return;
+    if (key == Key::Tab || key == Key::ShiftTab) keyboard::tab(*m_stage, key == Key::ShiftTab);
+    if (key == Key::Enter) keyboard::enter(*m_stage);
 }
 
 }  // namespace rq

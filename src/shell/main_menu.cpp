@@ -10,6 +10,7 @@
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
+#include "shell/options_card.h"
 #include "shell/shell_art.h"
 #include "ui/apparatus.h"
 #include "ui/ui.h"
@@ -40,7 +41,7 @@ constexpr int card_stagger = 4;  // 1/6 s at 24 Hz between one card and the next
 
 // The round icon buttons along the bottom left.
 constexpr float icon_cy = 600, icon_r = 34;
-constexpr float music_cx = 156, social_cx = 246, share_cx = 336, exit_cx = 470;
+constexpr float music_cx = 156, social_cx = 246, share_cx = 336, exit_cx = 470, options_cx = 560;
 
 const char* const intro_path = "PhysicalChemistryintro";
 const char* const menu_path = "Chemistrybarnch";
@@ -362,7 +363,9 @@ ClipDefPtr main_menu_node() {
     b.child("facebook", icon_button("facebook", ui::Icon::Social, 14), social_cx - icon_r - 2, top);
     b.child("share", icon_button("share", ui::Icon::Share, 16), share_cx - icon_r - 2, top);
     b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18), exit_cx - icon_r - 2, top);
+    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20), options_cx - icon_r - 2, top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
+    b.child("optionscard", options_card_node());
 
     b.on(1, [](Clip& menu) {
         below(menu, "Chemistrybranchesb").arm_tap([](Clip& c) {
@@ -374,6 +377,7 @@ ClipDefPtr main_menu_node() {
     b.on(wait_frame, [](Clip& menu) {
         menu.stop();
         below(menu, "exitbut").arm_tap([](Clip& c) { services(c).device->exit(0); });
+        below(menu, "optionsbut").arm_tap(open_options);
         below(menu, "facebook").arm_tap([](Clip& c) {
             services(c).links->open_deep_link(std::string(settings::social_page_link));
         });

@@ -113,7 +113,8 @@ bool env_flag(const char* name) {
 int usage(FILE* to) {
     std::fprintf(to,
                  "usage: redoxquest\n"
-                 "Plays Redox Quest in a window. F11 switches full screen; Escape is the back key.\n");
+                 "Plays Redox Quest in a window. F11 switches full screen; Escape is the back key.\n"
+                 "With keyboard play on (the gear on the main menu), Tab, Shift+Tab and Enter play.\n");
     return to == stderr ? 2 : 0;
 }
 
@@ -301,9 +302,17 @@ int main(int argc, char** argv) {
                         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                         redraw = true;
                     } else if (!e.key.repeat) {
-                        bool back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
-                        if (back) trace(tick_now(), "key back");
-                        game.key_down(back ? rq::Key::Back : rq::Key::Other);
+                        const SDL_Keycode k = e.key.keysym.sym;
+                        rq::Key key = rq::Key::Other;
+                        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                            key = rq::Key::Back;
+                        else if (k == SDLK_TAB)
+                            key = (e.key.keysym.mod & KMOD_SHIFT) ? rq::Key::ShiftTab : rq::Key::Tab;
+                        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+                            key = rq::Key::Enter;
+                        if (key == rq::Key::Back) trace(tick_now(), "key back");
+                        game.key_down(key);
+                        if (key != rq::Key::Back && key != rq::Key::Other) redraw = true;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:

@@ -18,12 +18,14 @@
 #include "ads/house_ads.h"
 #include "driver/controls.h"
 #include "game/assets.h"
+#include "game/keyboard.h"
 #include "game/link_check.h"
 #include "game/settings.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/web_network.h"
 #include "platform/web/web_store.h"
 #include "shell/game.h"
+#include "ui/ui.h"
 
 // [SECTION] The page, as the module sees it
 
@@ -188,6 +190,9 @@ struct Page {
     rq::web::DrawList draw;
     int frame_length = 0;
     std::string text;  // the last string handed to the page
+    // The ads' look and the focus ring drawn over the scene as one look, made anew only when
+    // either changes (the draw list knows looks by address).
+    rq::art::LookPtr over, over_ads, over_ring;
 };
 
 Page* g_page = nullptr;
@@ -251,8 +256,17 @@ EMSCRIPTEN_KEEPALIVE double rq_revision() {
 EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     if (full) g_page->draw.forget();
     rq_revision();  // the ads' look as they are now
-    const std::vector<float>& commands =
-        g_page->draw.frame(g_page->game->stage(), width, height, g_page->ads_look);
+    Page& p = *g_page;
+    rq::Stage& stage = p.game->stage();
+    const rq::art::LookPtr ring_look =
+        rq::ui::access_overlay(rq::keyboard::ring(stage), rq::keyboard::held_area(stage));
+    if (p.over_ads != p.ads_look || p.over_ring != ring_look) {
+        p.over_ads = p.ads_look, p.over_ring = ring_look;
+        p.over = !ring_look    ? p.ads_look
+                 : !p.ads_look ? ring_look
+                               : std::make_shared<const rq::art::Look>(rq::ui::join(*p.ads_look, *ring_look));
+    }
+    const std::vector<float>& commands = p.draw.frame(p.game->stage(), width, height, p.over);
     g_page->frame_length = static_cast<int>(commands.size());
     return commands.data();
 }

@@ -126,6 +126,27 @@ Look icon(Icon which, Rect r, Color c) {
             add(segment(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
             add(segment(x + w * 0.75f, y + h * 0.25f, x + w * 0.25f, y + h * 0.75f, c, lw));
             break;
+        case Icon::Gear: {
+            // Eight flat-topped teeth round a wheel with a hole.
+            const float cx = x + w * 0.5f, cy = y + h * 0.5f, outer = s * 0.4f, inner = s * 0.3f;
+            std::vector<Point> rim;
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 4;
+                for (auto [da, r] :
+                     {std::pair{-0.27f, inner}, {-0.17f, outer}, {0.17f, outer}, {0.27f, inner}})
+                    rim.push_back({cx + std::cos(a + da) * r, cy + std::sin(a + da) * r});
+            }
+            add(polygon(rim, c));
+            add(ellipse_item({cx - s * 0.12f, cy - s * 0.12f, s * 0.24f, s * 0.24f},
+                             Paint::solid(palette::card)));
+            break;
+        }
+        case Icon::Minus:
+        case Icon::Plus:
+            add(segment(x + w * 0.25f, y + h * 0.5f, x + w * 0.75f, y + h * 0.5f, c, lw));
+            if (which == Icon::Plus)
+                add(segment(x + w * 0.5f, y + h * 0.25f, x + w * 0.5f, y + h * 0.75f, c, lw));
+            break;
         case Icon::Check:
             add(segment(x + w * 0.2f, y + h * 0.55f, x + w * 0.42f, y + h * 0.75f, c, lw));
             add(segment(x + w * 0.42f, y + h * 0.75f, x + w * 0.8f, y + h * 0.28f, c, lw));
@@ -226,6 +247,43 @@ Look heart(float cx, float cy, float size, bool full) {
 Look join(Look a, const Look& b) {
     for (const auto& it : b.items) a.items.push_back(it);
     return a;
+}
+
+namespace {
+
+// A rounded band `gap` outside `around`.
+Item band(Rect around, float gap, float width, Color c) {
+    const Rect r{around.x - gap, around.y - gap, around.w + 2 * gap, around.h + 2 * gap};
+    Item it = rect_item(r, Color::hex(0, 0), std::min(r.h / 2, 28.f));
+    it.fill = Paint::none();
+    it.stroke = Paint::solid(c);
+    it.stroke_width = width;
+    return decor(it);
+}
+
+bool same(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+art::LookPtr access_overlay(Rect focus, Rect held) {
+    static thread_local Rect last_focus{}, last_held{};
+    static thread_local art::LookPtr look;
+    if (focus.empty() && held.empty()) return nullptr;
+    if (look && same(focus, last_focus) && same(held, last_held)) return look;
+    Look l;
+    if (!held.empty()) {
+        l.items.push_back(band(held, 4, 10, palette::deep));
+        l.items.push_back(band(held, 4, 6, Color::hex(0x4FD1E8)));
+    }
+    if (!focus.empty()) {
+        l.items.push_back(band(focus, 6, 9, palette::deep));
+        l.items.push_back(band(focus, 6, 5, Color::hex(0xFFD23F)));
+    }
+    look = std::make_shared<const Look>(std::move(l));
+    last_focus = focus, last_held = held;
+    return look;
 }
 
 Look answer_tint(Rect r, std::string label, bool right) {

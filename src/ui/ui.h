@@ -42,7 +42,22 @@ Color under_white(Color c, float ratio = 4.5f);
 // The accent as the face of a control with a white label: accent(level) under_white.
 Color accent_face(int level);
 
-enum class Icon { Back, MusicOn, MusicOff, Exit, Share, Social, Close, Lock, Play, Check, Cross };
+enum class Icon {
+    Back,
+    MusicOn,
+    MusicOff,
+    Exit,
+    Share,
+    Social,
+    Close,
+    Lock,
+    Play,
+    Check,
+    Cross,
+    Gear,
+    Minus,
+    Plus
+};
 
 enum class ButtonStyle { Primary, Secondary, Answer, Danger };
 
@@ -60,6 +75,11 @@ Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill 
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
 Look join(Look a, const Look& b);  // b drawn over a
+// Drawn over the scene for access play: the keyboard focus ring around `focus` (a bright band with
+// a dark edge, so it reads on the dark backgrounds and on white cards alike) and a sky-blue band
+// round the piece held by tap to place (`held`). Either may be empty; null when both are. One
+// look per pair of areas, kept while they stay the same (renderers know looks by address).
+art::LookPtr access_overlay(Rect focus, Rect held);
 
 // Clip definitions of the common controls, with their hit area set to the face.
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary,

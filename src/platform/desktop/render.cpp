@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "game/keyboard.h"
 #include "runtime/looks.h"
+#include "ui/ui.h"
 
 namespace rq {
 
@@ -513,15 +515,16 @@ struct Renderer::Impl {
     // the same when its records agree, so only the areas of records that differ are redrawn.
     struct Record {
         Clip* clip = nullptr;
-        cairo_matrix_t m;       // own space to device space
-        float alpha = 1;        // the pose's own alpha: the subtree is faded as one group
-        float shown_alpha = 1;  // the product down the tree
-        bool pressed = false;   // the pressed control itself
-        bool shaded = false;    // in the pressed control's subtree
-        bool lifted = false;    // the dragged piece: drawn last, over a shadow
-        uint64_t looks = 0;     // identity of the looks it draws
-        Box own, subtree;       // device extents of its own items, and with its descendants
-        size_t end = 0;         // index past its subtree's records
+        cairo_matrix_t m;                 // own space to device space
+        float alpha = 1;                  // the pose's own alpha: the subtree is faded as one group
+        float shown_alpha = 1;            // the product down the tree
+        bool pressed = false;             // the pressed control itself
+        bool shaded = false;              // in the pressed control's subtree
+        bool lifted = false;              // the dragged piece: drawn last, over a shadow
+        const art::Look* look = nullptr;  // an overlay's look, drawn instead of a node's
+        uint64_t looks = 0;               // identity of the looks it draws
+        Box own, subtree;                 // device extents of its own items, and with its descendants
+        size_t end = 0;                   // index past its subtree's records
     };
 
     std::vector<Record> records, previous;
@@ -689,6 +692,24 @@ struct Renderer::Impl {
         lift = {};
         record(root, m, 1, false);
         if (lift.clip) record(*lift.clip, lift.parent, lift.alpha, lift.shaded, true);
+        if (over) record_over(m);
+    }
+
+    // Drawn over the whole scene, outside it: the keyboard focus ring.
+    art::LookPtr over;
+    int over_key = 0;  // its records' identity: never dereferenced as a node
+
+    void record_over(const cairo_matrix_t& view) {
+        Record r;
+        r.clip = reinterpret_cast<Clip*>(&over_key);
+        r.look = over.get();
+        r.m = view;
+        r.looks = reinterpret_cast<uintptr_t>(over.get());
+        held.push_back(over);
+        for (const Item& it : over->items) add_extent(r.m, reach(it), r.own);
+        r.subtree = r.own;
+        r.end = records.size() + 1;
+        records.push_back(r);
     }
 
     static bool same(const Record& a, const Record& b) {
@@ -816,7 +837,10 @@ struct Renderer::Impl {
             cairo_clip(cr);
             cairo_push_group(cr);
         }
-        if (r.own.overlaps(damage)) {
+        if (r.look && r.own.overlaps(damage)) {
+            cairo_set_matrix(cr, &r.m);
+            for (const Item& it : r.look->items) draw_item(it, 1);
+        } else if (r.own.overlaps(damage)) {
             if (const Sprite* sp = sprite(r)) {
                 cairo_identity_matrix(cr);
                 cairo_set_source_surface(cr, sp->surface, sp->x, sp->y);
@@ -876,8 +900,18 @@ Transform Renderer::view(int width, int height) {
     return {width / design_width, height / design_height, 0, 0};
 }
 
+namespace {
+
+// The focus ring and the held piece's band; null when there is neither.
+art::LookPtr focus_overlay(Stage& stage) {
+    return ui::access_overlay(keyboard::ring(stage), keyboard::held_area(stage));
+}
+
+}  // namespace
+
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
     Impl& m = *m_impl;
+    m.over = focus_overlay(stage);
     if (!m.begin(stage, cr, width, height)) return;
     m.damage = Box::everything();
     m.draw_records();
@@ -886,6 +920,7 @@ void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
 
 std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int width, int height) {
     Impl& m = *m_impl;
+    m.over = focus_overlay(stage);
     if (!m.begin(stage, cr, width, height)) return {};
 
     std::vector<PixelRect> rects;

@@ -1,0 +1,123 @@
+#include "game/keyboard.h"
+
+#include <algorithm>
+
+namespace rq::keyboard {
+
+namespace {
+
+struct Spot {
+    Clip* node;
+    art::Rect area;  // on screen, in design units
+};
+
+Clip* taker(Clip* hit, PointerEvent event) {
+    for (Clip* c = hit; c; c = c->parent())
+        if (c->armed(event)) return c;
+    return nullptr;
+}
+
+art::Rect area_of(Stage& stage, Clip& c) {
+    art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
+    return r.empty() ? stage.bounds(c) : r;
+}
+
+// A control takes the focus when a tap at its centre reaches it, as the player's finger would.
+bool reached(Stage& stage, Clip& c, const art::Rect& r) {
+    Clip* hit = stage.hit_test(r.cx(), r.cy());
+    return (c.armed(PointerEvent::Tap) && taker(hit, PointerEvent::Tap) == &c) ||
+           (c.armed(PointerEvent::Press) && taker(hit, PointerEvent::Press) == &c);
+}
+
+void collect(Stage& stage, Clip& c, bool holding, std::vector<Spot>& out) {
+    if (!c.visible_now()) return;
+    const bool control = c.armed(PointerEvent::Tap) || c.armed(PointerEvent::Press);
+    if ((control || (holding && c.drop_target())) && c.on_screen()) {
+        const art::Rect r = area_of(stage, c);
+        const bool takes = c.drop_target() && holding ? true : !c.placed() && reached(stage, c, r);
+        if (takes && !r.empty()) out.push_back({&c, r});
+    }
+    for (const auto& child : c.slots())
+        if (child) collect(stage, *child, holding, out);
+}
+
+// Top to bottom by rows, left to right in a row: a node whose centre lies within the first
+// node's height of the row belongs to it.
+void reading_order(std::vector<Spot>& spots) {
+    std::stable_sort(spots.begin(), spots.end(),
+                     [](const Spot& a, const Spot& b) { return a.area.cy() < b.area.cy(); });
+    for (size_t start = 0; start < spots.size();) {
+        size_t end = start + 1;
+        const art::Rect& first = spots[start].area;
+        while (end < spots.size() && spots[end].area.cy() < first.y + first.h) ++end;
+        std::stable_sort(spots.begin() + static_cast<long>(start), spots.begin() + static_cast<long>(end),
+                         [](const Spot& a, const Spot& b) { return a.area.x < b.area.x; });
+        start = end;
+    }
+}
+
+std::vector<Spot> spots(Stage& stage) {
+    std::vector<Spot> out;
+    collect(stage, stage.root(), stage.held() != nullptr, out);
+    reading_order(out);
+    return out;
+}
+
+}  // namespace
+
+std::vector<Clip*> focusables(Stage& stage) {
+    std::vector<Clip*> out;
+    for (const Spot& s : spots(stage)) out.push_back(s.node);
+    return out;
+}
+
+void tab(Stage& stage, bool backward) {
+    const std::vector<Clip*> all = focusables(stage);
+    if (all.empty()) return stage.set_focus(nullptr);
+    const auto it = std::find(all.begin(), all.end(), stage.focus());
+    const long n = static_cast<long>(all.size());
+    long i;
+    if (it == all.end())
+        i = backward ? n - 1 : 0;
+    else
+        i = ((it - all.begin()) + (backward ? n - 1 : 1)) % n;
+    stage.set_focus(all[static_cast<size_t>(i)]);
+}
+
+void enter(Stage& stage) {
+    for (const Spot& s : spots(stage)) {
+        if (s.node != stage.focus()) continue;
+        const float x = s.area.cx(), y = s.area.cy();
+        stage.pointer_down(x, y);
+        stage.pointer_up(x, y);
+        return;
+    }
+}
+
+Clip* focused(Stage& stage) {
+    if (!stage.focus()) return nullptr;
+    for (Clip* c : focusables(stage))
+        if (c == stage.focus()) return c;
+    return nullptr;
+}
+
+art::Rect ring(Stage& stage) {
+    if (!stage.focus()) return {};
+    for (const Spot& s : spots(stage))
+        if (s.node == stage.focus()) return drawn_area(stage, *s.node);  // not the larger touch area
+    return {};
+}
+
+art::Rect drawn_area(Stage& stage, Clip& c) {
+    art::Rect drawn;
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
+    return drawn.empty() ? area_of(stage, c) : stage.transform_of(c).apply(drawn);
+}
+
+art::Rect held_area(Stage& stage) {
+    Clip* held = stage.held();
+    return held && held->on_screen() ? drawn_area(stage, *held) : art::Rect{};
+}
+
+}  // namespace rq::keyboard

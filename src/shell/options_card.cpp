@@ -1,0 +1,271 @@
+// optionscard: a modal card over the main menu. Each control changes one access option, which is
+// stored at once and takes effect at once; the close control puts the card away.
+#include "shell/options_card.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/a11y.h"
+#include "game/nav.h"
+#include "shell/shell_art.h"
+#include "ui/ui.h"
+
+namespace rq {
+
+namespace {
+
+namespace palette = ui::palette;
+using art::Color;
+using art::Look;
+using art::Rect;
+
+const char* const card_path = "Chemistrybarnch.optionscard";
+
+constexpr Rect card_box{120, 66, 1040, 584};  // clear of the banner above and the counters below
+constexpr float close_cx = 1110, close_cy = 112, close_r = 30;
+
+// Left column: three switches, then the countdown's choices.
+constexpr float left_x = 160, left_w = 460;
+constexpr float switch_y0 = 164, switch_step = 84;
+constexpr Rect switch_face{0, 0, 104, 52};
+constexpr float timer_label_y = 420, chip_y = 466, chip_w = 108, chip_h = 56, chip_gap = 9;
+
+// Right column: three volumes.
+constexpr float right_x = 680, right_w = 440;
+constexpr float volume_y0 = 164, volume_step = 104;
+constexpr float step_r = 28, bar_x = 748, bar_w = 264, bar_h = 20;
+constexpr int volume_step_size = 10;
+
+struct Switch {
+    const char* node;
+    const char* title;
+    const char* detail;
+    bool A11y::*option;
+};
+const Switch switches[] = {
+    {"taptoplace", "Tap to place", "Tap a piece, then where it goes", &A11y::tap_to_place},
+    {"keyboardplay", "Keyboard play", "Tab, Shift+Tab and Enter", &A11y::keyboard},
+    {"calmermotion", "Calmer motion", "Fades instead of slides", &A11y::reduced_motion},
+};
+
+struct TimerChoice {
+    const char* node;
+    const char* label;
+    const char* spoken;
+    int scale;
+};
+const TimerChoice timer_choices[] = {
+    {"timernormal", "Normal", "Countdown: normal", 1},
+    {"timertwice", "2× time", "Countdown: twice as long", 2},
+    {"timerfour", "4× time", "Countdown: four times as long", 4},
+    {"timeroff", "Off", "Countdown: off", 0},
+};
+
+struct Volume {
+    const char* name;  // node names start with it
+    const char* title;
+    int A11y::*option;
+};
+const Volume volumes[] = {
+    {"music", "Music", &A11y::music_volume},
+    {"effects", "Sound effects", &A11y::effects_volume},
+    {"voice", "Voice", &A11y::voice_volume},
+};
+
+float volume_y(size_t i) {
+    return volume_y0 + volume_step * static_cast<float>(i);
+}
+
+// [SECTION] Looks
+
+Look switch_look(bool on) {
+    const Rect r = switch_face;
+    Look l{{ui::rect_item(r, on ? ui::accent_face(0) : palette::disabled, r.h / 2)}};
+    const float knob = r.h - 10, kx = on ? r.x + r.w - knob - 5 : r.x + 5;
+    l.items.push_back(ui::ellipse_item({kx, r.y + 5, knob, knob}, art::Paint::solid(palette::card)));
+    l.items.push_back(ui::text_item({on ? r.x + 8 : r.x + knob + 8, r.y, r.w - knob - 16, r.h},
+                                    on ? "On" : "Off", 24, 700, palette::on_dark));
+    return l;
+}
+
+Look chip_look(const char* label, bool chosen) {
+    const Rect r{0, 0, chip_w, chip_h};
+    Look l{{ui::outlined(r, chosen ? ui::accent_face(0) : palette::card,
+                         chosen ? ui::accent_face(0) : palette::disabled, 2, r.h / 2)}};
+    l.items.push_back(ui::text_item({r.x + 6, r.y, r.w - 12, r.h}, label, 24, 700,
+                                    chosen ? palette::on_dark : palette::ink));
+    return l;
+}
+
+// The level of a volume: a bar filled to it and the figure, one frame per step of ten.
+Look level_look(size_t i, int level) {
+    const float y = volume_y(i) + 58;
+    Look l{{ui::rect_item({bar_x, y, bar_w, bar_h}, palette::card_shade, bar_h / 2)}};
+    if (level > 0)
+        l.items.push_back(
+            ui::rect_item({bar_x, y, std::max(bar_h, bar_w * static_cast<float>(level) / 100), bar_h},
+                          ui::accent_face(0), bar_h / 2));
+    l.items.push_back(ui::text_item({right_x + right_w - 110, volume_y(i), 110, 40},
+                                    std::to_string(level) + "%", 26, 700, palette::ink, art::Align::Right));
+    return l;
+}
+
+Look card_look() {
+    Look l{{ui::rect_item({0, 0, 1280, 720}, Color::hex(0x06202B, 0.66f))}};
+    l = ui::join(l, ui::card(card_box));
+    l.items.push_back(
+        ui::text_item({left_x, 80, 700, 60}, "Options", 40, 700, palette::ink, art::Align::Left));
+    for (size_t i = 0; i < std::size(switches); ++i) {
+        const float y = switch_y0 + switch_step * static_cast<float>(i);
+        l.items.push_back(
+            ui::text_item({left_x, y, 330, 38}, switches[i].title, 28, 700, palette::ink, art::Align::Left));
+        l.items.push_back(ui::text_item({left_x, y + 36, 330, 34}, switches[i].detail, 24, 400,
+                                        palette::ink_soft, art::Align::Left));
+    }
+    l.items.push_back(ui::text_item({left_x, timer_label_y, left_w, 38}, "Countdown in timed quizzes", 28,
+                                    700, palette::ink, art::Align::Left));
+    for (size_t i = 0; i < std::size(volumes); ++i)
+        l.items.push_back(ui::text_item({right_x, volume_y(i), right_w - 120, 40}, volumes[i].title, 28, 700,
+                                        palette::ink, art::Align::Left));
+    l.items.push_back(ui::text_item({right_x, 490, right_w, 70}, "Every option is kept on this device.", 24,
+                                    400, palette::ink_soft, art::Align::Left));
+    l.items.push_back(ui::segment(650, 160, 650, 620, palette::card_shade, 2));
+    return ui::decor(l);
+}
+
+// [SECTION] Controls
+
+ClipDefPtr two_state(const std::string& node, Look off, Look on, Rect face, std::string spoken) {
+    return ClipBuilder(node, 2)
+        .rests()
+        .look(1, 1, std::move(off))
+        .look(2, 2, std::move(on))
+        .area(ui::touch_area(face))
+        .spoken(std::move(spoken))
+        .build();
+}
+
+ClipDefPtr step_control(const std::string& node, ui::Icon icon, float cx, float cy, std::string spoken) {
+    return ClipBuilder(node)
+        .look(ui::round_button(icon, cx, cy, step_r, palette::card_shade, palette::ink))
+        .area(ui::touch_area({cx - step_r, cy - step_r, 2 * step_r, 2 * step_r}))
+        .spoken(std::move(spoken))
+        .build();
+}
+
+ClipDefPtr level_display(size_t i) {
+    ClipBuilder b(std::string(volumes[i].name) + "level", 100 / volume_step_size + 1);
+    b.rests().transparent();
+    for (int f = 1; f <= 100 / volume_step_size + 1; ++f)
+        b.look(f, f, level_look(i, (f - 1) * volume_step_size));
+    return b.build();
+}
+
+// Every control shows the options as they are now.
+void show_options(Clip& card) {
+    const A11y& o = services(card).a11y;
+    for (const Switch& s : switches) below(card, s.node).go_to_and_stop(o.*s.option ? 2 : 1);
+    for (const TimerChoice& t : timer_choices)
+        below(card, t.node).go_to_and_stop(o.timer_scale == t.scale ? 2 : 1);
+    for (const Volume& v : volumes)
+        below(card, std::string(v.name) + "level")
+            .go_to_and_stop(1 + (o.*v.option + volume_step_size / 2) / volume_step_size);
+}
+
+// Store a change, show it, and let it act at once.
+void change(Clip& control, const A11y& now) {
+    Services& s = services(control);
+    const bool keyboard_was = s.a11y.keyboard;
+    s.a11y = now;
+    if (s.store) save_a11y(*s.store, now);
+    if (keyboard_was && !now.keyboard) control.stage().set_focus(nullptr);
+    if (Ref card = at(control, card_path)) show_options(*card);
+}
+
+void arm_controls(Clip& card) {
+    card.hide();
+    below(card, "closeoptions").arm_tap([](Clip& c) {
+        click(c);
+        at(c, card_path).hide();
+    });
+    for (const Switch& sw : switches)
+        below(card, sw.node).arm_tap([&sw](Clip& c) {
+            A11y o = services(c).a11y;
+            o.*sw.option = !(o.*sw.option);
+            click(c);
+            change(c, o);
+        });
+    for (const TimerChoice& t : timer_choices)
+        below(card, t.node).arm_tap([&t](Clip& c) {
+            A11y o = services(c).a11y;
+            o.timer_scale = t.scale;
+            click(c);
+            change(c, o);
+        });
+    for (const Volume& v : volumes) {
+        // Steps land on tens: from 35, down is 30 and up is 40.
+        below(card, std::string(v.name) + "down").arm_tap([&v](Clip& c) {
+            A11y o = services(c).a11y;
+            const int at_or_above =
+                (o.*v.option + volume_step_size - 1) / volume_step_size * volume_step_size;
+            o.*v.option = std::max(0, at_or_above - volume_step_size);
+            change(c, o);
+            click(c);  // heard at the new levels
+        });
+        below(card, std::string(v.name) + "up").arm_tap([&v](Clip& c) {
+            A11y o = services(c).a11y;
+            o.*v.option = std::min(100, o.*v.option / volume_step_size * volume_step_size + volume_step_size);
+            change(c, o);
+            click(c);
+        });
+    }
+}
+
+}  // namespace
+
+ClipDefPtr options_card_node() {
+    ClipBuilder b("optionscard");
+    b.look(card_look()).area({0, 0, 1280, 720}).modal().spoken("Options");
+    b.child("closeoptions",
+            ClipBuilder("closeoptions")
+                .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade,
+                                       palette::ink))
+                .area(ui::touch_area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r}))
+                .spoken("Close options")
+                .build());
+    for (size_t i = 0; i < std::size(switches); ++i) {
+        const Switch& s = switches[i];
+        b.child(s.node, two_state(s.node, switch_look(false), switch_look(true), switch_face, s.title),
+                left_x + left_w - switch_face.w, switch_y0 + switch_step * static_cast<float>(i) + 10);
+    }
+    for (size_t i = 0; i < std::size(timer_choices); ++i) {
+        const TimerChoice& t = timer_choices[i];
+        b.child(t.node,
+                two_state(t.node, chip_look(t.label, false), chip_look(t.label, true), {0, 0, chip_w, chip_h},
+                          t.spoken),
+                left_x + (chip_w + chip_gap) * static_cast<float>(i), chip_y);
+    }
+    for (size_t i = 0; i < std::size(volumes); ++i) {
+        const Volume& v = volumes[i];
+        const float cy = volume_y(i) + 58 + bar_h / 2;
+        b.child(std::string(v.name) + "down",
+                step_control(std::string(v.name) + "down", ui::Icon::Minus, right_x + step_r, cy,
+                             std::string(v.title) + " quieter"));
+        b.child(std::string(v.name) + "up",
+                step_control(std::string(v.name) + "up", ui::Icon::Plus, right_x + right_w - step_r, cy,
+                             std::string(v.title) + " louder"));
+        b.child(std::string(v.name) + "level", level_display(i));
+    }
+    b.on(1, arm_controls);
+    return b.build();
+}
+
+void open_options(Clip& from) {
+    Ref card = at(from, card_path);
+    if (!card) return;
+    show_options(*card);
+    card.show();
+    click(from);
+}
+
+}  // namespace rq
