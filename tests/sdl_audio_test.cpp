@@ -309,23 +309,31 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
     EXPECT_LT(all.longest_clipped_run, 2);
 }
 
-// One sound alone through the mixer: 100 ms of silence, then `ms` from its start. The volumes
-// are set before the start, or with `live` only `change_ms` after it (the options card moves
-// them while sounds play); `changed_at` is then how many samples had been read by that moment.
+// When the volumes reach the mixer: set before the start; moved in the followed options just
+// before it, as a volume's tap does before its click; set only 300 ms into the sound, as the
+// options card can while sounds play.
+enum class Moved { Before, Followed, Live };
+
+// One sound alone through the mixer: 100 ms of silence, then `ms` from its start. `changed_at`
+// is how many samples had been read when a live change came.
 struct Take {
     std::vector<std::int16_t> pcm;
     int channels = 0;
     std::size_t changed_at = 0;
 };
 
-Take take(const std::string& sound, const A11y& volumes, bool live = false) {
+Take take(const std::string& sound, const A11y& volumes, Moved moved = Moved::Before) {
     constexpr int ms = 900, change_ms = 300;
+    const bool live = moved == Moved::Live;
     DiskMix mix("sdl_audio_test_volumes");
     if (!mix.ok()) return {};
     Take t;
     t.channels = mix.channels();
-    if (!live) mix.audio().set_volumes(volumes);
+    A11y followed;
+    if (moved == Moved::Before) mix.audio().set_volumes(volumes);
+    if (moved == Moved::Followed) mix.audio().follow(&followed);
     if (!mix.play(100)) return {};
+    if (moved == Moved::Followed) followed = volumes;
     mix.audio().sound_start(sound, sound.rfind("music", 0) == 0);
     if (!mix.play(live ? change_ms : ms)) return {};
     if (live) {
@@ -367,7 +375,7 @@ TEST(SdlAudio, EachGroupPlaysAtItsVolume) {
         const char* sound;
         A11y volumes;
         double gain;
-        bool live = false;  // set 300 ms after the start, so heard first at full volume
+        Moved moved = Moved::Before;  // live: heard first at full volume
     };
     const Row rows[] = {
         {"the music at 50", "music", {.music_volume = 50}, 0.5},
@@ -380,9 +388,11 @@ TEST(SdlAudio, EachGroupPlaysAtItsVolume) {
         {"the music, the others at 0", "music", {.effects_volume = 0, .voice_volume = 0}, 1},
         {"an effect, the others at 0", "wrong", {.music_volume = 0, .voice_volume = 0}, 1},
         {"a narration, the others at 0", "volta-1", {.music_volume = 0, .effects_volume = 0}, 1},
-        {"the music turned to 50 as it plays", "music", {.music_volume = 50}, 0.5, true},
-        {"a voice turned to 30 as it speaks", "voice-choose", {.voice_volume = 30}, 0.3, true},
-        {"an effect turned to 0 as it sounds", "congratulations", {.effects_volume = 0}, 0, true},
+        {"a click just after its volume moved", "click", {.effects_volume = 40}, 0.4, Moved::Followed},
+        {"the music just after its volume moved", "music", {.music_volume = 60}, 0.6, Moved::Followed},
+        {"the music turned to 50 as it plays", "music", {.music_volume = 50}, 0.5, Moved::Live},
+        {"a voice turned to 30 as it speaks", "voice-choose", {.voice_volume = 30}, 0.3, Moved::Live},
+        {"an effect turned to 0 as it sounds", "congratulations", {.effects_volume = 0}, 0, Moved::Live},
     };
     std::map<std::string, std::vector<std::int16_t>> full;  // each sound at the default volumes
     for (const Row& row : rows) {
@@ -392,14 +402,14 @@ TEST(SdlAudio, EachGroupPlaysAtItsVolume) {
             reference = take(row.sound, A11y{}).pcm;
             ASSERT_FALSE(reference.empty()) << "no output from the disk driver";
         }
-        const Take t = take(row.sound, row.volumes, row.live);
+        const Take t = take(row.sound, row.volumes, row.moved);
         ASSERT_FALSE(t.pcm.empty()) << "no output from the disk driver";
         const Level full_level = measure(reference.data(), reference.size(), t.channels);
         ASSERT_GT(full_level.rms, 0.01) << row.sound << " is not heard";
         // The mixer makes its buffers ahead of the reads, then eases over 30 ms.
         const std::size_t settled = t.changed_at + 6 * std::size_t(SdlAudio::buffer_frames) * t.channels;
         auto gain_at = [&](std::size_t i) {
-            if (!row.live || i >= settled) return row.gain;
+            if (row.moved != Moved::Live || i >= settled) return row.gain;
             return i < t.changed_at ? 1.0 : -1.0;
         };
         const int tolerance = row.gain == 0 || row.gain == 1 ? 0 : 1;

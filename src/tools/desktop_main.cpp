@@ -81,6 +81,7 @@ public:
     void sound_start(const std::string&, bool) override {}
     void sound_stop(const std::string&) override {}
     void set_volumes(const rq::A11y&) {}
+    void follow(const rq::A11y*) {}
 };
 #endif
 
@@ -368,7 +369,7 @@ int main(int argc, char** argv) {
                     first_frame = false;
                     if (trace_startup) trace_first_frame(started);
                     device_audio.emplace();
-                    device_audio->set_volumes(game.services().a11y);
+                    device_audio->follow(&game.services().a11y);
                     audio.attach(*device_audio);
                 }
             }
@@ -405,6 +406,7 @@ int main(int argc, char** argv) {
                 video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;
         }
+        if (device_audio) device_audio->follow(nullptr);  // the game's options go with it
         if (device.exit_status()) status = *device.exit_status();
     }
 

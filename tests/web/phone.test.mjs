@@ -200,8 +200,12 @@ test("the stored volumes set the gains of the music, the effects and the voices"
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 60, y: 200 }] });
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
-    await sleep(200);
     assert.ok(near(await p.read("rqTest.gains()")), String(await p.read("rqTest.gains()")));
+    // The menu's music, once made: the normal track at half its gain, the lowered one off.
+    await until("the music at half", async () => {
+      const t = await p.read("rqTest.trackGains()");
+      return (t !== null && Math.abs(t[0] - 0.5) < 1e-6 && t[1] === 0) || t;
+    }, 60000);
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

@@ -274,6 +274,7 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops, assets::Soun
 
 void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (!m_open) return;
+    if (m_followed) set_volumes(*m_followed);
     if (int k = track(name); k >= 0) {
         if (!m_music) return;
         m_music->target[k] = 1;
@@ -322,6 +323,11 @@ void SdlAudio::set_volumes(const A11y& options) {
     for (int g = 0; g < assets::sound_group_count; ++g)
         m_levels[static_cast<std::size_t>(g)].store(
             assets::group_gain(options, static_cast<assets::SoundGroup>(g)), std::memory_order_relaxed);
+}
+
+void SdlAudio::follow(const A11y* options) {
+    m_followed = options;
+    if (options) set_volumes(*options);
 }
 
 int SdlAudio::decoded_frames(const std::string& name) {

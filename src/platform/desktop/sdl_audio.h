@@ -42,6 +42,10 @@ public:
     void set_volume(float volume);  // master volume, 0 to 1
     // The groups' volumes, taken at once by what is playing; cheap enough to call every frame.
     void set_volumes(const A11y& options);
+    // Options whose volumes are taken now and again at every start, so that the click of the
+    // tap that moved a volume is heard at the new level; they must outlive the following. Null
+    // ends it.
+    void follow(const A11y* options);
 
     // Length of a sound as decoded for the device, in sample frames (decoding it if it was not
     // yet); 0 when there is no such sound or no device.
@@ -80,6 +84,7 @@ private:
     // By assets::SoundGroup; set on the caller's thread, read on the audio thread.
     std::array<std::atomic<float>, assets::sound_group_count> m_levels = {1.f, 1.f, 1.f};
     std::unique_ptr<Music> m_music;
+    const A11y* m_followed = nullptr;
 };
 
 }  // namespace rq

@@ -530,23 +530,26 @@
   // "music" and "music-low" are the one track at full and at a third of the volume, both running
   // in step from the first start of either; a stop fades its track to silence and a start fades it
   // back in where the music has got to. Sounds asked for before their buffers are made: looping
-  // ones start when they arrive, one-shots are dropped. Every sound goes through the gain of its
-  // group (the wasm says which: music, effects or voice), which follows the options' volumes.
+  // ones start when they arrive, one-shots are dropped. Each sound plays at the volume of its group
+  // (the wasm says which): a start at the volume as it is, what plays eased to a new one.
   const sound = (() => {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     const context = AudioContextClass ? new AudioContextClass({ latencyHint: "interactive" }) : null;
     const buffers = new Map();
-    const playing = new Map();  // name -> [{source, gain}]
+    const playing = new Map();  // name -> [{source, gain, group}], none of them stopping
     const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
     const tracks = { music: 1, "music-low": 1 / 3 };
     const musicGroup = 0;
-    const groupGains = context ? [0, 1, 2].map(() => {
-      const gain = context.createGain();
-      gain.connect(context.destination);
-      return gain;
-    }) : [];
+    const levels = [1, 1, 1];  // the groups' volumes as gains: music, effects, voice
     let trackGains = null;
+
+    function ramp(param, to, seconds) {
+      const now = context.currentTime;
+      param.cancelScheduledValues(now);
+      param.setValueAtTime(param.value, now);
+      param.linearRampToValueAtTime(to, now + seconds);
+    }
 
     function startTracks() {
       if (trackGains || !buffers.has("music")) return;
@@ -555,7 +558,7 @@
       for (const name in tracks) {
         const gain = context.createGain();
         gain.gain.value = 0;
-        gain.connect(groupGains[musicGroup]);
+        gain.connect(context.destination);
         const source = context.createBufferSource();
         source.buffer = buffers.get("music");
         source.loop = true;
@@ -568,23 +571,21 @@
     function setTrack(name, on) {
       startTracks();
       if (!trackGains) return;
-      const g = trackGains[name].gain, now = context.currentTime;
-      g.cancelScheduledValues(now);
-      g.setValueAtTime(g.value, now);
-      g.linearRampToValueAtTime(on ? tracks[name] : 0, now + (on ? 0.08 : 0.25));
+      ramp(trackGains[name].gain, on ? tracks[name] * levels[musicGroup] : 0, on ? 0.08 : 0.25);
     }
 
     function play(name, loops, group) {
       const buffer = buffers.get(name);
       if (!buffer || !context) return;
       const gain = context.createGain();
-      gain.connect(groupGains[group]);
+      gain.gain.value = levels[group];
+      gain.connect(context.destination);
       const source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = loops;
       source.connect(gain);
       const copies = playing.get(name) || [];
-      const copy = { source, gain };
+      const copy = { source, gain, group };
       copies.push(copy);
       playing.set(name, copies);
       source.onended = () => {
@@ -620,22 +621,17 @@
         if (!loops && context && context.state !== "running") return;
         play(name, loops, group);
       },
-      // The groups' gains, 0 to 1: eased over the fade while sound can play, set at once before.
+      // The groups' volumes, 0 to 1. A track that is off keeps its fade to silence.
       setGains(values) {
+        values.forEach((v, k) => { levels[k] = v; });
         if (!context) return;
-        const now = context.currentTime;
-        values.forEach((v, k) => {
-          const g = groupGains[k].gain;
-          g.cancelScheduledValues(now);
-          if (context.state !== "running") {
-            g.value = v;
-          } else {
-            g.setValueAtTime(g.value, now);
-            g.linearRampToValueAtTime(v, now + fade);
-          }
-        });
+        for (const copies of playing.values())
+          for (const { gain, group } of copies) ramp(gain.gain, levels[group], fade);
+        if (trackGains)
+          for (const t in tracks) if (looping.has(t)) ramp(trackGains[t].gain, tracks[t] * levels[musicGroup], fade);
       },
-      gains: () => groupGains.map((g) => g.gain.value),
+      gains: () => [...levels],
+      trackGains: () => (trackGains ? Object.keys(tracks).map((t) => trackGains[t].gain.value) : null),
       stop(name) {
         looping.delete(name);
         if (name in tracks) return setTrack(name, false);
@@ -828,6 +824,7 @@
       audio: () => (sound.context ? sound.context.state : "none"),
       sounds: () => sound.loaded(),
       gains: () => sound.gains(),
+      trackGains: () => sound.trackGains(),
       frames: () => framesDrawn,
       work: () => ({ ...work }),
       // How far the canvas, brought up to date frame by frame, is from a frame drawn whole: the
