@@ -74,5 +74,20 @@ TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
         << "a name is listed twice";
 }
 
+// The volumes' groups follow where a sound comes from: the spoken ones are the voice texts, the
+// music is both gains of the track, every other sound is a synthesised effect.
+TEST(EmbeddedSounds, EachSoundPlaysAtTheVolumeOfWhereItComesFrom) {
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    for (std::string_view name : assets::sound_names()) {
+        SCOPED_TRACE(name);
+        const bool spoken = std::filesystem::exists(folder / (std::string(name) + ".txt"));
+        const auto expected = spoken                                   ? assets::SoundGroup::Voice
+                              : name == "music" || name == "music-low" ? assets::SoundGroup::Music
+                                                                       : assets::SoundGroup::Effects;
+        EXPECT_EQ(assets::sound_group(name), expected);
+    }
+    EXPECT_EQ(assets::sound_group("nosuch"), assets::SoundGroup::Effects);
+}
+
 }  // namespace
 }  // namespace rq

@@ -18,12 +18,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/a11y.h"
 #include "game/assets.h"
 #include "runtime/units.h"
 
@@ -92,6 +96,47 @@ public:
 private:
     std::string m_path;
     int m_fd = -1;
+};
+
+// The mixer's real output, written by SDL's disk driver into a pipe that the test reads as it
+// plays; each wait is of output read, not of time.
+class DiskMix {
+public:
+    explicit DiskMix(const std::string& name)
+        : m_out(std::string(RQ_BINARY_DIR) + "/" + name + ".fifo"), m_driver("disk", m_out.path()) {
+        if (!m_out.ok()) return;
+        m_audio = std::make_unique<SdlAudio>();
+        Uint16 format = 0;
+        if (!m_audio->available() || !Mix_QuerySpec(&m_rate, &format, &m_channels) || format != AUDIO_S16SYS)
+            m_audio.reset();
+    }
+    // Closing the device waits for its last write, so the rest of the output is read away meanwhile.
+    ~DiskMix() {
+        if (!m_audio) return;
+        std::thread drain = m_out.drain();
+        m_audio.reset();
+        drain.join();
+    }
+    DiskMix(const DiskMix&) = delete;
+
+    bool ok() const { return m_audio != nullptr; }  // a pipe, a device, and 16-bit samples
+    SdlAudio& audio() { return *m_audio; }
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+    // Samples of the output read so far.
+    const std::vector<std::int16_t>& pcm() const { return m_pcm; }
+    // Reads `ms` more of the output; false when it ended.
+    bool play(int ms) {
+        std::size_t frames = static_cast<std::size_t>(m_rate) * static_cast<std::size_t>(ms) / 1000;
+        return m_out.read_into(m_pcm, frames * static_cast<std::size_t>(m_channels) * sizeof(std::int16_t));
+    }
+
+private:
+    OutputPipe m_out;
+    AudioDriver m_driver;
+    std::unique_ptr<SdlAudio> m_audio;
+    int m_rate = 0, m_channels = 0;
+    std::vector<std::int16_t> m_pcm;
 };
 
 struct Level {
@@ -192,51 +237,32 @@ struct Stretch {
     std::size_t from, to;  // windows
 };
 
-// The mixer's real output, written by SDL's disk driver: a click, the music, the lowered music,
-// then a voice stopped early; silence between them. Each wait is of output read, not of time.
+// A click, the music, the lowered music, then a voice stopped early; silence between them.
 TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
-    OutputPipe out(std::string(RQ_BINARY_DIR) + "/sdl_audio_test_output.fifo");
-    ASSERT_TRUE(out.ok()) << "cannot make the pipe " << out.path();
     int rate = 0, channels = 0;
     std::vector<std::int16_t> pcm;
     {
-        AudioDriver driver("disk", out.path());
-        auto audio = std::make_unique<SdlAudio>();
-        // However the block ends: closing the device waits for its last write, so the rest of the
-        // output is read away meanwhile.
-        struct Closing {
-            OutputPipe& out;
-            std::unique_ptr<SdlAudio>& audio;
-            ~Closing() {
-                std::thread drain = out.drain();
-                audio.reset();
-                drain.join();
-            }
-        } closing{out, audio};
-        ASSERT_TRUE(audio->available());
-        Uint16 format = 0;
-        ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
-        ASSERT_EQ(format, AUDIO_S16SYS);
-        auto play = [&](int ms) {
-            std::size_t frames = static_cast<std::size_t>(rate) * static_cast<std::size_t>(ms) / 1000;
-            return out.read_into(pcm, frames * static_cast<std::size_t>(channels) * sizeof(std::int16_t));
-        };
-        ASSERT_TRUE(play(200));
-        audio->sound_start("click", false);
-        ASSERT_TRUE(play(350));
-        audio->sound_start("music", true);
-        ASSERT_TRUE(play(400));
-        audio->sound_start("music", true);  // already sounding: changes nothing
-        ASSERT_TRUE(play(400));
-        audio->sound_stop("music");
-        audio->sound_start("music-low", true);
-        ASSERT_TRUE(play(800));
-        audio->sound_stop("music-low");
-        ASSERT_TRUE(play(300));
-        audio->sound_start("voice-choose", false);  // 1.7 s, stopped after 0.3 s
-        ASSERT_TRUE(play(300));
-        audio->sound_stop("voice-choose");
-        ASSERT_TRUE(play(300));
+        DiskMix mix("sdl_audio_test_output");
+        ASSERT_TRUE(mix.ok()) << "no pipe or no 16-bit disk device";
+        SdlAudio& audio = mix.audio();
+        rate = mix.rate(), channels = mix.channels();
+        ASSERT_TRUE(mix.play(200));
+        audio.sound_start("click", false);
+        ASSERT_TRUE(mix.play(350));
+        audio.sound_start("music", true);
+        ASSERT_TRUE(mix.play(400));
+        audio.sound_start("music", true);  // already sounding: changes nothing
+        ASSERT_TRUE(mix.play(400));
+        audio.sound_stop("music");
+        audio.sound_start("music-low", true);
+        ASSERT_TRUE(mix.play(800));
+        audio.sound_stop("music-low");
+        ASSERT_TRUE(mix.play(300));
+        audio.sound_start("voice-choose", false);  // 1.7 s, stopped after 0.3 s
+        ASSERT_TRUE(mix.play(300));
+        audio.sound_stop("voice-choose");
+        ASSERT_TRUE(mix.play(300));
+        pcm = mix.pcm();
     }
     const std::size_t window = static_cast<std::size_t>(rate / 100 * channels);
     ASSERT_GT(pcm.size(), window * 200) << "less than two seconds written";
@@ -281,6 +307,136 @@ TEST(SdlAudio, TheMixerPlaysClickMusicAndLoweredMusicCleanly) {
     Level all = measure(pcm.data(), pcm.size(), channels);
     EXPECT_LT(all.peak, 0.97) << "peak " << db(all.peak) << " dBFS";
     EXPECT_LT(all.longest_clipped_run, 2);
+}
+
+// When the volumes reach the mixer: set before the start; moved in the followed options just
+// before it, as a volume's tap does before its click; set only 300 ms into the sound, as the
+// options card can while sounds play.
+enum class Moved { Before, Followed, Live };
+
+// One sound alone through the mixer: 100 ms of silence, then `ms` from its start. `changed_at`
+// is how many samples had been read when a live change came.
+struct Take {
+    std::vector<std::int16_t> pcm;
+    int channels = 0;
+    std::size_t changed_at = 0;
+};
+
+Take take(const std::string& sound, const A11y& volumes, Moved moved = Moved::Before) {
+    constexpr int ms = 900, change_ms = 300;
+    const bool live = moved == Moved::Live;
+    DiskMix mix("sdl_audio_test_volumes");
+    if (!mix.ok()) return {};
+    Take t;
+    t.channels = mix.channels();
+    A11y followed;
+    if (moved == Moved::Before) mix.audio().set_volumes(volumes);
+    if (moved == Moved::Followed) mix.audio().follow(&followed);
+    if (!mix.play(100)) return {};
+    if (moved == Moved::Followed) followed = volumes;
+    mix.audio().sound_start(sound, sound.rfind("music", 0) == 0);
+    if (!mix.play(live ? change_ms : ms)) return {};
+    if (live) {
+        t.changed_at = mix.pcm().size();
+        mix.audio().set_volumes(volumes);
+        if (!mix.play(ms - change_ms)) return {};
+    }
+    t.pcm = mix.pcm();
+    return t;
+}
+
+// How far `t` is from the reference scaled by the gain that `gain_at` gives each of its samples
+// (skipping those it gives as negative), in 16-bit steps: the largest difference, at the shift by
+// whole mixer buffers that fits best. A start lands on the next buffer the mixer makes, which the
+// reads do not pin down.
+int worst_difference(const Take& t, const std::vector<std::int16_t>& reference,
+                     const std::function<double(std::size_t)>& gain_at) {
+    const long block = long(SdlAudio::buffer_frames) * t.channels;
+    int best = std::numeric_limits<int>::max();
+    for (long shift = -4 * block; shift <= 4 * block; shift += block) {
+        int worst = 0;
+        for (std::size_t i = 0; i < t.pcm.size() && worst < best; ++i) {
+            const long at = long(i) + shift;
+            const double gain = gain_at(i);
+            if (at < 0 || at >= long(reference.size()) || gain < 0) continue;
+            const double expected = gain * reference[std::size_t(at)];
+            worst = std::max(worst, int(std::ceil(std::fabs(t.pcm[i] - expected))));
+        }
+        best = std::min(best, worst);
+    }
+    return best;
+}
+
+// Each group of sounds at its own volume: the samples are the full-volume ones times the gain (to
+// the 16-bit step the scaling truncates), exactly them where the gain is 1, and all zero at 0.
+TEST(SdlAudio, EachGroupPlaysAtItsVolume) {
+    struct Row {
+        const char* what;
+        const char* sound;
+        A11y volumes;
+        double gain;
+        Moved moved = Moved::Before;  // live: heard first at full volume
+    };
+    const Row rows[] = {
+        {"the music at 50", "music", {.music_volume = 50}, 0.5},
+        {"the lowered music at 50", "music-low", {.music_volume = 50}, 0.5},
+        {"an effect at 30", "correct", {.effects_volume = 30}, 0.3},
+        {"an effect at 0", "click", {.effects_volume = 0}, 0},
+        {"a voice prompt at 30", "voice-choose", {.voice_volume = 30}, 0.3},
+        {"a narration at 30", "daniell-1", {.voice_volume = 30}, 0.3},
+        {"a voice prompt at 0", "voice-truefalse", {.voice_volume = 0}, 0},
+        {"the music, the others at 0", "music", {.effects_volume = 0, .voice_volume = 0}, 1},
+        {"an effect, the others at 0", "wrong", {.music_volume = 0, .voice_volume = 0}, 1},
+        {"a narration, the others at 0", "volta-1", {.music_volume = 0, .effects_volume = 0}, 1},
+        {"a click just after its volume moved", "click", {.effects_volume = 40}, 0.4, Moved::Followed},
+        {"the music just after its volume moved", "music", {.music_volume = 60}, 0.6, Moved::Followed},
+        {"the music turned to 50 as it plays", "music", {.music_volume = 50}, 0.5, Moved::Live},
+        {"a voice turned to 30 as it speaks", "voice-choose", {.voice_volume = 30}, 0.3, Moved::Live},
+        {"an effect turned to 0 as it sounds", "congratulations", {.effects_volume = 0}, 0, Moved::Live},
+    };
+    std::map<std::string, std::vector<std::int16_t>> full;  // each sound at the default volumes
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& reference = full[row.sound];
+        if (reference.empty()) {
+            reference = take(row.sound, A11y{}).pcm;
+            ASSERT_FALSE(reference.empty()) << "no output from the disk driver";
+        }
+        const Take t = take(row.sound, row.volumes, row.moved);
+        ASSERT_FALSE(t.pcm.empty()) << "no output from the disk driver";
+        const Level full_level = measure(reference.data(), reference.size(), t.channels);
+        ASSERT_GT(full_level.rms, 0.01) << row.sound << " is not heard";
+        // The mixer makes its buffers ahead of the reads, then eases over 30 ms.
+        const std::size_t settled = t.changed_at + 6 * std::size_t(SdlAudio::buffer_frames) * t.channels;
+        auto gain_at = [&](std::size_t i) {
+            if (row.moved != Moved::Live || i >= settled) return row.gain;
+            return i < t.changed_at ? 1.0 : -1.0;
+        };
+        const int tolerance = row.gain == 0 || row.gain == 1 ? 0 : 1;
+        EXPECT_LE(worst_difference(t, reference, gain_at), tolerance)
+            << "at " << row.gain << " of full volume: rms "
+            << measure(t.pcm.data(), t.pcm.size(), t.channels).rms << " against " << full_level.rms;
+    }
+}
+
+// The main menu's switch mutes the music by stopping its track; no volume brings it back.
+TEST(SdlAudio, TheMusicSwitchSilencesTheMusicWhateverItsVolume) {
+    DiskMix mix("sdl_audio_test_switch");
+    ASSERT_TRUE(mix.ok()) << "no pipe or no 16-bit disk device";
+    mix.audio().set_volumes(A11y{.music_volume = 40});
+    mix.audio().sound_start("music", true);
+    ASSERT_TRUE(mix.play(400));
+    const Level playing = measure(mix.pcm().data(), mix.pcm().size(), mix.channels());
+    mix.audio().sound_stop("music");
+    ASSERT_TRUE(mix.play(200));  // its fade, and the buffers made ahead
+    const std::size_t stopped = mix.pcm().size();
+    for (int volume : {100, 0, 70}) {
+        mix.audio().set_volumes(A11y{.music_volume = volume});
+        ASSERT_TRUE(mix.play(200));
+    }
+    EXPECT_GT(playing.rms, 0.01);
+    const Level after = measure(mix.pcm().data() + stopped, mix.pcm().size() - stopped, mix.channels());
+    EXPECT_EQ(after.peak, 0) << "the stopped music was heard at " << db(after.peak) << " dBFS";
 }
 
 }  // namespace

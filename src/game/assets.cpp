@@ -1,5 +1,9 @@
 #include "game/assets.h"
 
+#include <algorithm>
+
+#include "game/a11y.h"
+
 namespace rq::assets {
 
 namespace {
@@ -27,6 +31,21 @@ std::vector<std::string_view> sound_names() {
     std::vector<std::string_view> names;
     for (const auto& entry : detail::sound_table()) names.push_back(entry.name);
     return names;
+}
+
+SoundGroup sound_group(std::string_view name) {
+    if (name == "music" || name == "music-low") return SoundGroup::Music;
+    // The synthesiser's sounds besides the music; every other sound is spoken from content/voice.
+    for (std::string_view effect : {"click", "correct", "wrong", "congratulations"})
+        if (name == effect) return SoundGroup::Effects;
+    return find(name) ? SoundGroup::Voice : SoundGroup::Effects;
+}
+
+float group_gain(const A11y& options, SoundGroup group) {
+    const int volume = group == SoundGroup::Music     ? options.music_volume
+                       : group == SoundGroup::Effects ? options.effects_volume
+                                                      : options.voice_volume;
+    return static_cast<float>(std::clamp(volume, 0, 100)) / 100;
 }
 
 }  // namespace rq::assets

@@ -8,6 +8,10 @@
 
 #include "runtime/units.h"
 
+namespace rq {
+struct A11y;
+}
+
 namespace rq::assets {
 
 // The Ogg Vorbis file of a sound; empty when there is no sound of that name.
@@ -19,6 +23,19 @@ int sound_ticks(std::string_view name);
 
 // Every embedded sound's name, in the table's order.
 std::vector<std::string_view> sound_names();
+
+// Which of the player's three volumes a sound plays at: the music track (both of its gains),
+// the synthesised effects (clicks, answers, the congratulation) or the spoken prompts and
+// narrations of content/voice. The desktop mixer and the page's Web Audio both ask here.
+enum class SoundGroup { Music, Effects, Voice };
+inline constexpr int sound_group_count = 3;
+
+// Unknown names count as effects.
+SoundGroup sound_group(std::string_view name);
+
+// The options' volume of a group as a gain, 0 to 1; a volume of 100 is 1 exactly, so the mix is
+// untouched until a player turns a volume down.
+float group_gain(const A11y& options, SoundGroup group);
 
 namespace detail {
 

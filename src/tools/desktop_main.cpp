@@ -80,6 +80,8 @@ class SilentAudio : public rq::Audio {
 public:
     void sound_start(const std::string&, bool) override {}
     void sound_stop(const std::string&) override {}
+    void set_volumes(const rq::A11y&) {}
+    void follow(const rq::A11y*) {}
 };
 #endif
 
@@ -367,6 +369,7 @@ int main(int argc, char** argv) {
                     first_frame = false;
                     if (trace_startup) trace_first_frame(started);
                     device_audio.emplace();
+                    device_audio->follow(&game.services().a11y);
                     audio.attach(*device_audio);
                 }
             }
@@ -396,11 +399,14 @@ int main(int argc, char** argv) {
                 handle(e);
                 while (running && SDL_PollEvent(&e)) handle(e);
             }
+            // The options card changes the volumes while the game runs.
+            if (device_audio) device_audio->set_volumes(game.services().a11y);
             if (!running) break;
             if (video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 video_to_show = false, ads.show_video();
             if (device.exit_status()) running = false;
         }
+        if (device_audio) device_audio->follow(nullptr);  // the game's options go with it
         if (device.exit_status()) status = *device.exit_status();
     }
 

@@ -6,6 +6,7 @@
 // between ticks, and the page asks for a frame (rq_frame) only when rq_revision has moved.
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -65,7 +66,12 @@ EM_JS(char*, page_connection_type, (), {
     stringToUTF8(s, p, n);
     return p;
 });
-EM_JS(void, page_sound_start, (const char* name, int loops), { Module.page.soundStart(UTF8ToString(name), !!loops); });
+EM_JS(void, page_sound_start, (const char* name, int loops, int group), {
+    Module.page.soundStart(UTF8ToString(name), !!loops, group);
+});
+EM_JS(void, page_sound_gains, (float music, float effects, float voice), {
+    Module.page.soundGains([music, effects, voice]);
+});
 EM_JS(void, page_sound_stop, (const char* name), { Module.page.soundStop(UTF8ToString(name)); });
 EM_JS(void, page_open, (const char* url), { Module.page.open(UTF8ToString(url)); });
 EM_JS(void, page_media_load, (const char* url, int id), { Module.page.mediaLoad(UTF8ToString(url), id); });
@@ -78,8 +84,32 @@ namespace {
 
 class PageAudio : public rq::Audio {
 public:
-    void sound_start(const std::string& name, bool loops) override { page_sound_start(name.c_str(), loops); }
+    void sound_start(const std::string& name, bool loops) override {
+        hand_volumes();  // the click of a volume's tap is heard at the new level
+        page_sound_start(name.c_str(), loops, static_cast<int>(rq::assets::sound_group(name)));
+    }
     void sound_stop(const std::string& name) override { page_sound_stop(name.c_str()); }
+    // The options whose volumes the page plays at; they must outlive the following.
+    void follow(const rq::A11y* options) {
+        m_options = options;
+        hand_volumes();
+    }
+    // Gives the page the groups' gains (by rq::assets::SoundGroup) when they moved: each hand-over
+    // starts the page's short ease of what plays.
+    void hand_volumes() {
+        if (!m_options) return;
+        std::array<float, rq::assets::sound_group_count> gains{};
+        for (int g = 0; g < rq::assets::sound_group_count; ++g)
+            gains[std::size_t(g)] =
+                rq::assets::group_gain(*m_options, static_cast<rq::assets::SoundGroup>(g));
+        if (gains == m_handed) return;
+        m_handed = gains;
+        page_sound_gains(gains[0], gains[1], gains[2]);
+    }
+
+private:
+    const rq::A11y* m_options = nullptr;
+    std::array<float, rq::assets::sound_group_count> m_handed{1, 1, 1};  // the page starts at full volume
 };
 
 class PageNetwork : public rq::Network {
@@ -205,12 +235,16 @@ EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
                           .audio = &p.audio};
     services.a11y.reduced_motion = reduced_motion != 0;
     p.game = std::make_unique<rq::Game>(services);
+    p.audio.follow(&p.game->services().a11y);  // read by the starts of launch, once it has loaded them
     p.game->launch();
+    p.audio.hand_volumes();
 }
 
-// Runs `count` ticks of the frame clock; stops early once the game has exited.
+// Runs `count` ticks of the frame clock; stops early once the game has exited. The volumes follow
+// the options here too, whatever moved them.
 EMSCRIPTEN_KEEPALIVE void rq_tick(int count) {
     for (int i = 0; i < count && !g_page->device.exit_status(); ++i) g_page->game->tick();
+    g_page->audio.hand_volumes();
 }
 
 EMSCRIPTEN_KEEPALIVE double rq_tick_count() {
@@ -273,6 +307,7 @@ EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
         p.pointer_held = false;
         game.pointer_up(x, y);
     }
+    p.audio.hand_volumes();  // the options card moves them at a tap
 }
 
 // Whether Tab, Shift+Tab, Enter and Space are the game's (the keyboard option, as it is now);

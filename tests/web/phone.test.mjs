@@ -165,6 +165,33 @@ test("the audio context runs after the first release, not the press", async () =
   }
 });
 
+test("the stored volumes set the gains of the music, the effects and the voices", async () => {
+  const p = await open();
+  try {
+    assert.deepEqual(await p.read("rqTest.gains()"), [1, 1, 1]);
+    const stored = "redoxquest-progress 1\na11y\tmusicVolume\t50\na11y\teffectsVolume\t0\na11y\tvoiceVolume\t30\n";
+    await p.read(`localStorage.setItem("redoxquest.progress", ${JSON.stringify(stored)})`);
+    await p.page.reload();
+    await started(p.read);
+    const near = (gains) => [0.5, 0, 0.3].every((g, k) => Math.abs(gains[k] - g) < 1e-6);
+    assert.ok(near(await p.read("rqTest.gains()")), String(await p.read("rqTest.gains()")));
+    // Once sound can play they stay where they are.
+    const cdp = await p.page.context().newCDPSession(p.page);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 60, y: 200 }] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
+    assert.ok(near(await p.read("rqTest.gains()")), String(await p.read("rqTest.gains()")));
+    // The menu's music, once made: the normal track at half its gain, the lowered one off.
+    await until("the music at half", async () => {
+      const t = await p.read("rqTest.trackGains()");
+      return (t !== null && Math.abs(t[0] - 0.5) < 1e-6 && t[1] === 0) || t;
+    }, 60000);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
 test("portrait shows the turn card over the game, which keeps its exact fit", async () => {
   const p = await open(portrait, "portrait");
   try {

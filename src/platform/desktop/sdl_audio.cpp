@@ -52,20 +52,30 @@ private:
     int m_saved = -1;
 };
 
-// Mixer effect on one channel's 16-bit samples, before they are mixed.
+float towards(float now, float target, float step) {
+    return now < target ? std::min(target, now + step) : std::max(target, now - step);
+}
+
+// Mixer effect on one channel's 16-bit samples, before they are mixed: the stop's fade times the
+// group's volume, each eased towards its target.
 void ease(int, void* stream, int len, void* udata) {
     auto& c = *static_cast<SdlAudio::Channel*>(udata);
-    float target = c.target.load(std::memory_order_relaxed);
-    if (c.now == target && target == 1) return;
-    auto* s = static_cast<Sint16*>(stream);
-    if (c.now == target && target == 0) {
-        std::memset(stream, 0, static_cast<std::size_t>(len));
-        return;
+    const float target = c.target.load(std::memory_order_relaxed);
+    const float level = c.level->load(std::memory_order_relaxed);
+    if (c.now == target && c.level_now == level) {
+        if (target * level == 1) return;
+        if (target * level == 0) {
+            std::memset(stream, 0, static_cast<std::size_t>(len));
+            return;
+        }
     }
+    auto* s = static_cast<Sint16*>(stream);
     int frames = len / static_cast<int>(sizeof(Sint16)) / c.samples_per_frame;
     for (int f = 0; f < frames; ++f) {
-        c.now = c.now < target ? std::min(target, c.now + c.step) : std::max(target, c.now - c.step);
-        for (int k = 0; k < c.samples_per_frame; ++k, ++s) *s = static_cast<Sint16>(*s * c.now);
+        c.now = towards(c.now, target, c.step);
+        c.level_now = towards(c.level_now, level, c.step);
+        const float gain = c.now * c.level_now;
+        for (int k = 0; k < c.samples_per_frame; ++k, ++s) *s = static_cast<Sint16>(*s * gain);
     }
 }
 
@@ -112,6 +122,8 @@ struct SdlAudio::Music {
     std::atomic<float> target[2] = {0, 0};
     float now[2] = {0, 0};  // audio thread only
     std::atomic<float> master{1};
+    const std::atomic<float>* level = nullptr;  // the music's volume, as a gain
+    float level_now = 1;                        // audio thread only
 
     ~Music() {
         if (convert) SDL_FreeAudioStream(convert);
@@ -142,14 +154,15 @@ struct SdlAudio::Music {
         std::memset(stream + got, 0, static_cast<std::size_t>(len - got));
         auto* s = reinterpret_cast<Sint16*>(stream);
         const float master = m.master.load(std::memory_order_relaxed);
+        const float level = m.level->load(std::memory_order_relaxed);
+        if (m.now[0] == 0 && m.now[1] == 0) m.level_now = level;  // nothing heard: nothing to ease
         const float to[2] = {m.target[0].load(std::memory_order_relaxed),
                              m.target[1].load(std::memory_order_relaxed)};
         const int frames = got / static_cast<int>(sizeof(Sint16)) / m.samples_per_frame;
         for (int f = 0; f < frames; ++f) {
-            for (int k = 0; k < 2; ++k)
-                m.now[k] = m.now[k] < to[k] ? std::min(to[k], m.now[k] + m.step)
-                                            : std::max(to[k], m.now[k] - m.step);
-            const float gain = (m.now[0] + m.now[1] * low_gain) * master;
+            for (int k = 0; k < 2; ++k) m.now[k] = towards(m.now[k], to[k], m.step);
+            m.level_now = towards(m.level_now, level, m.step);
+            const float gain = (m.now[0] + m.now[1] * low_gain) * master * m.level_now;
             for (int c = 0; c < m.samples_per_frame; ++c, ++s) *s = static_cast<Sint16>(*s * gain);
         }
     }
@@ -161,7 +174,7 @@ SdlAudio::SdlAudio() {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
-        } else if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
+        } else if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, buffer_frames, nullptr,
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
                    0) {
             // The format must stay 16-bit (the fades work on it); rate and channel count may
@@ -196,6 +209,7 @@ SdlAudio::SdlAudio() {
     music->source.bytes = assets::sound("music");
     music->samples_per_frame = device_channels;
     music->step = step;
+    music->level = &m_levels[static_cast<std::size_t>(assets::SoundGroup::Music)];
     const ov_callbacks callbacks{source_read, source_seek, nullptr, source_tell};
     if (ov_open_callbacks(&music->source, &music->file, nullptr, 0, callbacks) != 0) {
         std::fprintf(stderr, "redoxquest: cannot decode the music; it stays silent\n");
@@ -243,19 +257,24 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops) {
+void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops, assets::SoundGroup group) {
     auto& c = m_channels[static_cast<std::size_t>(channel)];
     // The channel is idle, so no effect reads these now.
     c.target = 1;
     c.now = 1;
+    c.level = &m_levels[static_cast<std::size_t>(group)];
+    c.level_now = c.level->load();  // a sound starts at its volume, not eased into it
     c.looping = loops;
     c.stopping = false;
-    if (Mix_PlayChannel(channel, chunk, loops ? -1 : 0) < 0) return;
-    Mix_RegisterEffect(channel, ease, nullptr, &c);  // gain 1 until a stop, so a late hold is harmless
+    // On before the sound, so that not even its first buffer escapes a turned-down volume. An idle
+    // channel has no effects: the mixer removes them when a sound ends or halts.
+    Mix_RegisterEffect(channel, ease, nullptr, &c);
+    if (Mix_PlayChannel(channel, chunk, loops ? -1 : 0) < 0) Mix_UnregisterEffect(channel, ease);
 }
 
 void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (!m_open) return;
+    if (m_followed) set_volumes(*m_followed);
     if (int k = track(name); k >= 0) {
         if (!m_music) return;
         m_music->target[k] = 1;
@@ -273,7 +292,7 @@ void SdlAudio::sound_start(const std::string& name, bool loops) {
             return;  // already going round
         }
     }
-    if (free_channel >= 0) play_once(free_channel, sound, loops);
+    if (free_channel >= 0) play_once(free_channel, sound, loops, assets::sound_group(name));
 }
 
 void SdlAudio::sound_stop(const std::string& name) {
@@ -298,6 +317,17 @@ void SdlAudio::set_volume(float volume) {
     if (!m_open) return;
     Mix_MasterVolume(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
     if (m_music) m_music->master = std::clamp(volume, 0.0f, 1.0f);  // the mixer's master is for chunks only
+}
+
+void SdlAudio::set_volumes(const A11y& options) {
+    for (int g = 0; g < assets::sound_group_count; ++g)
+        m_levels[static_cast<std::size_t>(g)].store(
+            assets::group_gain(options, static_cast<assets::SoundGroup>(g)), std::memory_order_relaxed);
+}
+
+void SdlAudio::follow(const A11y* options) {
+    m_followed = options;
+    if (options) set_volumes(*options);
 }
 
 int SdlAudio::decoded_frames(const std::string& name) {

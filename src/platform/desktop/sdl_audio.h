@@ -6,6 +6,9 @@
 //   the volume; it is decoded as it plays, so the minute of music never sits in memory as PCM.
 //   It runs from the first start of either; a stop fades its gain to silence and a start fades it
 //   back in where the music has got to, so switching between the two never jumps in the music.
+// - Each sound plays at its group's volume of the access options (assets::sound_group), eased
+//   like a stop so that moving a volume never steps; at 100 a sound's samples are left as they
+//   are.
 // - Unknown names are ignored. Without an audio device the game runs silent: one line on
 //   standard error says why, and every call does nothing.
 #pragma once
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game/assets.h"
 #include "game/services.h"
 
 struct Mix_Chunk;
@@ -36,6 +40,12 @@ public:
     void sound_stop(const std::string& name) override;
 
     void set_volume(float volume);  // master volume, 0 to 1
+    // The groups' volumes, taken at once by what is playing; cheap enough to call every frame.
+    void set_volumes(const A11y& options);
+    // Options whose volumes are taken now and again at every start, so that the click of the
+    // tap that moved a volume is heard at the new level; they must outlive the following. Null
+    // ends it.
+    void follow(const A11y* options);
 
     // Length of a sound as decoded for the device, in sample frames (decoding it if it was not
     // yet); 0 when there is no such sound or no device.
@@ -43,6 +53,7 @@ public:
     int device_rate() const { return m_rate; }
 
     static constexpr int channel_count = 14;
+    static constexpr int buffer_frames = 1024;  // mixed at a time: 23 ms at 44.1 kHz
 
     // A mixer channel's gain, eased towards its target by a mixer effect so that nothing starts
     // or stops on a step. The target is set on the caller's thread, `now` moves on the audio
@@ -50,6 +61,8 @@ public:
     struct Channel {
         std::atomic<float> target{1};
         float now = 1;
+        const std::atomic<float>* level = nullptr;  // the sound's group volume, as a gain
+        float level_now = 1;
         float step = 0;  // per sample frame
         int samples_per_frame = 2;
         bool looping = false;   // caller's thread only, like `stopping`
@@ -59,7 +72,7 @@ public:
     struct Music;  // the music track, decoded on the audio thread as the mixer asks for it
 
 private:
-    void play_once(int channel, Mix_Chunk* chunk, bool loops);
+    void play_once(int channel, Mix_Chunk* chunk, bool loops, assets::SoundGroup group);
 
     bool m_open = false;
     bool m_mixer_init = false;
@@ -68,7 +81,10 @@ private:
     std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded
     std::vector<Mix_Chunk*> m_owned;
     std::array<Channel, channel_count> m_channels;
+    // By assets::SoundGroup; set on the caller's thread, read on the audio thread.
+    std::array<std::atomic<float>, assets::sound_group_count> m_levels = {1.f, 1.f, 1.f};
     std::unique_ptr<Music> m_music;
+    const A11y* m_followed = nullptr;
 };
 
 }  // namespace rq

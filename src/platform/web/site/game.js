@@ -640,16 +640,26 @@
   // "music" and "music-low" are the one track at full and at a third of the volume, both running
   // in step from the first start of either; a stop fades its track to silence and a start fades it
   // back in where the music has got to. Sounds asked for before their buffers are made: looping
-  // ones start when they arrive, one-shots are dropped.
+  // ones start when they arrive, one-shots are dropped. Each sound plays at the volume of its group
+  // (the wasm says which): a start at the volume as it is, what plays eased to a new one.
   const sound = (() => {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     const context = AudioContextClass ? new AudioContextClass({ latencyHint: "interactive" }) : null;
     const buffers = new Map();
-    const playing = new Map();  // name -> [{source, gain}]
-    const looping = new Map();  // name -> true while the game wants it on
+    const playing = new Map();  // name -> [{source, gain, group}], none of them stopping
+    const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
     const tracks = { music: 1, "music-low": 1 / 3 };
+    const musicGroup = 0;
+    const levels = [1, 1, 1];  // the groups' volumes as gains: music, effects, voice
     let trackGains = null;
+
+    function ramp(param, to, seconds) {
+      const now = context.currentTime;
+      param.cancelScheduledValues(now);
+      param.setValueAtTime(param.value, now);
+      param.linearRampToValueAtTime(to, now + seconds);
+    }
 
     function startTracks() {
       if (trackGains || !buffers.has("music")) return;
@@ -671,23 +681,21 @@
     function setTrack(name, on) {
       startTracks();
       if (!trackGains) return;
-      const g = trackGains[name].gain, now = context.currentTime;
-      g.cancelScheduledValues(now);
-      g.setValueAtTime(g.value, now);
-      g.linearRampToValueAtTime(on ? tracks[name] : 0, now + (on ? 0.08 : 0.25));
+      ramp(trackGains[name].gain, on ? tracks[name] * levels[musicGroup] : 0, on ? 0.08 : 0.25);
     }
 
-    function play(name, loops) {
+    function play(name, loops, group) {
       const buffer = buffers.get(name);
       if (!buffer || !context) return;
       const gain = context.createGain();
+      gain.gain.value = levels[group];
       gain.connect(context.destination);
       const source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = loops;
       source.connect(gain);
       const copies = playing.get(name) || [];
-      const copy = { source, gain };
+      const copy = { source, gain, group };
       copies.push(copy);
       playing.set(name, copies);
       source.onended = () => {
@@ -701,28 +709,39 @@
     function arrived(name, buffer) {
       buffers.set(name, buffer);
       if (name === "music") {
-        for (const t in tracks) if (looping.get(t)) setTrack(t, true);
-      } else if (looping.get(name)) {
-        play(name, true);
+        for (const t in tracks) if (looping.has(t)) setTrack(t, true);
+      } else if (looping.has(name)) {
+        play(name, true, looping.get(name));
       }
     }
 
     return {
       context,
       loaded: () => [...buffers.keys()],
-      start(name, loops) {
+      start(name, loops, group) {
         if (name in tracks) {
-          looping.set(name, true);
+          looping.set(name, musicGroup);
           return setTrack(name, true);
         }
         if (loops) {
-          if (looping.get(name)) return;
-          looping.set(name, true);
+          if (looping.has(name)) return;
+          looping.set(name, group);
         }
         // One-shots asked for while the context cannot play yet would all sound at the first tap.
         if (!loops && context && context.state !== "running") return;
-        play(name, loops);
+        play(name, loops, group);
       },
+      // The groups' volumes, 0 to 1. A track that is off keeps its fade to silence.
+      setGains(values) {
+        values.forEach((v, k) => { levels[k] = v; });
+        if (!context) return;
+        for (const copies of playing.values())
+          for (const { gain, group } of copies) ramp(gain.gain, levels[group], fade);
+        if (trackGains)
+          for (const t in tracks) if (looping.has(t)) ramp(trackGains[t].gain, tracks[t] * levels[musicGroup], fade);
+      },
+      gains: () => [...levels],
+      trackGains: () => (trackGains ? Object.keys(tracks).map((t) => trackGains[t].gain.value) : null),
       stop(name) {
         looping.delete(name);
         if (name in tracks) return setTrack(name, false);
@@ -818,7 +837,8 @@
         return false;
       }
     },
-    soundStart: (name, loops) => sound.start(name, loops),
+    soundStart: (name, loops, group) => sound.start(name, loops, group),
+    soundGains: (values) => sound.setGains(values),
     soundStop: (name) => sound.stop(name),
     open(url) {
       window.open(url, "_blank", "noopener,noreferrer");
@@ -915,6 +935,8 @@
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
       sounds: () => sound.loaded(),
+      gains: () => sound.gains(),
+      trackGains: () => sound.trackGains(),
       frames: () => framesDrawn,
       work: () => ({ ...work }),
       // How far the canvas, brought up to date frame by frame, is from a frame drawn whole: the
