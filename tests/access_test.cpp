@@ -258,6 +258,11 @@ TEST(Access, TheOptionsCardStoresEachChangeAndItActsAtOnceAndAfterARelaunch) {
     EXPECT_EQ(p.frame(card + ".timerfour"), 2);
     EXPECT_EQ(p.frame(card + ".timernormal"), 1);
     EXPECT_EQ(p.frame(card + ".effectslevel"), 8);
+    // Each change is said for screen readers, since the card's looks show it only to the eye.
+    const std::vector<std::string>& said = p.stage().services().announcements;
+    ASSERT_GE(said.size(), 3u);
+    EXPECT_EQ(said[said.size() - 3], "Sound effects 70%");
+    EXPECT_EQ(said.back(), "Voice 100%");
     const A11y& now = p.stage().services().a11y;
     EXPECT_TRUE(now.keyboard);
     EXPECT_TRUE(now.tap_to_place);

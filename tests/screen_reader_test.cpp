@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/content.h"
 #include "game_fixture.h"
 
 namespace rq {
@@ -62,17 +63,23 @@ protected:
     }
 };
 
+// What comes up with question k of the level 1 quiz: its number, then its text.
+std::string question(int k) {
+    const auto& bank = content::level1_multiple_choice();
+    return "Question " + std::to_string(k) + " of 10 | " + std::string(bank[static_cast<size_t>(k - 1)].text);
+}
+
 TEST_F(ScreenReader, EveryWayOfAnsweringIsAnnouncedOnceAsItsFeedbackStarts) {
     struct Case {
         const char* name;
         std::string setup;
         std::string answer;
         const char* heard;  // on the tick after the answer
-        const char* then;   // over the second after it
+        std::string then;   // over the second after it
     };
     const Case cases[] = {
         {"a correct multiple-choice answer", open_level1_quiz, "tap " + level1_quiz + ".correct", "Correct",
-         "Question 2 of 10"},
+         question(2)},
         {"a wrong multiple-choice answer", open_level1_quiz, "tap " + level1_quiz + ".wrong", "Wrong", ""},
         {"a right word in a blank", open_fill_blank, "tap " + fill_blank + ".right", "Correct", ""},
         {"a wrong word in a blank", open_fill_blank, "tap " + fill_blank + ".wrong", "Wrong", ""},
@@ -94,13 +101,13 @@ TEST_F(ScreenReader, EveryWayOfAnsweringIsAnnouncedOnceAsItsFeedbackStarts) {
     }
 }
 
-TEST_F(ScreenReader, TheQuestionNumberIsAnnouncedAsItsDisplayShowsIt) {
+TEST_F(ScreenReader, TheQuestionNumberAndTextAreAnnouncedAsTheQuestionComesUp) {
     run(open_level1_quiz);
-    EXPECT_EQ(said(), "Question 1 of 10");
+    EXPECT_EQ(said(), question(1));
     for (int k = 2; k <= 4; ++k) {
         tap(level1_quiz + ".correct");
         tick(23);
-        EXPECT_EQ(said(), "Correct | Question " + std::to_string(k) + " of 10");
+        EXPECT_EQ(said(), "Correct | " + question(k));
     }
     tap(level1_quiz + ".backbut4");
     tick(2);

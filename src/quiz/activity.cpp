@@ -9,6 +9,16 @@
 
 namespace rq::kit {
 
+namespace {
+
+// What the node's frame shows that a screen reader should say (a question's text), if anything.
+void say_frame(Clip& node) {
+    const std::string& text = node.def().spoken_at(node.current_frame());
+    if (!text.empty()) announce(services(node), text);
+}
+
+}  // namespace
+
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
     if (o.check) request_connectivity_check(from);
@@ -21,6 +31,7 @@ void open(Clip& from, const Activity& a) {
     if (!o.voice.empty()) play_sound(from, o.voice);
     if (o.click) click(from);
     if (!o.question_number.empty()) at(from, o.question_number).go_to_and_stop(2);
+    if (node) say_frame(*node);
     if (o.resets_counters) reset_counters(from);
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
@@ -100,8 +111,9 @@ void enter_question(Clip& quiz, const std::shared_ptr<const QuestionQuiz>& q, in
     if (k == 1) {
         quiz.stop();
         below(quiz, q->back_control).arm_tap([q](Clip& c) { close(c, q->activity, q->activity.back); });
-    } else if (!q->question_number.empty()) {
-        at(quiz, q->question_number).next_frame();
+    } else {
+        if (!q->question_number.empty()) at(quiz, q->question_number).next_frame();
+        say_frame(quiz);
     }
     open_answers(quiz);
     below(quiz, answer_control_names[0]).arm_tap([q](Clip& c) { answer(c, q, true); });
@@ -134,6 +146,11 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, q->star_record);
     b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
     return b;
+}
+
+void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text) {
+    quiz.look(k, k, std::move(card));
+    quiz.spoken(k, std::string(text));
 }
 
 art::Look question_card(std::string_view text) {

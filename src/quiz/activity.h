@@ -126,6 +126,9 @@ inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wro
 
 // A question's card at the top of the screen, drawing only.
 art::Look question_card(std::string_view text);
+// Question `k` of a question quiz: its card on frame k, and its text said for screen readers
+// after the question number when the question comes up.
+void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text);
 
 // Question `frame`'s answers (two or three) as answer buttons standing on that frame, the first in
 // `first` and each next one `pitch` lower; answers[correct] is the correct control.

@@ -110,6 +110,14 @@ ClipBuilder& ClipBuilder::spoken(std::string name) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
+    if (frame < 1) return *this;
+    if (m_def->spoken_frames.size() < static_cast<size_t>(frame))
+        m_def->spoken_frames.resize(static_cast<size_t>(frame));
+    m_def->spoken_frames[static_cast<size_t>(frame - 1)] = std::move(text);
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::modal() {
     m_def->modal = true;
     return *this;

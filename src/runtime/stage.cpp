@@ -33,6 +33,13 @@ const Action& ClipDef::action(int frame) const {
     return actions[static_cast<size_t>(frame - 1)];
 }
 
+const std::string& ClipDef::spoken_at(int frame) const {
+    static const std::string none;
+    return frame >= 1 && static_cast<size_t>(frame) <= spoken_frames.size()
+               ? spoken_frames[static_cast<size_t>(frame - 1)]
+               : none;
+}
+
 int ClipDef::label_frame(std::string_view label) const {
     for (const auto& [name, frame] : labels)
         if (name == label) return frame;

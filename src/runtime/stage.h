@@ -79,7 +79,8 @@ struct ClipDef {
     bool modal = false;  // stands over what lies beneath it on purpose (an intro, a lock), taking its taps
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
-    std::string sound;   // a sound that plays while the clip plays from sound_frame
+    std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
+    std::string sound;                       // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -93,6 +94,7 @@ struct ClipDef {
     std::vector<art::Pose> calm_poses;
 
     const Action& action(int frame) const;
+    const std::string& spoken_at(int frame) const;  // empty for none
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
     std::vector<const art::Look*> looks_at(int frame) const;

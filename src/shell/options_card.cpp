@@ -172,14 +172,15 @@ void show_options(Clip& card) {
             .go_to_and_stop(1 + (o.*v.option + volume_step_size / 2) / volume_step_size);
 }
 
-// Store a change, show it, and let it act at once.
-void change(Clip& control, const A11y& now) {
+// Store a change, show it, say it for screen readers, and let it act at once.
+void change(Clip& control, const A11y& now, const std::string& said) {
     Services& s = services(control);
     const A11y was = s.a11y;
     s.a11y = now;
     if (s.store) save_a11y(*s.store, was, now);
     if (was.keyboard && !now.keyboard) control.stage().set_focus(nullptr);
     if (Ref card = at(control, card_path)) show_options(*card);
+    announce(s, said);
 }
 
 void arm_controls(Clip& card) {
@@ -193,14 +194,14 @@ void arm_controls(Clip& card) {
             A11y o = services(c).a11y;
             o.*sw.option = !(o.*sw.option);
             click(c);
-            change(c, o);
+            change(c, o, std::string(sw.title) + (o.*sw.option ? ": on" : ": off"));
         });
     for (const TimerChoice& t : timer_choices)
         below(card, t.node).arm_tap([&t](Clip& c) {
             A11y o = services(c).a11y;
             o.timer_scale = t.scale;
             click(c);
-            change(c, o);
+            change(c, o, t.spoken);
         });
     for (const Volume& v : volumes) {
         // Steps land on tens: from 35, down is 30 and up is 40.
@@ -209,13 +210,13 @@ void arm_controls(Clip& card) {
             const int at_or_above =
                 (o.*v.option + volume_step_size - 1) / volume_step_size * volume_step_size;
             o.*v.option = std::max(0, at_or_above - volume_step_size);
-            change(c, o);
+            change(c, o, std::string(v.title) + " " + std::to_string(o.*v.option) + "%");
             click(c);  // heard at the new levels
         });
         below(card, std::string(v.name) + "up").arm_tap([&v](Clip& c) {
             A11y o = services(c).a11y;
             o.*v.option = std::min(100, o.*v.option / volume_step_size * volume_step_size + volume_step_size);
-            change(c, o);
+            change(c, o, std::string(v.title) + " " + std::to_string(o.*v.option) + "%");
             click(c);
         });
     }

@@ -43,7 +43,7 @@ ClipDefPtr multiple_choice_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
-        b.look(n, n, kit::question_card(mc.text));
+        kit::question_frame(b, n, kit::question_card(mc.text), mc.text);
         kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 300, 720, 92},
                              112, level);
     }

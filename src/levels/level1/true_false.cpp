@@ -55,7 +55,8 @@ ClipDefPtr true_false_quiz_node() {
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
-        b.look(k, k, levels::question_card(card_box, "True or false?", std::string(s.text), level));
+        kit::question_frame(
+            b, k, levels::question_card(card_box, "True or false?", std::string(s.text), level), s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

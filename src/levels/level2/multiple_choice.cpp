@@ -48,7 +48,7 @@ ClipDefPtr multiple_choice_quiz_node() {
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        b.look(n, n, kit::question_card(tq.text));
+        kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
         kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 330, 720, 100},
                              124, level);
     }

@@ -84,8 +84,9 @@ ClipDefPtr time_mode_quiz_node() {
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        b.look(n, n,
-               levels::question_card(card_box, "Quick: tap the right answer", std::string(tq.text), level));
+        kit::question_frame(
+            b, n, levels::question_card(card_box, "Quick: tap the right answer", std::string(tq.text), level),
+            tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];
             b.child(name,

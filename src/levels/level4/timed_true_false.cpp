@@ -73,9 +73,10 @@ ClipDefPtr timed_quiz_node() {
     ClipBuilder b = kit::question_quiz(q);
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank.statements[static_cast<size_t>(k - 1)];
-        b.look(
-            k, k,
-            levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level));
+        kit::question_frame(
+            b, k,
+            levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level),
+            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();
