@@ -115,9 +115,6 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
         // Word 1 stays on frame 1 through a close from there: every opening starts it over.
         below(puzzle, grid_word_name(1)).go_to_and_stop(1);
         if (Ref piece = below(puzzle, w->piece(1))) reset_piece(*piece);
-        // Every word's place takes a tapped piece, as a drop anywhere on the grid is judged.
-        for (int j = 1; j <= static_cast<int>(w->bank->words.size()); ++j)
-            if (Ref place = below(puzzle, w->place(j))) place->set_drop_target(true);
     } else if (!w->question_number.empty()) {
         at(puzzle, w->question_number).next_frame();
     }
