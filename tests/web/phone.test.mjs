@@ -165,6 +165,37 @@ test("the audio context runs after the first release, not the press", async () =
   }
 });
 
+test("with tap to place on, a finger's tap holds a plate and a tap on its place puts it there", async () => {
+  const p = await open(landscape, "taps");
+  try {
+    const stored = "redoxquest-progress 1\na11y\ttapToPlace\t1\n";
+    await p.read(`localStorage.setItem("redoxquest.progress", ${JSON.stringify(stored)})`);
+    await p.page.reload();
+    await started(p.read);
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await tap(p, "PhysicalChemistryintro.skipintro");
+    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
+    await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
+    await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
+    await tap(p, "level2dataelectrochemistry.volta.startbutton");
+    const volta = "level2dataelectrochemistry.volta", plate = volta + ".cudrage";
+    await tap(p, plate);
+    await until("the plate held", async () => (await node(p.read, plate)).held === "1" || (await node(p.read, plate)).line);
+    const before = Number((await node(p.read, volta)).frame);
+    const [x, y, w, h] = (await node(p.read, volta + ".cudragebox")).bounds.split(",").map(Number);
+    const view = p.page.viewportSize();
+    await p.page.touchscreen.tap((x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height);
+    await until("the experiment a step on", async () => Number((await node(p.read, volta)).frame) === before + 1 || (await node(p.read, volta)).line);
+    const placed = await node(p.read, plate);
+    assert.equal(placed.held, undefined, placed.line);
+    assert.equal(placed.x, "593", placed.line);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
 test("the stored volumes set the gains of the music, the effects and the voices", async () => {
   const p = await open();
   try {
