@@ -97,6 +97,7 @@ public:
     using GameTest::find;
     using GameTest::frame;
     using GameTest::lives_lost;
+    using GameTest::node;
     using GameTest::playing;
     using GameTest::relaunch;
     using GameTest::run;
@@ -263,6 +264,13 @@ TEST(Access, TheOptionsCardStoresEachChangeAndItActsAtOnceAndAfterARelaunch) {
     ASSERT_GE(said.size(), 3u);
     EXPECT_EQ(said[said.size() - 3], "Sound effects 70%");
     EXPECT_EQ(said.back(), "Voice 100%");
+    // And each switch and choice is named with how it stands.
+    EXPECT_EQ(p.node(card + ".keyboardplay").def().spoken_name(p.frame(card + ".keyboardplay")),
+              "Keyboard play: on");
+    EXPECT_EQ(p.node(card + ".calmermotion").def().spoken_name(p.frame(card + ".calmermotion")),
+              "Calmer motion: off");
+    EXPECT_EQ(p.node(card + ".timerfour").def().spoken_name(p.frame(card + ".timerfour")),
+              "Countdown: four times as long, chosen");
     const A11y& now = p.stage().services().a11y;
     EXPECT_TRUE(now.keyboard);
     EXPECT_TRUE(now.tap_to_place);

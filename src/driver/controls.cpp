@@ -94,8 +94,11 @@ std::vector<ControlReach> reach_of_controls(Stage& stage) {
     std::vector<ControlReach> out;
     for (Clip* c : controls) {
         if (!c->on_screen()) continue;
-        ControlReach r{
-            c->path(), c->def().spoken, stage.transform_of(*c).apply(stage.own_area(*c)), {}, false};
+        ControlReach r{c->path(),
+                       c->def().spoken_name(c->frame_now()),
+                       stage.transform_of(*c).apply(stage.own_area(*c)),
+                       {},
+                       false};
         if (r.area.empty()) r.area = stage.bounds(*c);
         const float x = r.area.cx(), y = r.area.cy();
         Clip* hit = stage.hit_test(x, y);

@@ -11,7 +11,7 @@ namespace rq {
 
 struct ControlReach {
     std::string path;
-    std::string spoken;           // its name for screen readers (ClipDef::spoken)
+    std::string spoken;           // its name for screen readers on its frame (ClipDef::spoken_name)
     art::Rect area;               // its hit area on screen, in design units
     std::string covered_by;       // empty when a tap at its centre reaches it
     bool cover_captures = false;  // the cover takes the pointer itself: a card with its own controls,

@@ -95,6 +95,11 @@ struct ClipDef {
 
     const Action& action(int frame) const;
     const std::string& spoken_at(int frame) const;  // empty for none
+    // A control's name on a frame: the frame's own words ("Music: off"), else its name.
+    const std::string& spoken_name(int frame) const {
+        const std::string& own = spoken_at(frame);
+        return own.empty() ? spoken : own;
+    }
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
     std::vector<const art::Look*> looks_at(int frame) const;

@@ -135,13 +135,17 @@ Look card_look() {
 
 // [SECTION] Controls
 
-ClipDefPtr two_state(const std::string& node, Look off, Look on, Rect face, std::string spoken) {
+// A switch or a choice: frame 1 off, frame 2 on, each said as it stands.
+ClipDefPtr two_state(const std::string& node, Look off, Look on, Rect face, const std::string& spoken,
+                     const char* said_off, const char* said_on) {
     return ClipBuilder(node, 2)
         .rests()
         .look(1, 1, std::move(off))
         .look(2, 2, std::move(on))
         .area(ui::touch_area(face))
-        .spoken(std::move(spoken))
+        .spoken(spoken)
+        .spoken(1, spoken + said_off)
+        .spoken(2, spoken + said_on)
         .build();
 }
 
@@ -236,14 +240,16 @@ ClipDefPtr options_card_node() {
                 .build());
     for (size_t i = 0; i < std::size(switches); ++i) {
         const Switch& s = switches[i];
-        b.child(s.node, two_state(s.node, switch_look(false), switch_look(true), switch_face, s.title),
-                left_x + left_w - switch_face.w, switch_y0 + switch_step * static_cast<float>(i) + 10);
+        b.child(
+            s.node,
+            two_state(s.node, switch_look(false), switch_look(true), switch_face, s.title, ": off", ": on"),
+            left_x + left_w - switch_face.w, switch_y0 + switch_step * static_cast<float>(i) + 10);
     }
     for (size_t i = 0; i < std::size(timer_choices); ++i) {
         const TimerChoice& t = timer_choices[i];
         b.child(t.node,
                 two_state(t.node, chip_look(t.label, false), chip_look(t.label, true), {0, 0, chip_w, chip_h},
-                          t.spoken),
+                          t.spoken, "", ", chosen"),
                 left_x + (chip_w + chip_gap) * static_cast<float>(i), chip_y);
     }
     for (size_t i = 0; i < std::size(volumes); ++i) {

@@ -27,7 +27,7 @@ std::vector<ReaderButton> reader_buttons(Stage& stage, const A11y& options, cons
     std::vector<ReaderButton> out;
     for (Clip* c : keyboard::focusables(stage)) {
         if (dragged_only(*c) && !options.taps_place()) continue;
-        out.push_back({c->path(), c->def().spoken, keyboard::area(stage, *c)});
+        out.push_back({c->path(), c->def().spoken_name(c->frame_now()), keyboard::area(stage, *c)});
     }
     return out;
 }
