@@ -138,6 +138,7 @@ TEST_F(GameMotion, SlidesShakesAndPopsAreDrawnStillWithAFadeIn) {
         std::string setup;  // driver lines; the watch starts after them
         std::string path;
         int ticks;
+        bool fades = true;  // else drawn still at once
     };
     const Case cases[] = {
         {"the main menu's sliding opening", "", "Chemistrybarnch.Physicalchemistryentry", 20},
@@ -145,7 +146,7 @@ TEST_F(GameMotion, SlidesShakesAndPopsAreDrawnStillWithAFadeIn) {
          "tick 33\ntap Chemistrybarnch.Physicalchemistryentry\ntick 1\ntap PhysicalChemistryintro.skipintro",
          "Chemistrybarnch.Physicalchemistryb.Spectroscopy", 20},
         {"the shaking cross", to_quiz + "\ntap " + quiz + ".wrong", "answerRorW.wronganswer", 22},
-        {"the shaking wrong answer", to_quiz + "\ntap " + quiz + ".wrong", quiz + ".wrong", 22},
+        {"the shaking wrong answer", to_quiz + "\ntap " + quiz + ".wrong", quiz + ".wrong", 22, false},
         {"the popping tick", to_quiz + "\ntap " + quiz + ".correct", "answerRorW.correctanswer", 22},
         {"five in a row", "goto congratulationsb 5\nplay congratulationsb", "congratulationsb", 30},
     };
@@ -164,6 +165,11 @@ TEST_F(GameMotion, SlidesShakesAndPopsAreDrawnStillWithAFadeIn) {
         }
         EXPECT_TRUE(moves) << "nothing to calm:\n" << trace;
         EXPECT_FALSE(calm_moves) << "moves with the option on:\n" << trace;
+        if (!c.fades) {
+            for (size_t i = 0; i < seen.size(); ++i)
+                EXPECT_FLOAT_EQ(seen[i].calm.alpha, seen[i].plain.alpha) << "tick " << i << "\n" << trace;
+            continue;
+        }
         // It fades in: once the motion starts its alpha stays below the posed one for no more
         // than calm_fade_frames ticks, rising on each, and then is the posed one again.
         size_t from = 0;

@@ -84,9 +84,9 @@ ClipBuilder& ClipBuilder::pose(int frame, art::Pose pose) {
     return *this;
 }
 
-ClipBuilder& ClipBuilder::motion(int from, int to) {
+ClipBuilder& ClipBuilder::motion(int from, int to, bool fades) {
     assert(from >= 1 && from <= to && "a motion span outside the timeline");
-    m_def->motion.emplace_back(from, to);
+    m_def->motion.push_back({from, to, fades});
     return *this;
 }
 

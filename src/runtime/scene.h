@@ -33,8 +33,8 @@ public:
     ClipBuilder& pose(int frame, art::Pose pose);
     // The poses of frames from..to are motion (a slide, a shake, a pop): with reduced motion the
     // node is drawn as it stands on frame to + 1 (unmoved past the last frame), fading in over the
-    // span's first few frames instead.
-    ClipBuilder& motion(int from, int to);
+    // span's first few frames instead (or at once, when it does not fade).
+    ClipBuilder& motion(int from, int to, bool fades = true);
     ClipBuilder& pivot(float x, float y);
     ClipBuilder& area(art::Rect area);
     ClipBuilder& hidden();       // starts hidden

@@ -81,12 +81,12 @@ void ClipDef::finish() {
     calm_poses.clear();
     if (poses.empty() || motion.empty()) return;
     calm_poses = poses;
-    for (auto [from, to] : motion) {
+    for (auto [from, to, fades] : motion) {
         to = std::min(to, frame_count);
         if (from > to) continue;
         // Where the motion settles, keeping each frame's own fade.
         const art::Pose settled = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
-        const int fade = std::min(looks::calm_fade_frames, to - from + 1);
+        const int fade = fades ? std::min(looks::calm_fade_frames, to - from + 1) : 1;
         for (int f = from; f <= to; ++f) {
             art::Pose p = settled;
             p.alpha =

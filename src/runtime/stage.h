@@ -85,7 +85,11 @@ struct ClipDef {
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
     // reduced motion they are drawn where the motion settles, fading in instead.
-    std::vector<std::pair<int, int>> motion;
+    struct Motion {
+        int from, to;
+        bool fades;  // fading in where it settles; else drawn there at once (a tint is news enough)
+    };
+    std::vector<Motion> motion;
 
     // Derived at build time.
     bool partial_children = false;  // some child stands on only some frames

@@ -317,7 +317,8 @@ void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
         p.dx = (k % 2 ? -1.f : 1.f) * 8.f * static_cast<float>(8 - k) / 8.f;
         b.pose(wrong_from + k, p);
     }
-    b.motion(wrong_from, wrong_from + 7);
+    // Calmed, it stands still in its red at once: faded in, the red over nothing reads brown.
+    b.motion(wrong_from, wrong_from + 7, false);
 }
 
 ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle style, int level) {
