@@ -106,7 +106,7 @@ test("Tab walks the buttons until keyboard play is on; then Tab and Enter play t
     assert.equal(first, "Show the branches again");
 
     await activate(p, "Options");
-    await activate(p, "Keyboard play");
+    await activate(p, "Keyboard play: off");
     await activate(p, "Close options", "click");
     await until("the card closed", async () => (await node(p.read, "Chemistrybarnch.optionscard")).visible === "0");
     const header = "Chemistrybarnch.Chemistrybranchesb";
