@@ -17,13 +17,6 @@ bool armed_at_all(const Clip& c) {
     return false;
 }
 
-// The node that takes `event` for a hit on `target`: itself or its nearest armed ancestor.
-Clip* taker(Clip* target, PointerEvent event) {
-    for (Clip* c = target; c; c = c->parent())
-        if (c->armed(event)) return c;
-    return nullptr;
-}
-
 void collect(Clip& c, std::vector<Clip*>& out) {
     if (!c.visible_now()) return;
     if (armed_at_all(c)) out.push_back(&c);
@@ -94,17 +87,12 @@ std::vector<ControlReach> reach_of_controls(Stage& stage) {
     std::vector<ControlReach> out;
     for (Clip* c : controls) {
         if (!c->on_screen()) continue;
-        ControlReach r{c->path(),
-                       c->def().spoken_name(c->frame_now()),
-                       stage.transform_of(*c).apply(stage.own_area(*c)),
-                       {},
-                       false};
-        if (r.area.empty()) r.area = stage.bounds(*c);
+        ControlReach r{c->path(), c->def().spoken_name(c->frame_now()), keyboard::area(stage, *c), {}, false};
         const float x = r.area.cx(), y = r.area.cy();
         Clip* hit = stage.hit_test(x, y);
         bool reached = false;
         for (PointerEvent e : events)
-            if (c->armed(e) && taker(hit, e) == c) reached = true;
+            if (c->armed(e) && Stage::owner(hit, e) == c) reached = true;
         // Drawn after the control and over any part of it, and not part of it.
         Clip* cover = reached ? nullptr : hit;
         bool after = false;

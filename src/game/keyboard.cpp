@@ -11,29 +11,27 @@ struct Spot {
     art::Rect area;  // on screen, in design units
 };
 
-Clip* taker(Clip* hit, PointerEvent event) {
-    for (Clip* c = hit; c; c = c->parent())
-        if (c->armed(event)) return c;
-    return nullptr;
-}
+}  // namespace
 
-art::Rect area_of(Stage& stage, Clip& c) {
+art::Rect area(Stage& stage, Clip& c) {
     art::Rect r = stage.transform_of(c).apply(stage.own_area(c));
     return r.empty() ? stage.bounds(c) : r;
 }
 
+namespace {
+
 // A control takes the focus when a tap at its centre reaches it, as the player's finger would.
 bool reached(Stage& stage, Clip& c, const art::Rect& r) {
     Clip* hit = stage.hit_test(r.cx(), r.cy());
-    return (c.armed(PointerEvent::Tap) && taker(hit, PointerEvent::Tap) == &c) ||
-           (c.armed(PointerEvent::Press) && taker(hit, PointerEvent::Press) == &c);
+    return (c.armed(PointerEvent::Tap) && Stage::owner(hit, PointerEvent::Tap) == &c) ||
+           (c.armed(PointerEvent::Press) && Stage::owner(hit, PointerEvent::Press) == &c);
 }
 
 void collect(Stage& stage, Clip& c, bool holding, std::vector<Spot>& out) {
     if (!c.visible_now()) return;
     const bool control = c.armed(PointerEvent::Tap) || c.armed(PointerEvent::Press);
     if ((control || (holding && c.drop_target())) && c.on_screen()) {
-        const art::Rect r = area_of(stage, c);
+        const art::Rect r = area(stage, c);
         const bool takes = c.drop_target() && holding ? true : !c.placed() && reached(stage, c, r);
         if (takes && !r.empty()) out.push_back({&c, r});
     }
@@ -64,10 +62,6 @@ std::vector<Spot> spots(Stage& stage) {
 }
 
 }  // namespace
-
-art::Rect area(Stage& stage, Clip& node) {
-    return area_of(stage, node);
-}
 
 std::vector<Clip*> focusables(Stage& stage) {
     std::vector<Clip*> out;
@@ -106,17 +100,15 @@ Clip* focused(Stage& stage) {
 }
 
 art::Rect ring(Stage& stage) {
-    if (!stage.focus()) return {};
-    for (const Spot& s : spots(stage))
-        if (s.node == stage.focus()) return drawn_area(stage, *s.node);  // not the larger touch area
-    return {};
+    Clip* f = focused(stage);
+    return f ? drawn_area(stage, *f) : art::Rect{};  // not the larger touch area
 }
 
 art::Rect drawn_area(Stage& stage, Clip& c) {
     art::Rect drawn;
     for (const art::Look* l : c.def().looks_at(c.frame_now()))
         for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
-    return drawn.empty() ? area_of(stage, c) : stage.transform_of(c).apply(drawn);
+    return drawn.empty() ? area(stage, c) : stage.transform_of(c).apply(drawn);
 }
 
 art::Rect held_area(Stage& stage) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "game/nav.h"
 #include "runtime/units.h"
@@ -81,7 +80,7 @@ int seconds_left(int ticks, int frame) {
 
 namespace {
 
-ClipDefPtr build_countdown(const std::string& kind, int ticks, const Action& time_out) {
+ClipBuilder countdown_of(const std::string& kind, int ticks, const Action& time_out) {
     const int limit = ticks + 1;
     ClipBuilder b(kind, limit);
     b.rests().transparent();
@@ -95,11 +94,11 @@ ClipDefPtr build_countdown(const std::string& kind, int ticks, const Action& tim
         const int from = std::max(1, ticks + 1 - s * tps), to = s == 0 ? limit : ticks - (s - 1) * tps;
         b.look(from, to, countdown_look(s, total));
     }
-    return b.build();
+    return b;
 }
 
 // Relaxed timers off: the strip says so and nothing counts.
-ClipDefPtr no_limit_face(const std::string& kind) {
+ClipBuilder no_limit_face(const std::string& kind) {
     art::Look l;
     l.items.push_back(decor(ui::rect_item(box, ui::palette::deep.with_alpha(0.72f), box.h / 2)));
     stopwatch(l, box.x + 32, box.cy() + 2, 14, calm);
@@ -107,58 +106,45 @@ ClipDefPtr no_limit_face(const std::string& kind) {
                                       ui::palette::on_dark, art::Align::Left));
     t.style.wrap = false;
     l.items.push_back(t);
-    return ClipBuilder(kind).rests().transparent().look(l).build();
+    ClipBuilder b(kind);
+    b.rests().transparent().look(l);
+    return b;
 }
 
-// One countdown in every length the timer option offers, built when first asked for.
-struct Family {
+// One countdown at every length the timer option offers (0: none). Each length is built when it
+// is first asked for and kept while a clip or the quiz holds it; every one can make the others.
+struct Lengths : std::enable_shared_from_this<Lengths> {
     std::string kind;
     int ticks;
     Action time_out;
-    std::map<int, ClipDefPtr> by_scale;  // 0: no countdown
-};
+    std::map<int, std::weak_ptr<const ClipDef>> built;
 
-std::mutex families_lock;
-std::map<const ClipDef*, std::pair<std::shared_ptr<Family>, int>>& families() {
-    static std::map<const ClipDef*, std::pair<std::shared_ptr<Family>, int>> m;  // def -> family, scale
-    return m;
-}
+    Lengths(std::string k, int t, Action out) : kind(std::move(k)), ticks(t), time_out(std::move(out)) {}
 
-ClipDefPtr variant(const std::shared_ptr<Family>& f, int scale) {
-    ClipDefPtr& d = f->by_scale[scale];
-    if (!d) {
-        d = scale == 0 ? no_limit_face(f->kind) : build_countdown(f->kind, f->ticks * scale, f->time_out);
-        families()[d.get()] = {f, scale};
+    ClipDefPtr at(int scale) {
+        if (ClipDefPtr d = built[scale].lock()) return d;
+        ClipBuilder b = scale == 0 ? no_limit_face(kind) : countdown_of(kind, ticks * scale, time_out);
+        b.variants([self = shared_from_this()](int s) { return self->at(s); });
+        ClipDefPtr d = b.build();
+        built[scale] = d;
+        return d;
     }
-    return d;
-}
-
-// The scale `countdown` is built at, 1 for a clip of no family.
-int scale_of(const Clip& countdown) {
-    std::lock_guard<std::mutex> g(families_lock);
-    auto it = families().find(&countdown.def());
-    return it == families().end() ? 1 : it->second.second;
-}
+};
 
 }  // namespace
 
 ClipDefPtr countdown(std::string kind, int ticks, Action time_out) {
-    auto f = std::make_shared<Family>(Family{std::move(kind), ticks, std::move(time_out), {}});
-    std::lock_guard<std::mutex> g(families_lock);
-    return variant(f, 1);
+    return std::make_shared<Lengths>(std::move(kind), ticks, std::move(time_out))->at(1);
 }
 
 void start_countdown(Clip& countdown) {
     Clip* c = &countdown;
-    const int want = services(countdown).a11y.timer_scale;
-    ClipDefPtr def;
-    {
-        std::lock_guard<std::mutex> g(families_lock);
-        auto it = families().find(&countdown.def());
-        if (it != families().end() && it->second.second != want) def = variant(it->second.first, want);
+    const ClipDef& def = countdown.def();
+    if (def.variant && countdown.parent()) {
+        const ClipDefPtr want = def.variant(services(countdown).a11y.timer_scale);
+        if (want.get() != &def)
+            if (Clip* swapped = countdown.parent()->swap_child(countdown.name(), want)) c = swapped;
     }
-    if (def && countdown.parent())
-        if (Clip* swapped = countdown.parent()->swap_child(countdown.name(), def)) c = swapped;
     c->go_to_and_stop(1);
     if (c->total_frames() > 1) c->play();
 }
@@ -169,8 +155,11 @@ void rest_countdown(Clip& countdown) {
 
 void wind_back(Clip& countdown, int ticks) {
     if (countdown.total_frames() <= 1) return;  // no countdown runs
-    // The time given back stretches with the clock.
-    const int back = ticks * scale_of(countdown);
+    // The time given back stretches with the clock: this length over the length at scale 1.
+    const ClipDef& def = countdown.def();
+    const ClipDefPtr base = def.variant ? def.variant(1) : nullptr;
+    const int stretch = base && base->frame_count > 1 ? (def.frame_count - 1) / (base->frame_count - 1) : 1;
+    const int back = ticks * stretch;
     // Arriving at frame 1 runs its resting stop; the countdown plays on all the same.
     countdown.go_to_and_stop(std::max(1, countdown.current_frame() - back));
     countdown.play();

@@ -118,6 +118,11 @@ ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::variants(std::function<ClipDefPtr(int setting)> make) {
+    m_def->variant = std::move(make);
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::modal() {
     m_def->modal = true;
     return *this;

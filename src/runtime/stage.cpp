@@ -261,10 +261,7 @@ Clip* Clip::fill_slot(std::string_view name, ClipDefPtr def) {
         if (m_filled.size() <= i) m_filled.resize(slots.size());
         if (m_filled[i] || !def) return nullptr;
         m_filled[i] = std::move(def);
-        std::vector<Clip*> created;
-        m_stage.build_frame_children(*this, &created);
-        for (Clip* c : created) m_stage.init_tree(*c);
-        m_stage.touch();
+        m_stage.bring_in_children(*this);
         return m_children[i].get();
     }
     return nullptr;
@@ -279,10 +276,7 @@ Clip* Clip::swap_child(std::string_view name, ClipDefPtr def) {
         if (m_filled.size() <= i) m_filled.resize(slots.size());
         m_filled[i] = std::move(def);
         if (m_children[i]) m_stage.kill(std::move(m_children[i]));
-        std::vector<Clip*> created;
-        m_stage.build_frame_children(*this, &created);
-        for (Clip* c : created) m_stage.init_tree(*c);
-        m_stage.touch();
+        m_stage.bring_in_children(*this);
         return m_children[i].get();
     }
     return nullptr;
@@ -315,6 +309,13 @@ const ClipDefPtr& Stage::slot_def(const Clip& clip, size_t slot) {
     // A definition given at run time stands in for the built one.
     if (slot < clip.m_filled.size() && clip.m_filled[slot]) return clip.m_filled[slot];
     return clip.m_def->children[slot].def;
+}
+
+void Stage::bring_in_children(Clip& clip) {
+    std::vector<Clip*> created;
+    build_frame_children(clip, &created);
+    for (Clip* c : created) init_tree(*c);
+    touch();
 }
 
 void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {

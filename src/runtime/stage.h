@@ -80,7 +80,10 @@ struct ClipDef {
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
     std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
-    std::string sound;                       // a sound that plays while the clip plays from sound_frame
+    // The same clip made for another setting (a countdown at another length, for the timer option);
+    // empty for most clips.
+    std::function<ClipDefPtr(int setting)> variant;
+    std::string sound;  // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -278,6 +281,8 @@ public:
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     Clip* hit_test(float x, float y);
+    // What takes `event` for a hit on `target`: itself or its nearest armed ancestor; null for none.
+    static Clip* owner(Clip* target, PointerEvent event);
     Clip* pressed_control() const { return m_press_owner; }
     float pointer_x() const { return m_pointer_x; }
     float pointer_y() const { return m_pointer_y; }
@@ -332,6 +337,8 @@ private:
 
     std::unique_ptr<Clip> make(const ClipDefPtr& def, Clip* parent, int slot);
     void build_frame_children(Clip& clip, std::vector<Clip*>* created);
+    // The children a slot given its definition at run time now has, built and started.
+    void bring_in_children(Clip& clip);
     static const ClipDefPtr& slot_def(const Clip& clip, size_t slot);
     void ensure_init(Clip& clip);
     void init_tree(Clip& clip);
@@ -344,7 +351,6 @@ private:
     void sweep();
     Clip* hit(Clip& clip, const Transform& parent_to_design, float x, float y);
     void bubble(Clip* target, PointerEvent event);
-    static Clip* owner(Clip* target, PointerEvent event);
 
     std::unique_ptr<Clip> m_root;
     ClipDefPtr m_root_def;

@@ -44,6 +44,24 @@ async function toQuiz(p) {
   await until("the quiz on screen", async () => (await node(p.read, "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer")).onscreen === "1");
 }
 
+// From the main menu to the first step of level 2's Volta cell, by touch.
+async function toVolta(p) {
+  await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+  await tap(p, "PhysicalChemistryintro.skipintro");
+  await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+  await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
+  await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
+  await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
+  await tap(p, "level2dataelectrochemistry.volta.startbutton");
+}
+
+// The page reloaded on a store that holds `lines` ("record\tproperty\tvalue", one a line).
+async function withStored(p, lines) {
+  await p.read(`localStorage.setItem("redoxquest.progress", ${JSON.stringify("redoxquest-progress 1\n" + lines)})`);
+  await p.page.reload();
+  await started(p.read);
+}
+
 test("the main menu draws at the phone's full resolution with the game's fonts", async () => {
   const p = await open();
   try {
@@ -102,13 +120,7 @@ test("a route by touch reaches level 1's quiz, and a correct answer counts", asy
 test("level 2's Volta cell takes its plates dragged by a finger", async () => {
   const p = await open(landscape, "volta");
   try {
-    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
-    await tap(p, "PhysicalChemistryintro.skipintro");
-    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
-    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
-    await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
-    await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
-    await tap(p, "level2dataelectrochemistry.volta.startbutton");
+    await toVolta(p);
     const volta = "level2dataelectrochemistry.volta";
     const before = Number((await node(p.read, volta)).frame);
     await until("the copper plate armed", async () =>
@@ -168,17 +180,8 @@ test("the audio context runs after the first release, not the press", async () =
 test("with tap to place on, a finger's tap holds a plate and a tap on its place puts it there", async () => {
   const p = await open(landscape, "taps");
   try {
-    const stored = "redoxquest-progress 1\na11y\ttapToPlace\t1\n";
-    await p.read(`localStorage.setItem("redoxquest.progress", ${JSON.stringify(stored)})`);
-    await p.page.reload();
-    await started(p.read);
-    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
-    await tap(p, "PhysicalChemistryintro.skipintro");
-    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
-    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve1e");
-    await tap(p, "level2dataelectrochemistry.elcl2stage.Voltabutton");
-    await tap(p, "level2dataelectrochemistry.volta.ElectroChemistryintro.Skipbutton12");
-    await tap(p, "level2dataelectrochemistry.volta.startbutton");
+    await withStored(p, "a11y\ttapToPlace\t1\n");
+    await toVolta(p);
     const volta = "level2dataelectrochemistry.volta", plate = volta + ".cudrage";
     await tap(p, plate);
     await until("the plate held", async () => (await node(p.read, plate)).held === "1" || (await node(p.read, plate)).line);
@@ -200,10 +203,7 @@ test("the stored volumes set the gains of the music, the effects and the voices"
   const p = await open();
   try {
     assert.deepEqual(await p.read("rqTest.gains()"), [1, 1, 1]);
-    const stored = "redoxquest-progress 1\na11y\tmusicVolume\t50\na11y\teffectsVolume\t0\na11y\tvoiceVolume\t30\n";
-    await p.read(`localStorage.setItem("redoxquest.progress", ${JSON.stringify(stored)})`);
-    await p.page.reload();
-    await started(p.read);
+    await withStored(p, "a11y\tmusicVolume\t50\na11y\teffectsVolume\t0\na11y\tvoiceVolume\t30\n");
     const near = (gains) => [0.5, 0, 0.3].every((g, k) => Math.abs(gains[k] - g) < 1e-6);
     assert.ok(near(await p.read("rqTest.gains()")), String(await p.read("rqTest.gains()")));
     // Once sound can play they stay where they are.
