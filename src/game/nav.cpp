@@ -17,9 +17,13 @@ void announce_answer(Clip& from, bool correct) {
 }
 
 void show_toast(Clip& from, std::string_view message) {
+    show_note(from, message);
+    click(from);
+}
+
+void show_note(Clip& from, std::string_view message) {
     at(from, "banartext.results").go_to_and_stop(1);  // a note replaces the results card in its place
     at(from, "banartext.toast").go_to_and_play(message);
-    click(from);
 }
 
 void request_connectivity_check(Clip& from) {
