@@ -44,6 +44,7 @@ public:
     ClipBuilder& spoken(std::string name);             // a control's name for screen readers
     ClipBuilder& spoken(int frame, std::string text);  // what the frame shows, for screen readers
     ClipBuilder& variants(std::function<ClipDefPtr(int setting)> make);  // ClipDef::variant
+    ClipBuilder& quiet_while(std::function<bool(Clip&)> holds);          // ClipDef::quiet_while
 
     int frame_count() const { return m_def->frame_count; }
     ClipDefPtr build();

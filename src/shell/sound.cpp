@@ -63,6 +63,12 @@ ClipDefPtr sound_background_node() {
         m.go_to_and_play(2);
         at(m, normal_track).stop();
     });
+    // Its stops are heard only when something has started the track again, which wakes the clock
+    // by itself: with the track silent, the muter's ticks may pass in a front end's sleep.
+    muter.quiet_while([](Clip& m) {
+        const Ref track = at(m, normal_track);
+        return !track || !track->playing_now();
+    });
     return ClipBuilder("soundbackground")
         .child("soundup", music_track("soundup", "music"))
         .child("soundown", music_track("soundown", "music-low"))
