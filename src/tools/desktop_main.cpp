@@ -82,6 +82,7 @@ public:
     void sound_stop(const std::string&) override {}
     void set_volumes(const rq::A11y&) {}
     void follow(const rq::A11y*) {}
+    void rest_when_silent() {}
 };
 #endif
 
@@ -399,8 +400,12 @@ int main(int argc, char** argv) {
                 handle(e);
                 while (running && SDL_PollEvent(&e)) handle(e);
             }
-            // The options card changes the volumes while the game runs.
-            if (device_audio) device_audio->set_volumes(game.services().a11y);
+            // The options card changes the volumes while the game runs. The device rests while
+            // nothing sounds; a sound's end wakes the loop for it.
+            if (device_audio) {
+                device_audio->set_volumes(game.services().a11y);
+                device_audio->rest_when_silent();
+            }
             if (!running) break;
             if (video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 video_to_show = false, ads.show_video();
