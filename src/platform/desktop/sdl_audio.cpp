@@ -119,8 +119,8 @@ void announce_silence() {
     SDL_PushEvent(&e);
 }
 
-// Mix_ChannelFinished, on the audio thread.
-void channel_done(int) {
+// A one-shot's mixer effect is done when its sound ends or halts (on the audio thread).
+void channel_done(int, void*) {
     announce_silence();
 }
 
@@ -144,6 +144,8 @@ struct SdlAudio::Music {
     // both gains at silence. Silent is both equal with both targets at 0.
     std::atomic<unsigned> generation{0};
     std::atomic<unsigned> silent_in{0};
+    int file_channels = 2;
+    ogg_int64_t at = 0;                 // the file frame decoded next; audio thread only
     long long skipped = 0;              // device frames passed in silence, not decoded; audio thread only
     std::atomic<long long> decoded{0};  // file frames
     float step = 0;                     // of a gain, per sample frame
@@ -185,13 +187,15 @@ struct SdlAudio::Music {
             long n =
                 ov_read(&m.file, decoded, sizeof decoded, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
             if (n > 0) {
-                m.decoded.fetch_add(n / static_cast<int>(sizeof(Sint16)) / ov_info(&m.file, -1)->channels,
-                                    std::memory_order_relaxed);
+                const long frames = n / static_cast<long>(sizeof(Sint16)) / m.file_channels;
+                m.at += frames;
+                m.decoded.fetch_add(frames, std::memory_order_relaxed);
                 SDL_AudioStreamPut(m.convert, decoded, static_cast<int>(n));
-            } else if (n == 0 || ov_pcm_seek(&m.file, 0) != 0) {
+            } else {
                 // Round the loop; a file that yields nothing even from its start is given up.
-                ++rounds;
-                if (n == 0) ov_pcm_seek(&m.file, 0);
+                const bool rewound = ov_pcm_seek(&m.file, 0) == 0;
+                if (rewound) m.at = 0;
+                if (n == 0 || !rewound) ++rounds;
             }
         }
         int got = std::max(0, SDL_AudioStreamGet(m.convert, stream, len));
@@ -213,7 +217,8 @@ struct SdlAudio::Music {
     void catch_up() {
         if (file_frames > 0) {
             const ogg_int64_t ahead = skipped * file_rate / device_rate;
-            ov_pcm_seek(&file, (ov_pcm_tell(&file) + ahead) % file_frames);
+            const ogg_int64_t to = (at + ahead) % file_frames;
+            if (ov_pcm_seek(&file, to) == 0) at = to;
             SDL_AudioStreamClear(convert);
         }
         skipped = 0;
@@ -248,7 +253,6 @@ SdlAudio::SdlAudio() {
         if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) m_device = id;
     SDL_ClearError();
     silence_event();
-    Mix_ChannelFinished(channel_done);
     Uint16 format = 0;
     int device_channels = 2;
     Mix_QuerySpec(&m_rate, &format, &device_channels);
@@ -276,6 +280,7 @@ SdlAudio::SdlAudio() {
     }
     const vorbis_info* info = ov_info(&music->file, -1);
     music->file_rate = info->rate;
+    music->file_channels = info->channels;
     music->device_rate = m_rate;
     music->file_frames = ov_pcm_total(&music->file, -1);
     music->convert =
@@ -308,7 +313,6 @@ Mix_Chunk* SdlAudio::chunk(const std::string& name) {
 
 SdlAudio::~SdlAudio() {
     if (!m_open) return;
-    Mix_ChannelFinished(nullptr);
     Mix_HookMusic(nullptr, nullptr);  // under the mixer's lock: no fill runs after it
     m_music.reset();
     Mix_HaltChannel(-1);  // also unregisters the effects, before the channels they point at go
@@ -329,7 +333,7 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops, assets::Soun
     c.stopping = false;
     // On before the sound, so that not even its first buffer escapes a turned-down volume. An idle
     // channel has no effects: the mixer removes them when a sound ends or halts.
-    Mix_RegisterEffect(channel, ease, nullptr, &c);
+    Mix_RegisterEffect(channel, ease, channel_done, &c);
     if (Mix_PlayChannel(channel, chunk, loops ? -1 : 0) < 0) Mix_UnregisterEffect(channel, ease);
 }
 
