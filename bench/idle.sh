@@ -43,7 +43,7 @@ centres() {
   local path
   for path in "$@"; do printf 'tick %d\nprint %s\ntap %s\n' $((step_s * 24)) "$path" "$path"; done |
     "$driver" --store "$work/driver-store" |
-    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^bounds=/) { split(substr($i, 8), b, ","); print b[1] + b[2] / 2, b[2] + b[4] / 2 } }'
+    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^bounds=/) { split(substr($i, 8), b, ","); print b[1] + b[3] / 2, b[2] + b[4] / 2 } }'
 }
 route() {
   case $1 in
