@@ -113,7 +113,9 @@ if (run("first-frame")) {
 
 // Main-thread work, animation frames, frames drawn and timers while the page sits for `seconds`.
 async function idle(p, read, seconds, game = true) {
-  const before = game ? await read("({ frames: rqTest.frames(), work: rqTest.work(), wakes: rqTest.wakes() })") : null;
+  // An older build without the rest's hooks says "-" for them.
+  const state = "({ frames: rqTest.frames(), work: rqTest.work(), wakes: rqTest.wakes?.() ?? NaN, worker: rqTest.worker?.() })";
+  const before = game ? await read(state) : null;
   const cdp = await p.page.context().newCDPSession(p.page);
   await cdp.send("Performance.enable");
   const taskDuration = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
@@ -138,11 +140,11 @@ async function idle(p, read, seconds, game = true) {
              `${perSecond(onMain.filter((e) => e.name === "FireAnimationFrame").length)} animation frames/s, ` +
              `${perSecond(onMain.filter((e) => e.name === "TimerFire").length)} timers/s`;
   if (game) {
-    const after = await read("({ frames: rqTest.frames(), work: rqTest.work(), wakes: rqTest.wakes(), worker: rqTest.worker() })");
+    const after = await read(state);
     const ms = (what) => ((after.work[what] - before.work[what]) / seconds).toFixed(2);
     line += `, ${perSecond(after.frames - before.frames)} frames drawn/s, ${perSecond(after.wakes - before.wakes)} clock wakes/s; ` +
             `the game's own: ticks ${ms("tick")} ms/s, drawing ${ms("draw")} ms/s, screen-reader buttons ${ms("reader")} ms/s; ` +
-            `sound worker ${after.worker ? "alive" : "gone"}`;
+            `sound worker ${after.worker === undefined ? "-" : after.worker ? "alive" : "gone"}`;
   }
   return line;
 }
