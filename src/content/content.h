@@ -13,20 +13,30 @@
 
 namespace rq::content {
 
+// Every item teaches: `explanation` says why the right answer is right, and each wrong answer has
+// a misconception line (why a student might pick it, and why it is wrong). Empty where a bank has
+// none yet.
+
 struct MultipleChoiceQuestion {
     std::string_view text;
     std::array<std::string_view, 3> answers;
     int correct;  // index into answers
+    std::string_view explanation{};
+    std::vector<std::string_view> misconceptions{};  // one per wrong answer, in the order of answers
 };
 
 struct TrueFalse {
     std::string_view text;
     bool is_true;
+    std::string_view explanation{};
+    std::string_view misconception{};  // the thinking behind the wrong verdict
 };
 
 // One blank of a fill-in-the-blank sentence: the word that belongs there and a plausible wrong one.
 struct Blank {
     std::string_view right, wrong;
+    std::string_view explanation{};
+    std::string_view misconception{};  // why the wrong word is wrong
 };
 
 // A sentence whose blanks are filled in order. texts[i] is the text before blank i and
@@ -71,6 +81,8 @@ struct TwoAnswerQuestion {
     std::string_view text;
     std::array<std::string_view, 2> answers;
     int correct;  // index into answers
+    std::string_view explanation{};
+    std::vector<std::string_view> misconceptions{};  // one line, for the wrong answer
 };
 
 // Statements judged against a countdown, with its length and each correct answer's wind-back in
@@ -87,6 +99,7 @@ struct CrossWord {
     std::string_view clue;
     int row, col;
     bool across;
+    std::string_view explanation{};
 };
 
 // A word-cross grid whose crossing letters agree and whose every word crosses another.
