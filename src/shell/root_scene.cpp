@@ -3,6 +3,7 @@
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -51,6 +52,7 @@ ClipDefPtr root_scene() {
         .child("answerRorW", answer_feedback_node())
         .child("congratulationsb", congratulations_node())
         .child("health", health_node())
+        .child(review::path, review::card_node())  // over the stage menus and the bottom bar
         .child("adsn", promo_panel_node())
         .child("internetconnction", connectivity_node())
         .child("videoads", out_of_lives_panel_node())

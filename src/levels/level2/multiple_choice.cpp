@@ -45,12 +45,16 @@ ClipDefPtr multiple_choice_quiz_node() {
     q.rating_counter = "elcl2tostarqiz";
     q.rating_star_frames = {4, 7, 11};
     q.star_record = path::quiz_star;
+    for (const content::TwoAnswerQuestion& tq : bank)
+        q.teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
+                                           tq.explanation, tq.misconceptions));
+    q.misconception_box = kit::misconception_under_question;
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
-        kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 330, 720, 100},
-                             124, level);
+        kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 328, 720, 96},
+                             116, level);
     }
     return b.build();
 }

@@ -20,7 +20,7 @@ constexpr int questions = 30;
 constexpr int countdown_ticks = 3 * 60 * ticks_per_second;  // three minutes
 constexpr int wind_back_ticks = 3 * ticks_per_second;       // three seconds back per correct answer
 
-constexpr ui::Rect card_box{160, 166, 960, 276};  // under the countdown
+constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 constexpr ui::Rect answer_boxes[2] = {{200, 480, 420, 120}, {660, 480, 420, 120}};
 
 }  // namespace
@@ -81,12 +81,17 @@ ClipDefPtr time_mode_quiz_node() {
     q.star_record = path::time_mode_star;
     q.countdown_ticks = countdown_ticks;
     q.wind_back_ticks = wind_back_ticks;
+    for (const content::TwoAnswerQuestion& tq : bank)
+        q.teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
+                                           tq.explanation, tq.misconceptions));
+    q.misconception_box = levels::misconception_box(card_box);
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(
-            b, n, levels::question_card(card_box, "Quick: tap the right answer", std::string(tq.text), level),
-            tq.text);
+        kit::question_frame(b, n,
+                            levels::question_card(card_box, "Quick: tap the right answer",
+                                                  std::string(tq.text), level, 26, true),
+                            tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];
             b.child(name,

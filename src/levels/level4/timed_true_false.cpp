@@ -17,7 +17,7 @@ namespace {
 
 constexpr int questions = 20;
 
-constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
+constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 
 }  // namespace
 
@@ -70,13 +70,15 @@ ClipDefPtr timed_quiz_node() {
     q.star_record = path::timed_star;
     q.countdown_ticks = bank.countdown_ticks;
     q.wind_back_ticks = bank.wind_back_ticks;
+    q.teaching = levels::statement_teaching(bank.statements);
+    q.misconception_box = levels::misconception_box(card_box);
     ClipBuilder b = kit::question_quiz(q);
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank.statements[static_cast<size_t>(k - 1)];
-        kit::question_frame(
-            b, k,
-            levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level),
-            s.text);
+        kit::question_frame(b, k,
+                            levels::question_card(card_box, "True or false? Against the clock",
+                                                  std::string(s.text), level, 26, true),
+                            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();
