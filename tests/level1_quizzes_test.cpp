@@ -429,7 +429,7 @@ TEST(Level1QuizArt, NothingCoversTheTopStripOrTheBottomBar) {
 }
 
 TEST(SentenceLayout, EverySentenceFitsItsCardAtQuestionSizeInReadingOrder) {
-    const art::Rect area{160, 146, 960, 366};
+    const art::Rect area = level1::sentence_area;
     int s = 0;
     for (const content::Sentence& sentence : content::level1_fill_blank()) {
         SCOPED_TRACE("sentence " + std::to_string(++s));

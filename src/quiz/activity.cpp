@@ -204,7 +204,7 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
         const float r = 14;
         l = ui::join(l, ui::round_button(ui::Icon::Cross, box.x + 14 + r, box.cy(), r, ui::palette::wrong,
                                          ui::palette::card));
-        art::Item line = ui::text_item({box.x + 2 * r + 26, box.y + 4, box.w - 2 * r - 40, box.h - 8},
+        art::Item line = ui::text_item({box.x + 2 * r + 26, box.y + 2, box.w - 2 * r - 40, box.h - 4},
                                        std::string(lines[j]), 24, 400, ui::palette::ink, art::Align::Left);
         l.items.push_back(line);
         const int frame = static_cast<int>(j) + 2;
