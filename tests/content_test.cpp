@@ -79,6 +79,9 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         for (std::size_t a = 0; a < 3; ++a)
             EXPECT_EQ(q.answers[a], mc[i].at("answers")[a].get<std::string>());
         EXPECT_EQ(q.correct, mc[i].at("correct").get<int>());
+        EXPECT_EQ(q.explanation, mc[i].value("explanation", ""));
+        const auto lines = mc[i].value("misconceptions", json::array({"", ""}));
+        for (std::size_t m = 0; m < 2; ++m) EXPECT_EQ(q.misconceptions[m], lines[m].get<std::string>());
     }
 
     const auto tf = source("content/level1/true_false.json").at("statements");
@@ -86,6 +89,8 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
     for (std::size_t i = 0; i < tf.size(); ++i) {
         EXPECT_EQ(level1_true_false()[i].text, tf[i].at("text").get<std::string>());
         EXPECT_EQ(level1_true_false()[i].is_true, tf[i].at("true").get<bool>());
+        EXPECT_EQ(level1_true_false()[i].explanation, tf[i].value("explanation", ""));
+        EXPECT_EQ(level1_true_false()[i].misconception, tf[i].value("misconception", ""));
     }
 
     const auto fb = source("content/level1/fill_blank.json").at("sentences");
@@ -93,12 +98,12 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
     for (std::size_t i = 0; i < fb.size(); ++i) {
         // Rebuild the sentence from its parts: adjacent texts join, each blank starts a new text.
         std::vector<std::string> texts{""};
-        std::vector<std::pair<std::string, std::string>> blanks;
+        std::vector<json> blanks;
         for (const auto& part : fb[i].at("parts")) {
             if (part.is_string()) {
                 texts.back() += part.get<std::string>();
             } else {
-                blanks.emplace_back(part.at("right").get<std::string>(), part.at("wrong").get<std::string>());
+                blanks.push_back(part);
                 texts.emplace_back();
             }
         }
@@ -108,8 +113,43 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         ASSERT_EQ(s.blanks.size(), blanks.size());
         for (std::size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(s.texts[t], texts[t]);
         for (std::size_t b = 0; b < blanks.size(); ++b) {
-            EXPECT_EQ(s.blanks[b].right, blanks[b].first);
-            EXPECT_EQ(s.blanks[b].wrong, blanks[b].second);
+            EXPECT_EQ(s.blanks[b].right, blanks[b].at("right").get<std::string>());
+            EXPECT_EQ(s.blanks[b].wrong, blanks[b].at("wrong").get<std::string>());
+            EXPECT_EQ(s.blanks[b].explanation, blanks[b].value("explanation", ""));
+            EXPECT_EQ(s.blanks[b].misconception, blanks[b].value("misconception", ""));
+            EXPECT_EQ(s.blanks[b].side == Side::left, blanks[b].at("side") == "left") << "blank " << b + 1;
+        }
+    }
+
+    // The named banks: level 2's and the time mode's questions, level 4's statements, both crosswords.
+    for (const char* name : {"level2", "level3"}) {
+        const std::string file =
+            std::string("content/") + name +
+            (std::string(name) == "level2" ? "/multiple_choice.json" : "/time_mode.json");
+        const auto qs = source(file).at("questions");
+        const auto& bank =
+            two_answer_bank(std::string(name) == "level2" ? "level2_multiple_choice" : "level3_time_mode");
+        ASSERT_EQ(bank.size(), qs.size()) << file;
+        for (std::size_t i = 0; i < qs.size(); ++i) {
+            EXPECT_EQ(bank[i].text, qs[i].at("text").get<std::string>()) << file;
+            EXPECT_EQ(bank[i].explanation, qs[i].value("explanation", "")) << file;
+            EXPECT_EQ(bank[i].misconceptions[0], qs[i].value("misconceptions", json::array({""}))[0]) << file;
+        }
+    }
+    const auto timed = source("content/level4/timed_true_false.json").at("statements");
+    ASSERT_EQ(timed_true_false_bank("level4_timed").statements.size(), timed.size());
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        const TrueFalse& st = timed_true_false_bank("level4_timed").statements[i];
+        EXPECT_EQ(st.explanation, timed[i].value("explanation", ""));
+        EXPECT_EQ(st.misconception, timed[i].value("misconception", ""));
+    }
+    for (const char* name : {"level3", "level5"}) {
+        const auto words = source(std::string("content/") + name + "/word_cross.json").at("words");
+        const WordCross& grid = word_cross_bank(std::string(name) + "_word_cross");
+        ASSERT_EQ(grid.words.size(), words.size()) << name;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(grid.words[i].word, words[i].at("word").get<std::string>()) << name;
+            EXPECT_EQ(grid.words[i].explanation, words[i].value("explanation", "")) << name;
         }
     }
 
@@ -143,7 +183,8 @@ TEST(Content, IntroCaptionsFitTheIntroBeforeItsMenuOpens) {
 }
 
 TEST(Content, SentenceShowsFilledBlanksAndGaps) {
-    const Sentence s{{"Zinc is the ", " and copper the ", "."}, {{"anode", "cathode"}, {"cathode", "anode"}}};
+    const Sentence s{{"Zinc is the ", " and copper the ", "."},
+                     {{"anode", "cathode", "", "", Side::left}, {"cathode", "anode", "", "", Side::right}}};
     struct Case {
         std::size_t filled;
         std::string shown;
@@ -156,9 +197,24 @@ TEST(Content, SentenceShowsFilledBlanksAndGaps) {
     EXPECT_EQ(s.shown(1, "…"), "Zinc is the anode and copper the ….");
     EXPECT_EQ(s.completed(), "Zinc is the anode and copper the cathode.");
 
-    const Sentence leading{{"", " is oxidised"}, {{"Zinc", "Copper"}}};
+    const Sentence leading{{"", " is oxidised"}, {{"Zinc", "Copper", "", "", Side::left}}};
     EXPECT_EQ(leading.shown(0, "__"), "__ is oxidised");
     EXPECT_EQ(leading.completed(), "Zinc is oxidised");
+}
+
+// A question's misconception lines stand for its wrong answers in order, around the right one.
+TEST(Content, MisconceptionOfAnAnswerSkipsTheRightOne) {
+    const MultipleChoiceQuestion q{"?", {{"a", "b", "c"}}, 1, "why b", {{"not a", "not c"}}};
+    EXPECT_EQ(q.misconception(0), "not a");
+    EXPECT_EQ(q.misconception(1), "");
+    EXPECT_EQ(q.misconception(2), "not c");
+    EXPECT_EQ(q.misconception(3), "");
+    EXPECT_EQ(q.misconception(-1), "");
+    const TwoAnswerQuestion first{"?", {{"a", "b"}}, 0, "why a", {{"not b"}}};
+    EXPECT_EQ(first.misconception(1), "not b");
+    EXPECT_EQ(first.misconception(0), "");
+    const TwoAnswerQuestion second{"?", {{"a", "b"}}, 1, "why b", {{"not a"}}};
+    EXPECT_EQ(second.misconception(0), "not a");
 }
 
 TEST(Content, EveryRealSentenceShowsOneGapPerBlank) {

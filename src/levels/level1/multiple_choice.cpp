@@ -34,7 +34,8 @@ ClipDefPtr multiple_choice_quiz_node() {
     std::vector<kit::Teaching> teaching;
     for (const content::MultipleChoiceQuestion& mc : bank)
         teaching.push_back(kit::teaching(mc.text, {mc.answers.begin(), mc.answers.end()}, mc.correct,
-                                         mc.explanation, mc.misconceptions));
+                                         mc.explanation,
+                                         {mc.misconceptions.begin(), mc.misconceptions.end()}));
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .name = "elctrol1Choosethecorrectanswer",

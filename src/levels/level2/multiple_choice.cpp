@@ -47,7 +47,8 @@ ClipDefPtr multiple_choice_quiz_node() {
     q.star_record = path::quiz_star;
     for (const content::TwoAnswerQuestion& tq : bank)
         q.teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
-                                           tq.explanation, tq.misconceptions));
+                                           tq.explanation,
+                                           {tq.misconceptions.begin(), tq.misconceptions.end()}));
     q.misconception_box = kit::misconception_under_question;
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {

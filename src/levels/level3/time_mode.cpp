@@ -83,7 +83,8 @@ ClipDefPtr time_mode_quiz_node() {
     q.wind_back_ticks = wind_back_ticks;
     for (const content::TwoAnswerQuestion& tq : bank)
         q.teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
-                                           tq.explanation, tq.misconceptions));
+                                           tq.explanation,
+                                           {tq.misconceptions.begin(), tq.misconceptions.end()}));
     q.misconception_box = levels::misconception_box(card_box);
     ClipBuilder b = kit::question_quiz(q);
     for (int n = 1; n <= questions; ++n) {
