@@ -193,23 +193,28 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
             .misconceptions = {misconception}};
 }
 
+// Line j stands on frames 3j - 1 to 3j + 1: shown at the first, said for screen readers at the last
+// (two ticks on, after the wrong feedback has said "Wrong"), where it rests.
 ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines) {
-    ClipBuilder b(misconception_name, 1 + static_cast<int>(lines.size()));
+    ClipBuilder b(misconception_name, 1 + 3 * static_cast<int>(lines.size()));
     b.rests().transparent();
-    for (size_t j = 0; j < lines.size(); ++j) {
-        if (lines[j].empty()) continue;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int j = static_cast<int>(i) + 1;
+        if (lines[i].empty()) continue;
         // A red-tinted band, like the answer it belongs to, with the cross the wrong feedback shows.
         art::Look l;
         l.items.push_back(ui::rect_item(box, ui::palette::wrong.with_alpha(0.12f), 14));
         const float r = 14;
         l = ui::join(l, ui::round_button(ui::Icon::Cross, box.x + 14 + r, box.cy(), r, ui::palette::wrong,
                                          ui::palette::card));
-        art::Item line = ui::text_item({box.x + 2 * r + 26, box.y + 2, box.w - 2 * r - 40, box.h - 4},
-                                       std::string(lines[j]), 24, 400, ui::palette::ink, art::Align::Left);
-        l.items.push_back(line);
-        const int frame = static_cast<int>(j) + 2;
-        b.look(frame, frame, ui::decor(l));
-        b.spoken(frame, std::string(lines[j]));
+        l.items.push_back(ui::text_item({box.x + 2 * r + 26, box.y + 2, box.w - 2 * r - 40, box.h - 4},
+                                        std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
+        b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
+        const std::string said(lines[i]);
+        b.on(3 * j + 1, [said](Clip& line) {
+            line.stop();
+            announce(services(line), said);
+        });
     }
     return b.build();
 }
@@ -217,11 +222,10 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
 void show_misconception(Clip& node, int j) {
     Ref line = below(node, misconception_name);
     if (!line) return;
-    line.go_to_and_stop(j + 1);
-    if (j > 0) {
-        const std::string& said = line->def().spoken_at(j + 1);
-        if (!said.empty()) announce(services(node), said);
-    }
+    if (j > 0 && 3 * j + 1 <= line->total_frames())
+        line.go_to_and_play(3 * j - 1);
+    else
+        line.go_to_and_stop(1);
 }
 
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text) {

@@ -106,7 +106,7 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
                             std::string_view misconception);
 
 // The line under a question that says why the answer just given is wrong: a child "misconception"
-// that rests on frame 1, drawing nothing; frame j + 1 shows lines[j - 1] in `box`.
+// that rests on frame 1, drawing nothing, and shows line j in `box` from show_misconception(j).
 inline constexpr const char* misconception_name = "misconception";
 ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines);
 // Show line `j` (from 1) of the misconception line below `node`, or nothing for 0; shown lines are

@@ -16,14 +16,15 @@ namespace {
 using levels::Picture;
 
 ClipDefPtr stage_menu() {
-    ClipBuilder menu = levels::stage_menu("elcl3stage", level3::level, "Half-cells and salt bridges",
-                                          "Build the Daniell cell, then race the clock",
-                                          {{"Daniellcell", "daniellstare", "The Daniell cell",
-                                            "Put the cell together piece by piece", Picture::DaniellCell},
-                                           {"elcl3Timemodegame", "elcl3timstar", "Time mode",
-                                            "Thirty quick questions against the clock", Picture::Stopwatch},
-                                           {"elcl3Wordcross", "elcl3wordcross", "Word cross",
-                                            "Drag ten words into their places", Picture::WordCross}});
+    ClipBuilder menu =
+        levels::stage_menu("elcl3stage", level3::level, "Half-cells and salt bridges",
+                           "Build the Daniell cell, then race the clock",
+                           {{"Daniellcell", "daniellstare", "The Daniell cell",
+                             "Put the cell together piece by piece", Picture::DaniellCell},
+                            {"elcl3Timemodegame", "elcl3timstar", "Time mode",
+                             "Thirty quick questions before time runs out", Picture::Stopwatch},
+                            {"elcl3Wordcross", "elcl3wordcross", "Word cross",
+                             "Drag ten words into their places", Picture::WordCross}});
     levels::back_to_levels_menu(menu, "backbutl3", paths::level3, true);
     menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
     menu.then(1, [](Clip& m) {
