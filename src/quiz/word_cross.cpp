@@ -27,8 +27,8 @@ constexpr Rect card_box{676, 84, 564, 572};  // above the shared displays
 constexpr Rect across_tab{696, 92, 118, 50}, down_tab{820, 92, 118, 50};
 constexpr float note_h = 66;  // two lines of 24-px text on their band
 constexpr float max_cell = 48;
-constexpr float clue_line = 33;  // a clue list line of 24-px text, as the fonts lay it out
-constexpr float tile_gap = 2;    // between a square's edge and its tile
+constexpr float clue_line = 33;   // a clue list line of 24-px text, as the fonts lay it out
+constexpr float tile_gap = 2;     // between a square's edge and its tile
 constexpr int acting_frame = 24;  // the advance, 23 ticks (about 1 s) after a hit
 const ui::Color square_edge = ui::Color::hex(0x9FB3BE);
 
@@ -228,7 +228,7 @@ void hit(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) {
     below(puzzle, grid_word_name(k)).go_to_and_stop(2);
     below(puzzle, "missnote").go_to_and_stop(1);
     if (!w->help_clip.empty() && (k == 1 || w->help_on_every_word)) below(puzzle, w->help_clip).hide();
-    if (!w->rating_counter.empty()) below(puzzle, w->rating_counter).next_frame();
+    if (!w->activity.rating_counter.empty()) below(puzzle, w->activity.rating_counter).next_frame();
     if (w->on_hit) w->on_hit(puzzle, k);
 }
 
@@ -262,8 +262,8 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
         // Word 1 stays on frame 1 through a close from there: every opening starts it over.
         below(puzzle, grid_word_name(1)).go_to_and_stop(1);
         if (Ref piece = below(puzzle, w->piece(1))) reset_piece(*piece);
-    } else if (!w->question_number.empty()) {
-        at(puzzle, w->question_number).next_frame();
+    } else if (w->counts_words && !w->activity.question_number.empty()) {
+        at(puzzle, w->activity.question_number).next_frame();
     }
     if (k == 2 && !w->skip_control.empty())
         below(puzzle, w->skip_control).arm_tap([](Clip& skip) {
@@ -280,7 +280,7 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
     if (w->shows_word_number) below(puzzle, "wordnumber").go_to_and_stop(k);
     if (!w->help_clip.empty() && (k == 1 || w->help_on_every_word)) offer_help(puzzle, w->help_clip);
     if (Ref piece = below(puzzle, w->piece(k)))
-        arm_drag(*piece, {.target = w->activity.node + "." + w->place(k),
+        arm_drag(*piece, {.target = w->activity.node() + "." + w->place(k),
                           .on_hit = [w, k](Clip& p) { hit(*p.parent(), w, k); },
                           .on_miss = [](Clip& p) { play_sound(p, "wrongsound"); },
                           .on_miss_over = [w, k](Clip& p, const Rect& r) { missed(*p.parent(), w, k, r); }});
@@ -435,7 +435,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     const int end_frame = words + 1;
     const std::vector<int> numbers = word_numbers(bank);
 
-    ClipBuilder b(w->name, end_frame);
+    const Activity& a = w->activity;
+    ClipBuilder b(a.name, end_frame);
     b.modal();  // a screen over the stage menu it was opened from
     b.look(
         1, end_frame,
@@ -461,12 +462,11 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                     .build(),
                 place.x, place.y, FrameSet(k));
     }
-    b.child(w->activity.delay,
-            advance_delay(w->activity.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.child(a.delay, advance_delay(a.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
-    if (!w->rating_counter.empty())
-        b.child(w->rating_counter,
-                rating_counter(w->rating_counter, words + 1, w->rating_star_frames, w->star_record));
+    if (!a.rating_counter.empty())
+        b.child(a.rating_counter,
+                rating_counter(a.rating_counter, words + 1, w->rating_star_frames, a.star_record()));
     b.child("clues", clue_list(bank, numbers, lay, w->level), 0, 0, FrameSet(1, words));
     b.child("across", tab("across", across_tab, "Across", w->level), 0, 0, FrameSet(1, words));
     b.child("down", tab("down", down_tab, "Down", w->level), 0, 0, FrameSet(1, words));
