@@ -200,7 +200,7 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
 
 // Line j stands on frames 3j - 1 to 3j + 1: shown at the first, said for screen readers at the last
 // (two ticks on, after the wrong feedback has said "Wrong"), where it rests.
-ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines) {
+ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers) {
     ClipBuilder b(misconception_name, 1 + 3 * static_cast<int>(lines.size()));
     b.rests().transparent();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -208,6 +208,7 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
         if (lines[i].empty()) continue;
         // A red-tinted band, like the answer it belongs to, with the cross the wrong feedback shows.
         art::Look l;
+        if (covers) l.items.push_back(ui::rect_item(box, ui::palette::card, 14));
         l.items.push_back(ui::rect_item(box, ui::palette::wrong.with_alpha(0.12f), 14));
         const float r = 14;
         l = ui::join(l, ui::round_button(ui::Icon::Cross, box.x + 14 + r, box.cy(), r, ui::palette::wrong,

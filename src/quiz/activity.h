@@ -126,7 +126,8 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
 // The line under a question that says why the answer just given is wrong: a child "misconception"
 // that rests on frame 1, drawing nothing, and shows line j in `box` from show_misconception(j).
 inline constexpr const char* misconception_name = "misconception";
-ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines);
+// `covers`: on a white band, over what the box holds beneath (a card's own line).
+ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers = false);
 // Show line `j` (from 1) of the misconception line below `node`, or nothing for 0; shown lines are
 // also said for screen readers.
 void show_misconception(Clip& node, int j);
