@@ -56,9 +56,6 @@ constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kM
 constexpr std::size_t kMaxTeachLine = 120;
 // A misconception that shares this many words in a row with its explanation says it again.
 constexpr std::size_t kRepeatedWords = 6;
-// FIXME: false until every bank carries its explanations and misconceptions; then the checker
-// requires them.
-constexpr bool kTeachingRequired = false;
 
 struct MultipleChoice {
     std::string text;
@@ -319,10 +316,8 @@ public:
         return true;
     }
 
-    // An item's explanation or misconception line `name`: "" when it is missing and not yet
-    // required, nothing (with a report) when it is bad.
+    // An item's explanation or misconception line `name`, at most two lines of a question card.
     std::optional<std::string> teaching(const json& obj, const std::string& where, const char* name) {
-        if (!kTeachingRequired && !obj.contains(name)) return std::string();
         return text(obj, where, name, kMaxTeachLine);
     }
 
@@ -532,9 +527,7 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
                 item.explanation = *explanation;
             else
                 ok = false;
-            if (!kTeachingRequired && !q.contains("misconceptions")) {
-                item.misconceptions.assign(kAnswers - 1, "");
-            } else if (const json* lines = report.array(q, where, "misconceptions")) {
+            if (const json* lines = report.array(q, where, "misconceptions")) {
                 if (lines->size() != kAnswers - 1) {
                     report.fail(where, "has " + plural(lines->size(), "misconception") + ", expected " +
                                            std::to_string(kAnswers - 1) + ", one for each wrong answer");
@@ -577,7 +570,7 @@ std::vector<Statement> read_true_false(Report& report, std::size_t statements = 
             }
             auto explanation = report.teaching(s, where, "explanation");
             auto misconception = report.teaching(s, where, "misconception");
-            if (explanation && misconception && !misconception->empty())
+            if (explanation && misconception)
                 report.not_repeating(where, *explanation, *misconception, "the misconception");
             if (text && truth && explanation && misconception)
                 out.push_back({*text, truth->get<bool>(), *explanation, *misconception});
@@ -641,6 +634,80 @@ struct WordCross {
 };
 
 constexpr std::size_t kMaxClue = 110, kMaxWordLetters = 14, kMaxGrid = 16;
+
+// The square of `w`'s letter k, and whether (r, c) lies on the grid.
+std::pair<std::int64_t, std::int64_t> square(const CrossWord& w, std::int64_t k) {
+    return w.across ? std::pair{w.row, w.col + k} : std::pair{w.row + k, w.col};
+}
+
+// A crossword a student can reason out, on a sound grid (`owners` lists the words on each square):
+// each place stands apart, so the grid reads as numbered places (no letter just before or after a
+// word, none beside a letter that is not a crossing); no two places share a clue; and when a word
+// is offered, with the words before it placed, no other empty place takes it: none of the same
+// direction and length whose placed letters it matches.
+void check_places(Report& report, const WordCross& out, const std::vector<std::vector<int>>& owners) {
+    auto owned = [&](std::int64_t r, std::int64_t c) {
+        return r >= 0 && c >= 0 && r < out.rows && c < out.cols &&
+               !owners[static_cast<std::size_t>(r * out.cols + c)].empty();
+    };
+    auto at = [](std::int64_t r, std::int64_t c) {
+        return "row " + std::to_string(r) + ", column " + std::to_string(c);
+    };
+    auto folded = [](std::string_view clue) {
+        std::string f;
+        for (const std::string& w : words_of(clue)) f += w + " ";
+        return f;
+    };
+    for (std::size_t i = 0; i < out.words.size(); ++i) {
+        const CrossWord& w = out.words[i];
+        const std::string where = "word " + std::to_string(i + 1);
+        const auto len = static_cast<std::int64_t>(w.word.size());
+        const auto [br, bc] = square(w, -1);
+        const auto [ar, ac] = square(w, len);
+        if (owned(br, bc) || owned(ar, ac)) {
+            const bool before = owned(br, bc);
+            report.fail(where, "\"" + w.word + "\" runs into a letter at " +
+                                   (before ? at(br, bc) : at(ar, ac)) +
+                                   "; a place must start and end beside empty squares");
+        }
+        for (std::int64_t k = 0; k < len; ++k) {
+            const auto [r, c] = square(w, k);
+            if (owners[static_cast<std::size_t>(r * out.cols + c)].size() > 1) continue;  // a crossing
+            for (const auto& [nr, nc] : {w.across ? std::pair{r - 1, c} : std::pair{r, c - 1},
+                                         w.across ? std::pair{r + 1, c} : std::pair{r, c + 1}})
+                if (owned(nr, nc)) {
+                    report.fail(where, "\"" + w.word + "\" lies alongside a letter at " + at(nr, nc) +
+                                           " that crosses it nowhere; keep places apart");
+                    break;
+                }
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (folded(out.words[j].clue) == folded(w.clue))
+                report.fail(where,
+                            "has the clue of word " + std::to_string(j + 1) + "; every place needs its own");
+    }
+    for (std::size_t k = 0; k < out.words.size(); ++k) {
+        const CrossWord& w = out.words[k];
+        for (std::size_t j = k + 1; j < out.words.size(); ++j) {
+            const CrossWord& other = out.words[j];
+            if (other.across != w.across || other.word.size() != w.word.size()) continue;
+            bool fits = true;
+            for (std::int64_t n = 0; fits && n < static_cast<std::int64_t>(w.word.size()); ++n) {
+                const auto [r, c] = square(other, n);
+                for (int owner : owners[static_cast<std::size_t>(r * out.cols + c)])
+                    if (static_cast<std::size_t>(owner) < k &&
+                        w.word[static_cast<std::size_t>(n)] != other.word[static_cast<std::size_t>(n)])
+                        fits = false;
+            }
+            if (fits)
+                report.fail("word " + std::to_string(k + 1),
+                            "\"" + w.word + "\" also fits the empty place of word " + std::to_string(j + 1) +
+                                " (\"" + other.word +
+                                "\") when it is offered; give it a shape or a crossing "
+                                "letter no other empty place shares");
+        }
+    }
+}
 
 WordCross read_word_cross(Report& report, std::size_t words) {
     WordCross out;
@@ -714,6 +781,7 @@ WordCross read_word_cross(Report& report, std::size_t words) {
                                   std::string(static_cast<std::size_t>(out.cols), '.'));
     std::vector<std::vector<int>> owners(grid.size() * static_cast<std::size_t>(out.cols));
     std::set<std::string> seen;
+    const int problems_before = report.problems();
     for (std::size_t i = 0; i < out.words.size(); ++i) {
         const CrossWord& w = out.words[i];
         const std::string where = "word " + std::to_string(i + 1);
@@ -755,6 +823,7 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             report.fail("word " + std::to_string(i + 1),
                         "\"" + out.words[i].word + "\" crosses no other word");
     }
+    if (report.problems() == problems_before) check_places(report, out, owners);
     return out;
 }
 
@@ -797,7 +866,7 @@ std::vector<Sentence> read_fill_blank(Report& report) {
                 }
                 auto explanation = report.teaching(part, blank_where, "explanation");
                 auto misconception = report.teaching(part, blank_where, "misconception");
-                if (explanation && misconception && !misconception->empty())
+                if (explanation && misconception)
                     report.not_repeating(blank_where, *explanation, *misconception, "the misconception");
                 std::optional<bool> on_left;
                 if (const json* side = report.field(part, blank_where, "side")) {

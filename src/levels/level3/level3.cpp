@@ -24,7 +24,7 @@ ClipDefPtr level3_node() {
                                          {.activity = &level3::time_mode_activity(),
                                           .node = level3::time_mode_quiz_node(),
                                           .title = "Time mode",
-                                          .blurb = "Thirty quick questions against the clock",
+                                          .blurb = "Thirty quick questions before time runs out",
                                           .picture = Picture::Stopwatch},
                                          {.activity = &level3::word_cross_activity(),
                                           .node = level3::word_cross_quiz_node(),
