@@ -9,6 +9,7 @@
 #include "game/paths.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "ui/shapes.h"
 #include "ui/ui.h"
 
@@ -239,6 +240,16 @@ void missed(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k, cons
     if (!note) return;
     note.go_to_and_stop(j >= 0 ? j + 2 : note->total_frames());
     announce(services(puzzle), note->def().spoken_at(note->current_frame()));
+    const std::vector<int> numbers = word_numbers(*w->bank);
+    const content::CrossWord& word = w->bank->words[static_cast<size_t>(k - 1)];
+    const std::string given = j >= 0 ? "the place of " + clue_name(w->bank->words[static_cast<size_t>(j)],
+                                                                   numbers[static_cast<size_t>(j)])
+                                     : "off the grid";
+    review::note_wrong(puzzle, {.question = clue_name(word, numbers[static_cast<size_t>(k - 1)]) + ": " +
+                                            std::string(word.clue),
+                                .given = std::string(word.word) + " on " + given,
+                                .right = word.word,
+                                .explanation = word.explanation});
 }
 
 // Word k's help at rest, its wrong press and "Show me" armed.
