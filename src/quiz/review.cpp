@@ -134,7 +134,7 @@ void note_start(Clip& from) {
     Ref card = at(from, path);
     if (!card) return;
     card.hide();
-    card->swap_child("list", list({}));
+    card->give_child("list", list({}));
 }
 
 void note_wrong(Clip& from, const Entry& e) {
@@ -146,7 +146,7 @@ void note_wrong(Clip& from, const Entry& e) {
     for (const auto& r : rows)
         if (r.first == name) return;
     rows.push_back({name, row(e)});
-    card->swap_child("list", list(rows));
+    card->give_child("list", list(rows));
 }
 
 int wrong_count(Clip& from) {
