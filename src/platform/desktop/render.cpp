@@ -31,6 +31,13 @@ using namespace looks;
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
 
+// How far a text may pass its box and still fit (design px).
+constexpr double fit_slack = 0.5;
+
+// Every text is laid out at this size and drawn scaled to its own: with unhinted metrics glyph
+// positions scale exactly, so one font of each face serves every size (design px).
+constexpr float layout_size = 64;
+
 // Entries not used for this many frames go when the caches grow past their limit.
 constexpr size_t text_cache_limit = 2048;
 constexpr uint64_t stale_frames = 120;
@@ -154,8 +161,9 @@ struct TextKeyHash {
 };
 
 struct TextEntry {
-    PangoLayout* layout = nullptr;
-    double height = 0;  // of the laid-out text, design px
+    PangoLayout* layout = nullptr;  // at layout_size
+    double scale = 1;               // drawn at: its size over layout_size
+    double height = 0;              // of the text as drawn, design px
     uint64_t used = 0;
 };
 
@@ -285,14 +293,14 @@ struct Renderer::Impl {
         pango_font_description_free(fd);
     }
 
-    // Whether the layout stands inside its box: no taller or wider than it, no word split across
-    // lines, and on one line (explicit line breaks aside) when the style does not wrap.
-    static bool fits(PangoLayout* layout, const TextKey& k) {
+    // Whether the layout, drawn at `scale`, stands inside its box: no taller or wider than it, no
+    // word split across lines, and on one line (explicit line breaks aside) when the style does not
+    // wrap.
+    static bool fits(PangoLayout* layout, const TextKey& k, double scale) {
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        constexpr double slack = 0.5;
-        if (logical.height / double(PANGO_SCALE) > k.h + slack) return false;
-        if (logical.width / double(PANGO_SCALE) > k.w + slack) return false;
+        if (logical.height * scale / PANGO_SCALE > k.h + fit_slack) return false;
+        if (logical.width * scale / PANGO_SCALE > k.w + fit_slack) return false;
         int n_attrs = 0;
         const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &n_attrs);
         const char* text = pango_layout_get_text(layout);
@@ -306,6 +314,9 @@ struct Renderer::Impl {
         return true;
     }
 
+    // The text laid out at layout_size and the scale it is drawn at: its style's size, or the
+    // largest that fits its box. A smaller size is the same layout at a wider line, scaled down,
+    // so the search never loads another font.
     TextEntry& text_layout(const Item& it) {
         TextKey k{it.text,         it.style.family, it.style.size, it.box.w,      it.box.h,
                   it.style.weight, it.style.italic, it.style.wrap, it.style.align};
@@ -316,30 +327,52 @@ struct Renderer::Impl {
         }
         PangoLayout* layout = pango_layout_new(pango);
         pango_layout_set_text(layout, k.text.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>(std::max(1.f, k.w) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT
                                            : k.align == art::Align::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_CENTER);
-        // The largest size that fits, found by halving the interval between a size that fits and
-        // one that does not.
+        set_font(layout, k, layout_size);
+        // A text that does not wrap fits up to the size where its natural extent meets the box: its
+        // width the box's (past that pango would break the line), its height the box's and the slack.
+        float largest = INFINITY;
+        int natural_width = 0;
+        if (!k.wrap) {
+            PangoRectangle natural;
+            pango_layout_set_width(layout, -1);
+            pango_layout_get_extents(layout, nullptr, &natural);
+            natural_width = natural.width;
+            const double w = natural.width / double(PANGO_SCALE), h = natural.height / double(PANGO_SCALE);
+            if (w > 0) largest = std::min<float>(largest, float(std::max(1.f, k.w) * layout_size / w));
+            if (h > 0) largest = std::min<float>(largest, float((k.h + fit_slack) * layout_size / h));
+        }
+        auto width_at = [&](float size) {
+            return static_cast<int>(std::max(1.f, k.w) * layout_size / size * PANGO_SCALE);
+        };
+        auto fits_at = [&](float size) {
+            if (!k.wrap) return size <= largest;
+            pango_layout_set_width(layout, width_at(size));
+            return fits(layout, k, size / layout_size);
+        };
         float size = std::max(min_text_size, k.size);
-        set_font(layout, k, size);
-        if (!fits(layout, k)) {
+        if (!fits_at(size)) {
+            // The largest size that fits, found by halving the interval between a size that fits and
+            // one that does not.
             float lo = min_text_size, hi = size;
             for (int i = 0; i < 12 && hi - lo > 0.05f; ++i) {
                 float mid = (lo + hi) / 2;
-                set_font(layout, k, mid);
-                (fits(layout, k) ? lo : hi) = mid;
+                (fits_at(mid) ? lo : hi) = mid;
             }
-            set_font(layout, k, lo);
+            size = lo;
         }
+        // One that does not wrap is no narrower than its text, so that rounding breaks no line.
+        pango_layout_set_width(layout, k.wrap ? width_at(size) : std::max(natural_width, width_at(size)));
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         if (texts.size() >= text_cache_limit) drop_stale_texts();
         TextEntry& e = texts[std::move(k)];
         e.layout = layout;
-        e.height = logical.height / double(PANGO_SCALE);
+        e.scale = size / layout_size;
+        e.height = logical.height * e.scale / PANGO_SCALE;
         e.used = frame;
         return e;
     }
@@ -361,6 +394,7 @@ struct Renderer::Impl {
         double y = it.box.y + (it.style.middle ? (it.box.h - e.height) / 2 : 0);
         cairo_save(cr);
         cairo_translate(cr, it.box.x, y);
+        cairo_scale(cr, e.scale, e.scale);
         set_source(cr, it.style.color, alpha);
         pango_cairo_show_layout(cr, e.layout);
         cairo_restore(cr);
