@@ -39,14 +39,16 @@ mkdir -p "$XDG_DATA_HOME"
 
 now_ns() { date +%s%N; }
 
-# run NAME KEEP_S COMMAND...: one run under GNU time; prints "FIRST_FRAME_MS PEAK_KB". A program
-# that does not quit by itself is ended KEEP_S seconds after its first frame.
+# run NAME KEEP_S COMMAND...: one run under GNU time; prints "FIRST_FRAME_MS PEAK_KB CPU_MS", the
+# processor time being the game's own count until its first frame, or a whole run of a program
+# that quits at its first frame. A program that does not quit by itself is ended KEEP_S seconds
+# after its first frame.
 run() {
   local name=$1 keep=$2 line at t0
   shift 2
   : >"$work/out"
   t0=$(now_ns)
-  /usr/bin/time -f "%M" -o "$work/peak" "$@" >"$work/out" 2>&1 &
+  /usr/bin/time -f "%M %U %S" -o "$work/peak" "$@" >"$work/out" 2>&1 &
   pid=$!
   for _ in $(seq 600); do
     line=$(grep -m1 "first frame on screen" "$work/out" || true)
@@ -62,28 +64,36 @@ run() {
   wait "$pid" 2>/dev/null || true
   pid=""
   at=${line##* at }
-  awk -v at="$at" -v t0="$t0" -v peak="$(tail -n1 "$work/peak")" 'BEGIN { printf "%.1f %d\n", (at * 1e9 - t0) / 1e6, peak }'
+  cpu=$(sed -n 's/.*(\([0-9.]*\) ms of processor time).*/\1/p' <<<"$line")
+  awk -v at="$at" -v t0="$t0" -v cpu="$cpu" -v times="$(tail -n1 "$work/peak")" 'BEGIN {
+    split(times, t, " ")
+    printf "%.1f %d %.1f\n", (at * 1e9 - t0) / 1e6, t[1], cpu != "" ? cpu : (t[2] + t[3]) * 1000
+  }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# summary NAME STARTS PEAKS: prints the line of one program and sets first_ms and peak_mb.
+# summary NAME STARTS PEAKS CPUS: prints the line of one program; sets first_ms, peak_mb, cpu_ms.
 summary() {
-  local name=$1 starts=$2 peaks=$3
+  local name=$1 starts=$2 peaks=$3 cpus=$4
   first_ms=$(tr ' ' '\n' <<<"$starts" | median)
   peak_mb=$(tr ' ' '\n' <<<"$peaks" | median | awk '{ printf "%.1f", $1 / 1024 }')
-  printf '  %-34s %9s ms %9s MB   (first frames: %s)\n' "$name" "$first_ms" "$peak_mb" "$starts"
+  cpu_ms=$(tr ' ' '\n' <<<"$cpus" | median)
+  printf '  %-34s %9s ms %9s MB %9s ms   (first frames: %s)\n' "$name" "$first_ms" "$peak_mb" "$cpu_ms" "$starts"
+}
+
+# add R: appends one run's "FIRST PEAK CPU" to the lists s, p and c.
+add() {
+  local r=($1)
+  s+="${s:+ }${r[0]}" p+="${p:+ }${r[1]}" c+="${c:+ }${r[2]}"
 }
 
 # measure NAME KEEP_S COMMAND...: one warm-up run, then RUNS; sets first_ms and peak_mb.
 measure() {
-  local name=$1 r starts="" peaks=""
+  local name=$1 s="" p="" c=""
   run "$@" >/dev/null
-  for _ in $(seq "$runs"); do
-    r=$(run "$@")
-    starts+="${starts:+ }${r% *}" peaks+="${peaks:+ }${r#* }"
-  done
-  summary "$name" "$starts" "$peaks"
+  for _ in $(seq "$runs"); do add "$(run "$@")"; done
+  summary "$name" "$s" "$p" "$c"
 }
 
 floor_cmd=("$work/floor" "$font")
@@ -92,32 +102,35 @@ baseline_cmd=(env RQ_TRACE_STARTUP=1 "$baseline")
 
 # The game, the floor and the baseline in turns: one warm-up run of each, then RUNS rounds.
 measure_turns() {
-  local r gs="" gp="" fs="" fp="" bs="" bp=""
+  local s p c gs gp gc fs fp fc bs bp bc
   run game "$music_s" "${game_cmd[@]}" >/dev/null
   run floor 0 "${floor_cmd[@]}" >/dev/null
   [ -z "$baseline" ] || run baseline "$music_s" "${baseline_cmd[@]}" >/dev/null
   for _ in $(seq "$runs"); do
     if [ -n "$baseline" ]; then
-      r=$(run baseline "$music_s" "${baseline_cmd[@]}")
-      bs+="${bs:+ }${r% *}" bp+="${bp:+ }${r#* }"
+      s=$bs p=$bp c=$bc
+      add "$(run baseline "$music_s" "${baseline_cmd[@]}")"
+      bs=$s bp=$p bc=$c
     fi
-    r=$(run game "$music_s" "${game_cmd[@]}")
-    gs+="${gs:+ }${r% *}" gp+="${gp:+ }${r#* }"
-    r=$(run floor 0 "${floor_cmd[@]}")
-    fs+="${fs:+ }${r% *}" fp+="${fp:+ }${r#* }"
+    s=$gs p=$gp c=$gc
+    add "$(run game "$music_s" "${game_cmd[@]}")"
+    gs=$s gp=$p gc=$c
+    s=$fs p=$fp c=$fc
+    add "$(run floor 0 "${floor_cmd[@]}")"
+    fs=$s fp=$p fc=$c
   done
   if [ -n "$baseline" ]; then
-    summary "redoxquest, baseline" "$bs" "$bp"
-    base_ms=$first_ms base_mb=$peak_mb
+    summary "redoxquest, baseline" "$bs" "$bp" "$bc"
+    base_ms=$first_ms base_cpu=$cpu_ms
   fi
-  summary "redoxquest" "$gs" "$gp"
-  game_ms=$first_ms game_mb=$peak_mb
-  summary "floor (SDL2, SDL_ttf, software)" "$fs" "$fp"
-  floor_ms=$first_ms
+  summary "redoxquest" "$gs" "$gp" "$gc"
+  game_ms=$first_ms game_mb=$peak_mb game_cpu=$cpu_ms
+  summary "floor (SDL2, SDL_ttf, software)" "$fs" "$fp" "$fc"
+  floor_ms=$first_ms floor_cpu=$cpu_ms
 }
 
 echo "peers under Xvfb, median of $runs runs each (load average $(cut -d' ' -f1-3 /proc/loadavg)${RQ_BENCH_CPUS:+, on cores $RQ_BENCH_CPUS})"
-printf '  %-34s %12s %12s\n' "" "first frame" "peak memory"
+printf '  %-34s %12s %12s %12s\n' "" "first frame" "peak memory" "processor"
 measure_turns
 others=${RQ_BENCH_OTHERS:-1}
 if [ "$others" != 0 ]; then
@@ -146,6 +159,8 @@ r_floor=$(ratio "$game_ms" "$floor_ms")
 echo "targets (load average now $(cut -d' ' -f1-3 /proc/loadavg))"
 printf '  first frame, redoxquest / floor:   %6sx  (target <= 1.5x) %s\n' "$r_floor" "$(verdict "$r_floor" 1.5 "<=")"
 [ -z "$baseline" ] || printf '  first frame, baseline / floor:     %6sx\n' "$(ratio "$base_ms" "$floor_ms")"
+printf '  processor time, redoxquest / floor: %5sx%s\n' "$(ratio "$game_cpu" "$floor_cpu")" \
+  "${baseline:+  (baseline $(ratio "$base_cpu" "$floor_cpu")x)}"
 printf '  peak memory of redoxquest:         %6s MB (target < 35 MB) %s\n' "$game_mb" "$(verdict "$game_mb" 35 "<")"
 if [ "$others" != 0 ]; then
   r_godot_ms=$(ratio "$godot_ms" "$game_ms")

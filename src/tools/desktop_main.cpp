@@ -119,13 +119,18 @@ int usage(FILE* to) {
     return to == stderr ? 2 : 0;
 }
 
-// Start-up timing for diagnostics (RQ_TRACE_STARTUP=1): when the first frame reached the screen.
+// Start-up timing for diagnostics (RQ_TRACE_STARTUP=1): when the first frame reached the screen,
+// and the processor time of every thread until then, the loader's before main included (which a
+// busy machine stretches far less than the time on the clock).
 void trace_first_frame(Clock::time_point started) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    timespec now{};
+    timespec now{}, cpu{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "redoxquest: first frame on screen %.1f ms after main, at %lld.%09ld\n", ms,
-                 static_cast<long long>(now.tv_sec), now.tv_nsec);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(
+        stderr,
+        "redoxquest: first frame on screen %.1f ms after main (%.1f ms of processor time), at %lld.%09ld\n",
+        ms, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
 }  // namespace
@@ -144,7 +149,8 @@ int main(int argc, char** argv) {
     // The scene is built while SDL opens the window: building it touches nothing of SDL's or of
     // the platform's, and it is a third of the time to the first frame.
     std::future<rq::ClipDefPtr> scene = std::async(std::launch::async, rq::root_scene);
-    rq::use_game_fonts();
+    // So are the fonts: our fontconfig configuration and both weights loaded.
+    rq::FontWarmup fonts;
 
     // Touch gives finger events; the mouse events SDL would also make from them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
         SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                          window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     std::optional<rq::Screen> screen;
+    fonts.hand_over();
     if (window) screen.emplace(window);
     if (!window || !screen->error().empty()) {
         std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n",

@@ -15,6 +15,7 @@
 
 #include "game/a11y.h"
 #include "game/keyboard.h"
+#include "platform/desktop/fonts.h"
 #include "runtime/looks.h"
 #include "ui/ui.h"
 
@@ -34,9 +35,7 @@ constexpr float min_text_size = 4;
 // How far a text may pass its box and still fit (design px).
 constexpr double fit_slack = 0.5;
 
-// Every text is laid out at this size and drawn scaled to its own: with unhinted metrics glyph
-// positions scale exactly, so one font of each face serves every size (design px).
-constexpr float layout_size = 64;
+constexpr float layout_size = text_layout_size;
 
 // Entries not used for this many frames go when the caches grow past their limit.
 constexpr size_t text_cache_limit = 2048;
@@ -258,18 +257,7 @@ struct Renderer::Impl {
     cairo_t* cr = nullptr;
     int target_w = 0, target_h = 0;
 
-    Impl() {
-        pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        // Layouts are made in design units once and drawn at any scale: with unhinted metrics the
-        // glyph positions scale exactly, and cairo rasterises the outlines at the output size.
-        cairo_font_options_t* fo = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(pango, fo);
-        cairo_font_options_destroy(fo);
-        pango_context_set_round_glyph_positions(pango, FALSE);
-    }
+    Impl() { pango = text_context(pango_cairo_font_map_get_default()); }
 
     ~Impl() {
         for (auto& [k, sp] : sprites)
