@@ -50,8 +50,8 @@ ClipDefPtr scene() {
         for (ChildSlot& s : level_def->children) {
             if (s.name != "elcl3stage") continue;
             auto menu = std::make_shared<ClipDef>(*s.def);
-            Action first = menu->actions[0];
-            menu->actions[0] = [first](Clip& m) {
+            Action first = menu->action(1);
+            menu->action_slot(1) = [first](Clip& m) {
                 if (first) first(m);
                 below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
             };

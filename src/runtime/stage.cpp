@@ -29,8 +29,24 @@ bool FrameSet::has(int frame) const {
 
 // [SECTION] ClipDef
 
+namespace {
+
+bool frame_before(const std::pair<int, Action>& a, int frame) {
+    return a.first < frame;
+}
+
+}  // namespace
+
 const Action& ClipDef::action(int frame) const {
-    return actions[static_cast<size_t>(frame - 1)];
+    static const Action none;
+    auto at = std::lower_bound(actions.begin(), actions.end(), frame, frame_before);
+    return at != actions.end() && at->first == frame ? at->second : none;
+}
+
+Action& ClipDef::action_slot(int frame) {
+    auto at = std::lower_bound(actions.begin(), actions.end(), frame, frame_before);
+    if (at == actions.end() || at->first != frame) at = actions.insert(at, {frame, Action{}});
+    return at->second;
 }
 
 const std::string& ClipDef::spoken_at(int frame) const {

@@ -68,7 +68,9 @@ struct LookSpan {
 struct ClipDef {
     std::string kind;  // a readable name for traces and errors
     int frame_count = 1;
-    std::vector<Action> actions;  // index frame - 1; empty function = no action
+    // The frames' actions by frame, ascending; a frame without one is left out (most frames of a
+    // long timeline have none).
+    std::vector<std::pair<int, Action>> actions;
     std::vector<std::pair<std::string, int>> labels;
     std::vector<ChildSlot> children;
     std::vector<LookSpan> looks;     // later spans draw over earlier ones
@@ -100,7 +102,8 @@ struct ClipDef {
     // Empty, or one per frame: the poses drawn with reduced motion.
     std::vector<art::Pose> calm_poses;
 
-    const Action& action(int frame) const;
+    const Action& action(int frame) const;          // empty for none
+    Action& action_slot(int frame);                 // the frame's action to set, empty until it is
     const std::string& spoken_at(int frame) const;  // empty for none
     // A control's name on a frame: the frame's own words ("Music: off"), else its name.
     const std::string& spoken_name(int frame) const {
