@@ -67,9 +67,7 @@ ClipBuilder& ClipBuilder::look(art::Look look) {
 }
 
 ClipBuilder& ClipBuilder::look(int from, int to, art::Look look) {
-    look.items.shrink_to_fit();
-    for (art::Item& it : look.items) it.path.shrink_to_fit();
-    return this->look(from, to, std::make_shared<const art::Look>(std::move(look)));
+    return this->look(from, to, art::pack(std::move(look)));
 }
 
 ClipBuilder& ClipBuilder::look(int from, int to, art::LookPtr look) {

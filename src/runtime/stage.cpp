@@ -70,8 +70,8 @@ std::string_view ClipDef::label_at_or_before(int frame) const {
     return best;
 }
 
-std::vector<const art::Look*> ClipDef::looks_at(int frame) const {
-    std::vector<const art::Look*> out;
+std::vector<const art::PackedLook*> ClipDef::looks_at(int frame) const {
+    std::vector<const art::PackedLook*> out;
     for (const LookSpan& s : looks)
         if (frame >= s.from && frame <= s.to) out.push_back(s.look.get());
     return out;
@@ -518,7 +518,7 @@ Transform Stage::transform_of(Clip& clip) {
 art::Rect Stage::own_area(Clip& clip) {
     if (clip.m_def->area) return *clip.m_def->area;
     art::Rect r;
-    for (const art::Look* l : clip.m_def->looks_at(clip.m_frame)) r = r.united(l->bounds());
+    for (const art::PackedLook* l : clip.m_def->looks_at(clip.m_frame)) r = r.united(l->bounds());
     return r;
 }
 

@@ -112,7 +112,7 @@ struct ClipDef {
     }
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
-    std::vector<const art::Look*> looks_at(int frame) const;
+    std::vector<const art::PackedLook*> looks_at(int frame) const;
     art::Pose pose_at(int frame) const;
     // pose_at, with the motion spans calmed.
     art::Pose calm_pose_at(int frame) const;
