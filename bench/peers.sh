@@ -102,7 +102,7 @@ baseline_cmd=(env RQ_TRACE_STARTUP=1 "$baseline")
 
 # The game, the floor and the baseline in turns: one warm-up run of each, then RUNS rounds.
 measure_turns() {
-  local s p c gs gp gc fs fp fc bs bp bc
+  local s="" p="" c="" gs="" gp="" gc="" fs="" fp="" fc="" bs="" bp="" bc=""
   run game "$music_s" "${game_cmd[@]}" >/dev/null
   run floor 0 "${floor_cmd[@]}" >/dev/null
   [ -z "$baseline" ] || run baseline "$music_s" "${baseline_cmd[@]}" >/dev/null

@@ -92,8 +92,9 @@ FontWarmup::FontWarmup() {
         m_map = pango_cairo_font_map_new();
         PangoContext* context = text_context(m_map);
         PangoLayout* layout = pango_layout_new(context);
-        // The signs of most texts, so that both faces and their fallback are found and shaped.
-        pango_layout_set_text(layout, "Redox Quest 0123456789 Zn²⁺ → e⁻ ✓", -1);
+        // Letters and digits only: a sign that Noto Sans lacks would load the fallback face too,
+        // a megabyte that the main menu does without.
+        pango_layout_set_text(layout, "Redox Quest 0123456789", -1);
         for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
             PangoFontDescription* fd = pango_font_description_new();
             pango_font_description_set_family(fd, "Noto Sans");
