@@ -80,7 +80,6 @@ TEST(CalmMotion, MotionFramesStandWhereTheMotionSettlesAndFadeIn) {
 
     // A clip with no motion span draws as posed either way.
     const ClipDefPtr plain = ClipBuilder("plain", 2).pose(2, {.dx = 40}).build();
-    EXPECT_TRUE(plain->calm_poses.empty());
     EXPECT_EQ(plain->calm_pose_at(2), plain->pose_at(2));
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace rq::art {
@@ -276,8 +277,82 @@ Item PackedLook::ItemRef::unpacked() const {
     return it;
 }
 
+namespace {
+
+size_t hash_of(const Item& it) {
+    size_t h = static_cast<size_t>(it.kind) * 2 + it.hit;
+    for (float v :
+         {it.box.x, it.box.y, it.box.w, it.box.h, it.radius, it.stroke_width, it.alpha, it.rotation})
+        mix(h, v);
+    for (const PathOp& op : it.path)
+        for (float v : {op.x1, op.y1, op.x2, op.y2, op.x3, op.y3}) mix(h, v);
+    mix(h, PaintTraits{}(&it.fill));
+    mix(h, PaintTraits{}(&it.stroke));
+    if (it.kind == Item::Kind::Text)
+        mix(h, std::hash<std::string>{}(it.text)), mix(h, StyleTraits{}(&it.style));
+    if (it.kind == Item::Kind::Picture)
+        mix(h, std::hash<std::string>{}(it.asset)), mix(h, std::hash<const void*>{}(it.pixels.get()));
+    return h;
+}
+
+bool same_path(std::span<const PathOp> a, const std::vector<PathOp>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PathOp& x, const PathOp& y) {
+        return x.kind == y.kind && x.x1 == y.x1 && x.y1 == y.y1 && x.x2 == y.x2 && x.y2 == y.y2 &&
+               x.x3 == y.x3 && x.y3 == y.y3;
+    });
+}
+
+bool same_item(PackedLook::ItemRef a, const Item& b) {
+    const Rect &x = a.box(), &y = b.box;
+    return a.kind() == b.kind && a.hit() == b.hit && x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h &&
+           a.radius() == b.radius && a.stroke_width() == b.stroke_width && a.alpha() == b.alpha &&
+           a.rotation() == b.rotation && same_path(a.path(), b.path) &&
+           (b.fill.kind == Paint::Kind::None ? a.fill().kind == Paint::Kind::None
+                                             : PaintTraits{}(&a.fill(), &b.fill)) &&
+           (b.stroke.kind == Paint::Kind::None ? a.stroke().kind == Paint::Kind::None
+                                               : PaintTraits{}(&a.stroke(), &b.stroke)) &&
+           (b.kind != Item::Kind::Text || (a.text() == b.text && StyleTraits{}(&a.style(), &b.style))) &&
+           (b.kind != Item::Kind::Picture || (a.asset() == b.asset && a.pixels() == b.pixels));
+}
+
+bool same_look(const PackedLook& a, const Look& b) {
+    if (a.size() != b.items.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!same_item(a[i], b.items[i])) return false;
+    return true;
+}
+
+// The looks alive, by content: a look made again (a button drawn on every question of a quiz)
+// shares the one already kept. Entries of looks that have gone are swept as the table grows.
+class LookTable {
+public:
+    LookPtr get(const Look& look) {
+        size_t h = look.items.size();
+        for (const Item& it : look.items) mix(h, hash_of(it));
+        std::lock_guard lock(m_mutex);
+        auto [from, to] = m_looks.equal_range(h);
+        for (auto i = from; i != to; ++i)
+            if (LookPtr kept = i->second.lock(); kept && same_look(*kept, look)) return kept;
+        auto made = std::make_shared<const PackedLook>(look);
+        if (m_looks.size() >= m_sweep_at) {
+            std::erase_if(m_looks, [](const auto& e) { return e.second.expired(); });
+            m_sweep_at = std::max<size_t>(1024, m_looks.size() * 2);
+        }
+        m_looks.emplace(h, made);
+        return made;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_multimap<size_t, std::weak_ptr<const PackedLook>> m_looks;
+    size_t m_sweep_at = 1024;
+};
+
+}  // namespace
+
 LookPtr pack(Look look) {
-    return std::make_shared<const PackedLook>(look);
+    static LookTable table;
+    return table.get(look);
 }
 
 }  // namespace rq::art

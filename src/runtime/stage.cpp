@@ -82,9 +82,19 @@ art::Pose ClipDef::pose_at(int frame) const {
     return poses[static_cast<size_t>(frame - 1)];
 }
 
+// Worked out at each call rather than kept per frame: a frame of a motion span is drawn where
+// the motion settles, keeping its own fade; the last span that holds the frame decides.
 art::Pose ClipDef::calm_pose_at(int frame) const {
-    if (calm_poses.empty()) return pose_at(frame);
-    return calm_poses[static_cast<size_t>(frame - 1)];
+    for (auto m = motion.rbegin(); !poses.empty() && m != motion.rend(); ++m) {
+        const int to = std::min(m->to, frame_count);
+        if (frame < m->from || frame > to) continue;
+        art::Pose p = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
+        const int fade = m->fades ? std::min(looks::calm_fade_frames, to - m->from + 1) : 1;
+        p.alpha = pose_at(frame).alpha *
+                  std::min(1.f, static_cast<float>(frame - m->from + 1) / static_cast<float>(fade));
+        return p;
+    }
+    return pose_at(frame);
 }
 
 void ClipDef::finish() {
@@ -93,23 +103,6 @@ void ClipDef::finish() {
     varies_by_frame = !poses.empty();
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
-
-    calm_poses.clear();
-    if (poses.empty() || motion.empty()) return;
-    calm_poses = poses;
-    for (auto [from, to, fades] : motion) {
-        to = std::min(to, frame_count);
-        if (from > to) continue;
-        // Where the motion settles, keeping each frame's own fade.
-        const art::Pose settled = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
-        const int fade = fades ? std::min(looks::calm_fade_frames, to - from + 1) : 1;
-        for (int f = from; f <= to; ++f) {
-            art::Pose p = settled;
-            p.alpha =
-                pose_at(f).alpha * std::min(1.f, static_cast<float>(f - from + 1) / static_cast<float>(fade));
-            calm_poses[static_cast<size_t>(f - 1)] = p;
-        }
-    }
 }
 
 art::Pose drawn_pose(const Clip& clip, bool reduced_motion) {

@@ -99,8 +99,6 @@ struct ClipDef {
     // Derived at build time.
     bool partial_children = false;  // some child stands on only some frames
     bool varies_by_frame = false;   // looks or poses differ between frames
-    // Empty, or one per frame: the poses drawn with reduced motion.
-    std::vector<art::Pose> calm_poses;
 
     const Action& action(int frame) const;          // empty for none
     Action& action_slot(int frame);                 // the frame's action to set, empty until it is
