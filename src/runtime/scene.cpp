@@ -1,5 +1,6 @@
 #include "runtime/scene.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace rq {
@@ -77,8 +78,13 @@ ClipBuilder& ClipBuilder::look(int from, int to, art::LookPtr look) {
 
 ClipBuilder& ClipBuilder::pose(int frame, art::Pose pose) {
     assert(frame >= 1 && frame <= def().frame_count);
-    if (def().poses.empty()) def().poses.resize(static_cast<size_t>(def().frame_count));
-    def().poses[static_cast<size_t>(frame - 1)] = pose;
+    auto& poses = def().poses;
+    auto at =
+        std::lower_bound(poses.begin(), poses.end(), frame, [](const auto& p, int f) { return p.first < f; });
+    if (at != poses.end() && at->first == frame)
+        at->second = pose;
+    else
+        poses.insert(at, {frame, pose});
     return *this;
 }
 
@@ -140,8 +146,9 @@ ClipBuilder& ClipBuilder::sound(std::string name, int from_frame, bool loops) {
 
 ClipDefPtr ClipBuilder::build() {
     ClipDef& d = def();
-    if (d.poses.size() && d.poses.size() != static_cast<size_t>(d.frame_count))
-        d.poses.resize(static_cast<size_t>(d.frame_count));
+    std::erase_if(d.poses,
+                  [&d](const auto& p) { return p.first > d.frame_count || p.second == art::Pose{}; });
+    d.poses.shrink_to_fit();
     d.finish();
     return m_def;
 }

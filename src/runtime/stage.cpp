@@ -78,8 +78,9 @@ std::vector<const art::PackedLook*> ClipDef::looks_at(int frame) const {
 }
 
 art::Pose ClipDef::pose_at(int frame) const {
-    if (poses.empty()) return {};
-    return poses[static_cast<size_t>(frame - 1)];
+    auto at = std::lower_bound(poses.begin(), poses.end(), frame,
+                               [](const std::pair<int, art::Pose>& p, int f) { return p.first < f; });
+    return at != poses.end() && at->first == frame ? at->second : art::Pose{};
 }
 
 // Worked out at each call rather than kept per frame: a frame of a motion span is drawn where
@@ -88,7 +89,7 @@ art::Pose ClipDef::calm_pose_at(int frame) const {
     for (auto m = motion.rbegin(); !poses.empty() && m != motion.rend(); ++m) {
         const int to = std::min(m->to, frame_count);
         if (frame < m->from || frame > to) continue;
-        art::Pose p = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
+        art::Pose p = to < frame_count ? pose_at(to + 1) : art::Pose{};
         const int fade = m->fades ? std::min(looks::calm_fade_frames, to - m->from + 1) : 1;
         p.alpha = pose_at(frame).alpha *
                   std::min(1.f, static_cast<float>(frame - m->from + 1) / static_cast<float>(fade));

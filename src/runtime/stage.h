@@ -73,8 +73,10 @@ struct ClipDef {
     std::vector<std::pair<int, Action>> actions;
     std::vector<std::pair<std::string, int>> labels;
     std::vector<ChildSlot> children;
-    std::vector<LookSpan> looks;     // later spans draw over earlier ones
-    std::vector<art::Pose> poses;    // empty, or one per frame
+    std::vector<LookSpan> looks;  // later spans draw over earlier ones
+    // The frames' poses by frame, ascending; a frame left out stands unposed (most frames of the
+    // intros do).
+    std::vector<std::pair<int, art::Pose>> poses;
     float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
     std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
     bool pointer_transparent = false;
