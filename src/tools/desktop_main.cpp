@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/house_ads.h"
@@ -30,6 +31,7 @@
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
 #include "platform/desktop/fonts.h"
+#include "platform/desktop/lazy_library.h"
 #include "platform/desktop/linux_network.h"
 #include "platform/desktop/remote_media.h"
 #include "platform/desktop/render.h"
@@ -198,6 +200,12 @@ struct Platform {
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
     std::optional<rq::SdlAudio> device_audio;
+    // The mixer's libraries are opened meanwhile, so that the device still opens as soon as the
+    // first frame is up (lazy_library.h).
+    std::jthread audio_libraries{[] {
+        rq::lazy::mixer().open();
+        rq::lazy::vorbisfile().open();
+    }};
 #else
     std::optional<SilentAudio> device_audio;
 #endif
