@@ -122,11 +122,6 @@ ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
     return *this;
 }
 
-ClipBuilder& ClipBuilder::variants(std::function<ClipDefPtr(int setting)> make) {
-    def().variant = std::move(make);
-    return *this;
-}
-
 ClipBuilder& ClipBuilder::modal() {
     def().modal = true;
     return *this;
@@ -141,6 +136,11 @@ ClipBuilder& ClipBuilder::sound(std::string name, int from_frame, bool loops) {
     def().sound = std::move(name);
     def().sound_frame = from_frame;
     def().sound_loops = loops;
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::quiet_while(std::function<bool(Clip&)> holds) {
+    def().quiet_while = std::move(holds);
     return *this;
 }
 
