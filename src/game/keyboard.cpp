@@ -106,8 +106,8 @@ art::Rect ring(Stage& stage) {
 
 art::Rect drawn_area(Stage& stage, Clip& c) {
     art::Rect drawn;
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items) drawn = drawn.united(it.bounds());
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (art::PackedLook::ItemRef it : *l) drawn = drawn.united(it.bounds());
     return drawn.empty() ? area(stage, c) : stage.transform_of(c).apply(drawn);
 }
 

@@ -449,10 +449,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     const Activity& a = w->activity;
     ClipBuilder b(a.name, end_frame);
     b.modal();  // a screen over the stage menu it was opened from
-    b.look(
-        1, end_frame,
-        std::make_shared<const art::Look>(ui::join(ui::background(w->level), grid_look(bank, lay, numbers))));
-    b.look(1, end_frame, std::make_shared<const art::Look>(ui::card(lay.card)));
+    b.look(1, end_frame, art::pack(ui::join(ui::background(w->level), grid_look(bank, lay, numbers))));
+    b.look(1, end_frame, art::pack(ui::card(lay.card)));
     if (!w->end_closes) b.look(end_frame, end_frame, complete_look(bank, lay, w->level));
 
     for (int k = 1; k <= words; ++k) {

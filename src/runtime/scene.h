@@ -49,6 +49,8 @@ public:
     ClipDefPtr build();
 
 private:
+    ClipDef& def();  // the definition being made, copied first when build() has handed it out
+
     std::shared_ptr<ClipDef> m_def;
 };
 

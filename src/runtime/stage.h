@@ -68,11 +68,15 @@ struct LookSpan {
 struct ClipDef {
     std::string kind;  // a readable name for traces and errors
     int frame_count = 1;
-    std::vector<Action> actions;  // index frame - 1; empty function = no action
+    // The frames' actions by frame, ascending; a frame without one is left out (most frames of a
+    // long timeline have none).
+    std::vector<std::pair<int, Action>> actions;
     std::vector<std::pair<std::string, int>> labels;
     std::vector<ChildSlot> children;
-    std::vector<LookSpan> looks;     // later spans draw over earlier ones
-    std::vector<art::Pose> poses;    // empty, or one per frame
+    std::vector<LookSpan> looks;  // later spans draw over earlier ones
+    // The frames' poses by frame, ascending; a frame left out stands unposed (most frames of the
+    // intros do).
+    std::vector<std::pair<int, art::Pose>> poses;
     float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
     std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
     bool pointer_transparent = false;
@@ -100,10 +104,9 @@ struct ClipDef {
     // Decoration that loops by itself: its frames differ, and it has no frame action, no sound and
     // no child that comes or goes. It rests when nobody plays (runtime/rest.h).
     bool ambient = false;
-    // Empty, or one per frame: the poses drawn with reduced motion.
-    std::vector<art::Pose> calm_poses;
 
-    const Action& action(int frame) const;
+    const Action& action(int frame) const;          // empty for none
+    Action& action_slot(int frame);                 // the frame's action to set, empty until it is
     const std::string& spoken_at(int frame) const;  // empty for none
     // A control's name on a frame: the frame's own words ("Music: off"), else its name.
     const std::string& spoken_name(int frame) const {
@@ -112,7 +115,7 @@ struct ClipDef {
     }
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
-    std::vector<const art::Look*> looks_at(int frame) const;
+    std::vector<const art::PackedLook*> looks_at(int frame) const;
     art::Pose pose_at(int frame) const;
     // pose_at, with the motion spans calmed.
     art::Pose calm_pose_at(int frame) const;

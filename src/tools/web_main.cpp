@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE double rq_revision() {
     if (!(now == p.ads_seen)) {
         p.ads_seen = now;
         bool shows = now.banner || now.card != rq::HouseAdsView::Card::None;
-        p.ads_look = shows ? std::make_shared<const rq::art::Look>(rq::house_ads_look(now)) : nullptr;
+        p.ads_look = shows ? rq::art::pack(rq::house_ads_look(now)) : nullptr;
         ++p.ads_changes;
     }
     const std::size_t said = p.game->services().announcements.size();
@@ -149,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
         p.over_ads = p.ads_look, p.over_ring = ring_look;
         p.over = !ring_look    ? p.ads_look
                  : !p.ads_look ? ring_look
-                               : std::make_shared<const rq::art::Look>(rq::ui::join(*p.ads_look, *ring_look));
+                               : rq::art::pack(rq::ui::join(p.ads_look->unpacked(), ring_look->unpacked()));
     }
     const std::vector<float>& commands = p.draw.frame(p.game->stage(), width, height, p.over);
     g_page->frame_length = static_cast<int>(commands.size());
