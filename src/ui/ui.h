@@ -29,6 +29,12 @@ inline const Color gold = Color::hex(0xF5B82E);
 inline const Color copper = Color::hex(0xB87333);
 inline const Color zinc = Color::hex(0xA8B3BD);
 inline const Color sulphate = Color::hex(0x2F7FD1);
+inline const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on white
+// Ions, by what they are.
+inline const Color zinc_ion = Color::hex(0x7D8A95);
+inline const Color copper_ion = copper;
+inline const Color potassium_ion = Color::hex(0x7B61C9);
+inline const Color nitrate_ion = Color::hex(0xE07A3F);
 inline const Color disabled = Color::hex(0x8A9BA5);
 }  // namespace palette
 
