@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "progress/star_record.h"
 #include "ui/apparatus.h"
 
@@ -242,12 +243,12 @@ void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const 
     menu.child(back_name, ui::back_button_clip(back_name), ui::layout::back.x, ui::layout::back.y);
     menu.then(1, [back_name, level_node, clears_quiz_num30](Clip& stage) {
         below(stage, back_name).arm_tap([level_node, clears_quiz_num30](Clip& c) {
-            at(c, "LevelsElectrochemistry").show();
+            at(c, paths::levels_menu).show();
             at(c, level_node).hide();
             click(c);
             banner(c, "Electrochemistry");
             request_connectivity_check(c);
-            if (clears_quiz_num30) at(c, "quiznumstar.quizNum30").go_to_and_stop(1);
+            if (clears_quiz_num30) at(c, paths::question_number_30).go_to_and_stop(1);
         });
     });
 }

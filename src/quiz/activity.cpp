@@ -135,7 +135,7 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     if (q->countdown_ticks > 0) {
         // Running out costs a life, also at an empty meter (where the step does nothing).
         b.child(q->activity.countdown, countdown(q->activity.countdown, q->countdown_ticks, [q](Clip& c) {
-                    at(c, "health").next_frame();
+                    at(c, paths::lives_meter).next_frame();
                     close(c, q->activity, q->activity.time_out);
                 }));
     }

@@ -5,11 +5,12 @@
 
 #include <string_view>
 
+#include "game/paths.h"
 #include "runtime/stage.h"
 
 namespace rq::results {
 
-inline constexpr const char* path = "banartext.results";
+inline constexpr const char* path = paths::results_card;
 inline constexpr int shown_ticks = 96;  // 4 s at 24 Hz
 
 ClipDefPtr card_node();  // a child of the banner, named "results"

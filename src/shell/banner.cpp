@@ -1,6 +1,7 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
 #include <utility>
 
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "quiz/results.h"
 #include "runtime/scene.h"
@@ -41,7 +42,7 @@ constexpr Title titles[] = {
 
 ClipDefPtr banner_node() {
     constexpr int count = static_cast<int>(std::size(titles));
-    ClipBuilder b("banartext", count);
+    ClipBuilder b(paths::banner, count);
     b.rests().transparent();
     const ui::Rect r = ui::layout::title;
     for (int f = 1; f <= count; ++f) {

@@ -2,6 +2,7 @@
 
 #include "game/keyboard.h"
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 
 namespace rq {
@@ -29,14 +30,14 @@ void Game::tick() {
 
 void Game::deactivate() {
     if (!m_lifecycle.activation_handlers) return;
-    at(m_stage->root(), "soundbackground.soundown").stop();
-    at(m_stage->root(), "soundbackground.soundup").stop();
+    at(m_stage->root(), paths::music_lowered).stop();
+    at(m_stage->root(), paths::music_normal).stop();
 }
 
 void Game::activate() {
     if (!m_lifecycle.activation_handlers) return;
-    at(m_stage->root(), "soundbackground.soundown").play();
-    at(m_stage->root(), "soundbackground.soundup").play();
+    at(m_stage->root(), paths::music_lowered).play();
+    at(m_stage->root(), paths::music_normal).play();
 }
 
 void Game::key_down(Key key) {

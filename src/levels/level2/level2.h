@@ -21,6 +21,11 @@ inline constexpr const char* volta_star = "level2dataelectrochemistry.elcl2stage
 inline constexpr const char* intro = "level2dataelectrochemistry.volta.ElectroChemistryintro";
 inline constexpr const char* narration = "level2dataelectrochemistry.volta.voltasound";
 }  // namespace path
+static_assert(paths::inside(path::quiz, paths::level2) &&
+              paths::inside(path::quiz_star, paths::level2_stage) &&
+              paths::inside(path::volta, paths::level2) &&
+              paths::inside(path::volta_star, paths::level2_stage) &&
+              paths::inside(path::intro, path::volta) && paths::inside(path::narration, path::volta));
 
 // The bank of the two-answer quiz in cmake/content.cmake.
 inline constexpr const char* quiz_bank = "level2_multiple_choice";

@@ -156,7 +156,7 @@ ClipDefPtr narration() {
 }
 
 void narrate(Clip& from, int n) {
-    at(from, path::daniell + ".Danialsound").go_to_and_play("sound" + std::to_string(n));
+    at(from, path::daniell_narration).go_to_and_play("sound" + std::to_string(n));
 }
 
 // [SECTION] The result: three stages, a star each
@@ -260,14 +260,6 @@ Look frame_look(int f) {
     return l;
 }
 
-// Made on first use: path::daniell is itself made at start-up, and the order in which two
-// files' values are made at start-up is the compiler's to choose (the web build's made this one
-// first, and every drop missed).
-const std::string& target_path() {
-    static const std::string target = path::daniell + ".boxdragdanial";
-    return target;
-}
-
 void step(Clip& from) {
     at(from, path::daniell).next_frame();
 }
@@ -285,7 +277,7 @@ void dropped_right(Clip& piece, const Piece& p) {
 void enter_piece_step(Clip& experiment, size_t index) {
     narrate(experiment, step_frame(index));
     if (Ref p = below(experiment, pieces[index].name))
-        kit::arm_drag(*p, {.target = target_path(),
+        kit::arm_drag(*p, {.target = path::daniell_bench,
                            .on_hit = [index](Clip& piece) { dropped_right(piece, pieces[index]); },
                            .on_miss = [](Clip& piece) { play_sound(piece, "wrongsound"); }});
 }
@@ -309,7 +301,7 @@ const kit::Activity& daniell_activity() {
 
 void rest_daniell(Clip& from) {
     at(from, path::daniell).go_to_and_stop(1);
-    at(from, path::daniell + ".Danialsound").go_to_and_stop(1);
+    at(from, path::daniell_narration).go_to_and_stop(1);
 }
 
 ClipDefPtr daniell_cell_node() {

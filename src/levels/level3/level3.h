@@ -2,8 +2,6 @@
 // level3dataelectrochemistry.
 #pragma once
 
-#include <string>
-
 #include "game/paths.h"
 #include "quiz/activity.h"
 #include "runtime/stage.h"
@@ -12,15 +10,26 @@ namespace rq::level3 {
 
 inline constexpr int level = 3;
 
+// Paths of level 3's own nodes, from the root.
 namespace path {
-inline const std::string daniell = std::string(paths::level3) + ".Daniellcellqiz";
-inline const std::string time_mode = std::string(paths::level3) + ".elcl3Timemodeqiz";
-inline const std::string word_cross = std::string(paths::level3) + ".elcl3Wordcrossqiz";
-inline const std::string daniell_star = std::string(paths::level3_stage) + ".Daniellcell.daniellstare";
-inline const std::string time_mode_star =
-    std::string(paths::level3_stage) + ".elcl3Timemodegame.elcl3timstar";
-inline const std::string time_up = std::string(paths::level3_stage) + ".timeupnotice";
+inline constexpr const char* daniell = "level3dataelectrochemistry.Daniellcellqiz";
+inline constexpr const char* daniell_bench = "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial";
+inline constexpr const char* daniell_narration = "level3dataelectrochemistry.Daniellcellqiz.Danialsound";
+inline constexpr const char* time_mode = "level3dataelectrochemistry.elcl3Timemodeqiz";
+inline constexpr const char* word_cross = "level3dataelectrochemistry.elcl3Wordcrossqiz";
+inline constexpr const char* daniell_star = "level3dataelectrochemistry.elcl3stage.Daniellcell.daniellstare";
+inline constexpr const char* time_mode_star =
+    "level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar";
+inline constexpr const char* time_up = "level3dataelectrochemistry.elcl3stage.timeupnotice";
 }  // namespace path
+static_assert(paths::inside(path::daniell, paths::level3) &&
+              paths::inside(path::daniell_bench, path::daniell) &&
+              paths::inside(path::daniell_narration, path::daniell) &&
+              paths::inside(path::time_mode, paths::level3) &&
+              paths::inside(path::word_cross, paths::level3) &&
+              paths::inside(path::daniell_star, paths::level3_stage) &&
+              paths::inside(path::time_mode_star, paths::level3_stage) &&
+              paths::inside(path::time_up, paths::level3_stage));
 
 ClipDefPtr daniell_cell_node();     // Daniellcellqiz
 ClipDefPtr time_mode_quiz_node();   // elcl3Timemodeqiz
