@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "content/content.h"
 #include "levels/level3/level3.h"
 #include "ui/apparatus.h"
 #include "ui/shapes.h"
@@ -36,6 +37,11 @@ const std::vector<Point> copper_lead{
 constexpr float legend_y = 600;
 }  // namespace cell
 
+// What the pieces are called where they stand in the cell.
+const content::texts::DaniellCell::InCell& names() {
+    return content::texts::daniell_cell().in_cell;
+}
+
 // A piece's drawing in the tray stands about the tray's middle, from this height down.
 const float tray_cx = tray.x + tray.w / 2, tray_top = tray.y + 22;
 
@@ -50,9 +56,9 @@ void add(Look& l, Item it) {
     l.items.push_back(std::move(it));
 }
 
-Item label(Rect box, std::string text, float size = 24, int weight = 700, Color ink = palette::ink,
+Item label(Rect box, std::string_view text, float size = 24, int weight = 700, Color ink = palette::ink,
            art::Align align = art::Align::Center) {
-    Item it = ui::text_item(box, std::move(text), size, weight, ink, align);
+    Item it = ui::text_item(box, std::string(text), size, weight, ink, align);
     it.style.wrap = false;  // one line, smaller when it must
     return it;
 }
@@ -173,33 +179,33 @@ Look voltmeter_in_tray() {
 
 Look znso4_in_cell(float) {
     Look l = apparatus::beaker(cell::zinc_beaker, apparatus::liquid::zinc_sulphate);
-    add(l, label({cell::zinc_beaker.x, 518, cell::zinc_beaker.w, 36}, "ZnSO\u2084(aq)"));
+    add(l, label({cell::zinc_beaker.x, 518, cell::zinc_beaker.w, 36}, names().zinc_sulphate));
     return l;
 }
 
 Look cuso4_in_cell(float) {
     Look l = apparatus::beaker(cell::copper_beaker, apparatus::liquid::copper_sulphate);
-    add(l, label({cell::copper_beaker.x, 518, cell::copper_beaker.w, 36}, "CuSO\u2084(aq)"));
+    add(l, label({cell::copper_beaker.x, 518, cell::copper_beaker.w, 36}, names().copper_sulphate));
     return l;
 }
 
 Look zinc_in_cell(float) {
     Look l = apparatus::plate(cell::zinc, palette::zinc);
-    add(l, label({cell::zinc.x + cell::zinc.w + 4, 206, 112, 34}, "Zn (\u2212)", 24, 700, palette::ink_soft,
+    add(l, label({cell::zinc.x + cell::zinc.w + 4, 206, 112, 34}, names().zinc, 24, 700, palette::ink_soft,
                  art::Align::Left));
     return l;
 }
 
 Look copper_in_cell(float) {
     Look l = apparatus::plate(cell::copper, palette::copper);
-    add(l, label({cell::copper.x - 116, 206, 112, 34}, "Cu (+)", 24, 700, palette::copper_ink,
+    add(l, label({cell::copper.x - 116, 206, 112, 34}, names().copper, 24, 700, palette::copper_ink,
                  art::Align::Right));
     return l;
 }
 
 Look bridge_in_cell(float) {
     Look l = apparatus::salt_bridge(cell::bridge);
-    add(l, label({cell::bridge.x, cell::bridge.y - 38, cell::bridge.w, 34}, "Salt bridge, KNO\u2083"));
+    add(l, label({cell::bridge.x, cell::bridge.y - 38, cell::bridge.w, 34}, names().bridge));
     return l;
 }
 
@@ -255,15 +261,16 @@ Look text_card(Rect card, const std::string& over, const std::string& title, con
 
 Look legend() {
     struct Entry {
-        const char* text;
+        std::string_view text;
         Color colour;
         bool positive, electron;
     };
-    const Entry entries[] = {{"e\u207B", palette::sulphate, false, true},
-                             {"Zn\u00B2\u207A", palette::zinc_ion, true, false},
-                             {"Cu\u00B2\u207A", palette::copper_ion, true, false},
-                             {"K\u207A", palette::potassium_ion, true, false},
-                             {"NO\u2083\u207B", palette::nitrate_ion, false, false}};
+    const auto& says = content::texts::daniell_cell().legend;
+    const Entry entries[] = {{says.electron, palette::sulphate, false, true},
+                             {says.zinc_ion, palette::zinc_ion, true, false},
+                             {says.copper_ion, palette::copper_ion, true, false},
+                             {says.potassium_ion, palette::potassium_ion, true, false},
+                             {says.nitrate_ion, palette::nitrate_ion, false, false}};
     Look l;
     float x = bench.x + 34;
     for (const Entry& e : entries) {

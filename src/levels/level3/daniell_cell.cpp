@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "game/assets.h"
 #include "game/nav.h"
 #include "levels/level3/daniell_art.h"
@@ -38,32 +39,26 @@ enum class Motion {
 
 struct Piece {
     const char* name;  // its node, below the experiment
-    const char* title;
-    const char* formula;
-    const char* hint;  // what the step asks, under its title
     Look (*in_tray)();
     Look (*in_cell)(float settled);
     Motion motion;
 };
 
 constexpr std::array<Piece, 7> pieces{{
-    {"znso4", "Zinc sulphate solution", "ZnSO\u2084(aq), colourless",
-     "Drag the beaker onto the bench. The zinc will stand in it.", znso4_in_tray, znso4_in_cell,
-     Motion::none},
-    {"zinc", "Zinc plate", "Zn(s)", "Dip the zinc into the zinc sulphate. It will be the negative electrode.",
-     zinc_in_tray, zinc_in_cell, Motion::none},
-    {"cuso4", "Copper sulphate solution", "CuSO\u2084(aq), blue",
-     "Set the second beaker beside the first one.", cuso4_in_tray, cuso4_in_cell, Motion::none},
-    {"copper", "Copper plate", "Cu(s)",
-     "Dip the copper into the copper sulphate. It will be the positive electrode.", copper_in_tray,
-     copper_in_cell, Motion::none},
-    {"bridge", "Salt bridge", "KNO\u2083 in gel", "Join the two solutions. Its ions keep both sides neutral.",
-     bridge_in_tray, bridge_in_cell, Motion::stirs},
-    {"wire22", "Connecting wire", "copper wire with clips", "Join the zinc to the copper, over the beakers.",
-     wire_in_tray, wire_in_cell, Motion::none},
-    {"voltmeter", "Voltmeter", "reads the cell's voltage", "Put it into the wire to measure the voltage.",
-     voltmeter_in_tray, voltmeter_in_cell, Motion::reads},
+    {"znso4", znso4_in_tray, znso4_in_cell, Motion::none},
+    {"zinc", zinc_in_tray, zinc_in_cell, Motion::none},
+    {"cuso4", cuso4_in_tray, cuso4_in_cell, Motion::none},
+    {"copper", copper_in_tray, copper_in_cell, Motion::none},
+    {"bridge", bridge_in_tray, bridge_in_cell, Motion::stirs},
+    {"wire22", wire_in_tray, wire_in_cell, Motion::none},
+    {"voltmeter", voltmeter_in_tray, voltmeter_in_cell, Motion::reads},
 }};
+
+const content::texts::DaniellCell& texts() {
+    return content::texts::daniell_cell();
+}
+// Each piece's name, what it is and what its step asks come from the texts, in step order.
+static_assert(std::tuple_size_v<decltype(content::texts::DaniellCell::pieces)> == pieces.size());
 
 // The experiment's frames: the start, a step per piece, the working cell, the result.
 constexpr int first_step = 2;
@@ -91,11 +86,13 @@ constexpr int reading_frames = 24;    // the reading climbs for a second and sta
 
 ClipDefPtr piece_node(size_t index) {
     const Piece& p = pieces[index];
+    const auto& says = texts().pieces[index];
     const int count = p.motion == Motion::stirs   ? stir_frames
                       : p.motion == Motion::reads ? reading_frames
                                                   : 2;
     ClipBuilder b(p.name, count);
-    b.rests().look(1, 1, in_tray(p.in_tray(), p.title, p.formula)).spoken(p.title);
+    b.rests().look(1, 1, in_tray(p.in_tray(), std::string(says.title), std::string(says.formula)));
+    b.spoken(std::string(says.title));
     switch (p.motion) {
         case Motion::none: b.look(2, count, p.in_cell(1)); break;
         case Motion::stirs:
@@ -161,21 +158,6 @@ void narrate(Clip& from, int n) {
 
 // [SECTION] The result: three stages, a star each
 
-struct ResultStage {
-    const char* title;
-    const char* equation;
-    const char* caption;
-};
-
-constexpr std::array<ResultStage, 3> stages{{
-    {"Zinc anode (\u2212): oxidation", "Zn \u2192 Zn\u00B2\u207A + 2e\u207B",
-     "Zinc atoms lose electrons and dissolve."},
-    {"Copper cathode (+): reduction", "Cu\u00B2\u207A + 2e\u207B \u2192 Cu",
-     "Copper ions take the electrons."},
-    {"The cell's voltage", "E\u00B0 = 0.34 \u2212 (\u22120.76) = 1.10 V",
-     "The cathode's E\u00B0 minus the anode's."},
-}};
-
 constexpr int continue_frame = 11, second_rest = 18, last_frame = 19;
 constexpr int stage_fade = 6;  // frames over which a stage comes in
 
@@ -184,24 +166,26 @@ ClipDefPtr result_clip() {
     const auto stage_from = std::array<int, 3>{1, continue_frame + 1, last_frame};
     for (int f = 1; f <= last_frame; ++f) {
         Look l = ui::decor(ui::card(panel));
-        for (size_t s = 0; s < stages.size(); ++s) {
+        for (size_t s = 0; s < stage_from.size(); ++s) {
             const int from = stage_from[s];
+            const auto& stage = texts().stages[s];
             // The last stage comes in whole: the clip stops on the frame that shows it.
             const float fade = from == last_frame ? 1 : static_cast<float>(f - from + 1) / stage_fade;
             if (f >= from)
-                l = ui::join(std::move(l),
-                             result_stage(static_cast<int>(s), stages[s].title, stages[s].equation,
-                                          stages[s].caption, std::min(1.f, fade)));
+                l = ui::join(std::move(l), result_stage(static_cast<int>(s), std::string(stage.title),
+                                                        std::string(stage.equation),
+                                                        std::string(stage.caption), std::min(1.f, fade)));
         }
         b.look(f, f, l);
     }
     b.child("continuebutton",
-            ui::button_clip("continuebutton", panel_button, "Continue", ui::ButtonStyle::Primary, level), 0,
-            0, FrameSet(continue_frame, second_rest));
-    b.child(
-        "timemodebutton",
-        ui::button_clip("timemodebutton", panel_button, "Time-mode quiz", ui::ButtonStyle::Primary, level), 0,
-        0, FrameSet(last_frame));
+            ui::button_clip("continuebutton", panel_button, std::string(texts().continue_button),
+                            ui::ButtonStyle::Primary, level),
+            0, 0, FrameSet(continue_frame, second_rest));
+    b.child("timemodebutton",
+            ui::button_clip("timemodebutton", panel_button, std::string(texts().time_mode_button),
+                            ui::ButtonStyle::Primary, level),
+            0, 0, FrameSet(last_frame));
     const std::string record = path::daniell_star;
     b.on(1, [record](Clip& r) {
         at(r, paths::correct_feedback).play();
@@ -230,32 +214,27 @@ Look all_placed() {
     return ui::decor(l);
 }
 
+// A card of the start's or the working cell's texts.
+template <class Card>
+Look card_of(Rect box, const Card& says) {
+    return text_card(box, std::string(says.over), std::string(says.title), std::string(says.body));
+}
+
 Look frame_look(int f) {
     Look l = bench_card();
     if (f == 1) {
         l = ui::join(std::move(l), all_placed());
-        l = ui::join(
-            std::move(l),
-            text_card(intro_card, "Experiment", "Build a Daniell cell",
-                      "Zinc in zinc sulphate, copper in copper sulphate, a salt bridge between them and "
-                      "a wire with a voltmeter over them. Drag the seven pieces onto the bench one at "
-                      "a time."));
+        l = ui::join(std::move(l), card_of(intro_card, texts().start));
     } else if (f <= last_step) {
         const size_t index = static_cast<size_t>(f - first_step);
-        const Piece& p = pieces[index];
+        const auto& says = texts().pieces[index];
+        const std::string over = content::fill(
+            texts().step_over, {{"n", std::to_string(index + 1)}, {"count", std::to_string(pieces.size())}});
         l = ui::join(std::move(l),
-                     text_card(step_card,
-                               "Piece " + std::to_string(index + 1) + " of " + std::to_string(pieces.size()),
-                               p.title, p.hint));
+                     text_card(step_card, over, std::string(says.title), std::string(says.hint)));
     } else {
         l = ui::join(std::move(l), legend());
-        if (f == working_frame)
-            l = ui::join(
-                std::move(l),
-                text_card(intro_card, "It works", "Electrons on the move",
-                          "Zinc gives up electrons and goes into the solution as Zn\u00B2\u207A. The "
-                          "electrons run through the wire to the copper, where Cu\u00B2\u207A ions take "
-                          "them and become copper. The voltmeter reads 1.10 V."));
+        if (f == working_frame) l = ui::join(std::move(l), card_of(intro_card, texts().working));
     }
     return l;
 }
@@ -309,8 +288,8 @@ ClipDefPtr daniell_cell_node() {
     for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
     const FrameSet working(working_frame, frames);
     b.child("boxdragdanial",
-            ClipBuilder("boxdragdanial").area(bench).transparent().spoken("The bench").build(), 0, 0,
-            FrameSet(first_step, last_step));
+            ClipBuilder("boxdragdanial").area(bench).transparent().spoken(std::string(texts().bench)).build(),
+            0, 0, FrameSet(first_step, last_step));
     // A piece comes into being with its step and stays in the cell after it.
     auto add_piece = [&b](std::string_view name) {
         const size_t index = piece_index(name);
@@ -330,10 +309,12 @@ ClipDefPtr daniell_cell_node() {
         b.child("outline", ClipBuilder("outline").look(ghost(pieces[index].in_cell(0))).transparent().build(),
                 0, 0, FrameSet(step_frame(index)));
     b.child("expermentdenial",
-            ui::button_clip("expermentdenial", panel_button, "Start", ui::ButtonStyle::Primary, level), 0, 0,
-            FrameSet(1));
+            ui::button_clip("expermentdenial", panel_button, std::string(texts().start.button),
+                            ui::ButtonStyle::Primary, level),
+            0, 0, FrameSet(1));
     b.child("nextbutton",
-            ui::button_clip("nextbutton", panel_button, "See the results", ui::ButtonStyle::Primary, level),
+            ui::button_clip("nextbutton", panel_button, std::string(texts().working.button),
+                            ui::ButtonStyle::Primary, level),
             0, 0, FrameSet(working_frame));
     b.child("abstractd", result_clip(), 0, 0, FrameSet(result_frame));
     b.child("backbuttondaill", ui::back_button_clip("backbuttondaill"), ui::layout::back.x,
