@@ -2,7 +2,7 @@
 // nodes inside them. A level's own nodes are named in its own folder, as `constexpr const char*`.
 #pragma once
 
-#include <string_view>
+#include <array>
 
 namespace rq::paths {
 
@@ -34,6 +34,8 @@ inline constexpr const char* question_number_10 = "quiznumstar.quizNum10";
 inline constexpr const char* question_number_15 = "quiznumstar.quizNum15";
 inline constexpr const char* question_number_20 = "quiznumstar.quizNum20";
 inline constexpr const char* question_number_30 = "quiznumstar.quizNum30";
+inline constexpr std::array<const char*, 4> question_numbers{question_number_10, question_number_15,
+                                                             question_number_20, question_number_30};
 inline constexpr const char* correct_units = "answerNum.answerNumCorrect.answerNumCorrect1";
 inline constexpr const char* correct_tens = "answerNum.answerNumCorrect.answerNumCorrect2";
 inline constexpr const char* wrong_units = "answerNum.answerNumWrong.answerNumWrong1";
@@ -60,11 +62,5 @@ inline constexpr const char* level4 = "level4dataelectrochemistry";
 inline constexpr const char* level4_stage = "level4dataelectrochemistry.elcl4stage";
 inline constexpr const char* level5 = "level5dataelectrochemistry";
 inline constexpr const char* level5_stage = "level5dataelectrochemistry.elcl5stage";
-
-// Whether `path` names a node inside `node`, so that a level's own paths, written out whole, are
-// checked against its node's name at build time.
-constexpr bool inside(std::string_view path, std::string_view node) {
-    return path.size() > node.size() && path.starts_with(node) && path[node.size()] == '.';
-}
 
 }  // namespace rq::paths

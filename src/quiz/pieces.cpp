@@ -38,10 +38,4 @@ void reset_counters(Clip& from) {
         at(from, digit).go_to_and_stop(1);
 }
 
-void clear_question_numbers(Clip& from) {
-    for (const char* display : {paths::question_number_10, paths::question_number_15,
-                                paths::question_number_20, paths::question_number_30})
-        at(from, display).go_to_and_stop(1);
-}
-
 }  // namespace rq

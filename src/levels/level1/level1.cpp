@@ -10,20 +10,16 @@ namespace rq {
 
 namespace level1 {
 
-kit::Activity activity(std::string node_name, std::string delay, std::string banner, std::string voice,
-                       std::string question_number) {
-    kit::Activity a;
-    a.node = std::string(paths::level1) + "." + node_name;
-    a.menu = paths::level1_stage;
-    a.delay = std::move(delay);
-    a.open.banner = std::move(banner);
-    a.open.voice = std::move(voice);
-    a.open.question_number = std::move(question_number);
-    a.open.to_frame_1 = true;  // re-entering frame 1 starts every level 1 quiz fresh
-    a.open.click = true;
-    a.open.resets_counters = true;
-    a.back.banner = "level1";
-    return a;
+kit::Opening opening(std::string banner, std::string voice) {
+    return {.banner = std::move(banner),
+            .voice = std::move(voice),
+            .to_frame_1 = true,  // re-entering frame 1 starts every level 1 quiz fresh
+            .click = true,
+            .resets_counters = true};
+}
+
+std::vector<std::string> every_question_number() {
+    return {paths::question_numbers.begin(), paths::question_numbers.end()};
 }
 
 }  // namespace level1
@@ -42,9 +38,9 @@ ClipDefPtr stage_menu() {
          {"Trueorfalse1but", "truefalsestar", "True or false", "20 statements", Picture::TrueFalse}});
     levels::back_to_levels_menu(b, "Backbut3", paths::level1);
     b.then(1, [](Clip& menu) {
-        at(menu, level1::multiple_choice_activity().node).hide();
-        at(menu, level1::true_false_activity().node).hide();
-        at(menu, level1::fill_blank_activity().node).hide();
+        at(menu, level1::multiple_choice_activity().node()).hide();
+        at(menu, level1::true_false_activity().node()).hide();
+        at(menu, level1::fill_blank_activity().node()).hide();
         below(menu, "Multiplechoiceelcl1but").arm_tap([](Clip& c) {
             kit::open(c, level1::multiple_choice_activity());
         });
@@ -58,9 +54,9 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level1_node() {
     return levels::level_node(paths::level1, level1::level, "levelstage", stage_menu())
-        .child("elctrol1Choosethecorrectanswer", level1::multiple_choice_quiz_node())
-        .child("l1filltheblank", level1::fill_blank_quiz_node())
-        .child("l1trueorfalse", level1::true_false_quiz_node())
+        .child(level1::multiple_choice_activity().name, level1::multiple_choice_quiz_node())
+        .child(level1::fill_blank_activity().name, level1::fill_blank_quiz_node())
+        .child(level1::true_false_activity().name, level1::true_false_quiz_node())
         .build();
 }
 

@@ -22,8 +22,8 @@ ClipDefPtr stage_menu() {
           Picture::VoltaCell}});
     levels::back_to_levels_menu(b, "backbuttnl2", paths::level2);
     b.then(1, [](Clip& menu) {
-        at(menu, level2::path::quiz).hide();
-        at(menu, level2::path::volta).hide();
+        at(menu, level2::multiple_choice_activity().node()).hide();
+        at(menu, level2::volta_activity().node()).hide();
         // The openings play no click.
         below(menu, "elcl2multiplechoice").arm_tap([](Clip& c) {
             kit::open(c, level2::multiple_choice_activity());
@@ -37,8 +37,8 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level2_node() {
     return levels::level_node(paths::level2, level2::level, "elcl2stage", stage_menu())
-        .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
-        .child("volta", level2::volta_node())
+        .child(level2::multiple_choice_activity().name, level2::multiple_choice_quiz_node())
+        .child(level2::volta_activity().name, level2::volta_node())
         .build();
 }
 

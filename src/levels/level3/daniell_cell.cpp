@@ -69,6 +69,13 @@ constexpr int frames = result_frame;
 constexpr int step_frame(size_t index) {
     return first_step + static_cast<int>(index);
 }
+constexpr const char* narration_name = "Danialsound";
+constexpr const char* bench_name = "boxdragdanial";  // where every piece is dropped
+
+// A node of the experiment, from the root.
+std::string node(const char* name) {
+    return daniell_activity().node() + "." + name;
+}
 
 size_t piece_index(std::string_view name) {
     for (size_t i = 0; i < pieces.size(); ++i)
@@ -138,7 +145,7 @@ ClipDefPtr narration() {
         lengths.push_back(ticks + narration_tail);
         total += ticks + narration_tail;
     }
-    ClipBuilder b("Danialsound", total);
+    ClipBuilder b(narration_name, total);
     b.rests().transparent();
     int from = 2;
     for (int n = 1; n <= narrations; ++n) {
@@ -153,7 +160,7 @@ ClipDefPtr narration() {
 }
 
 void narrate(Clip& from, int n) {
-    at(from, path::daniell_narration).go_to_and_play("sound" + std::to_string(n));
+    at(from, node(narration_name)).go_to_and_play("sound" + std::to_string(n));
 }
 
 // [SECTION] The result: three stages, a star each
@@ -186,7 +193,7 @@ ClipDefPtr result_clip() {
             ui::button_clip("timemodebutton", panel_button, std::string(texts().time_mode_button),
                             ui::ButtonStyle::Primary, level),
             0, 0, FrameSet(last_frame));
-    const std::string record = path::daniell_star;
+    const std::string record = daniell_activity().star_record();
     b.on(1, [record](Clip& r) {
         at(r, paths::correct_feedback).play();
         award_star(r, record, 1);
@@ -240,7 +247,7 @@ Look frame_look(int f) {
 }
 
 void step(Clip& from) {
-    at(from, path::daniell).next_frame();
+    at(from, daniell_activity().node()).next_frame();
 }
 
 void dropped_right(Clip& piece, const Piece& p) {
@@ -256,7 +263,7 @@ void dropped_right(Clip& piece, const Piece& p) {
 void enter_piece_step(Clip& experiment, size_t index) {
     narrate(experiment, step_frame(index));
     if (Ref p = below(experiment, pieces[index].name))
-        kit::arm_drag(*p, {.target = path::daniell_bench,
+        kit::arm_drag(*p, {.target = node(bench_name),
                            .on_hit = [index](Clip& piece) { dropped_right(piece, pieces[index]); },
                            .on_miss = [](Clip& piece) { play_sound(piece, "wrongsound"); }});
 }
@@ -264,32 +271,30 @@ void enter_piece_step(Clip& experiment, size_t index) {
 }  // namespace
 
 const kit::Activity& daniell_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = path::daniell;
-        a.menu = paths::level3_stage;
-        a.open.banner = "level3d";
-        a.open.extra = [](Clip& c) { narrate(c, 1); };
-        a.back.click = true;
-        a.back.banner = "level3";
-        a.back.extra = rest_daniell;
-        return a;
-    }();
+    static const kit::Activity a{
+        .level = paths::level3,
+        .name = "Daniellcellqiz",
+        .menu = paths::level3_stage,
+        .card = "Daniellcell",
+        .star = "daniellstare",
+        .open = {.banner = "level3d", .extra = [](Clip& c) { narrate(c, 1); }},
+        .back = {.click = true, .banner = "level3", .extra = rest_daniell},
+    };
     return a;
 }
 
 void rest_daniell(Clip& from) {
-    at(from, path::daniell).go_to_and_stop(1);
-    at(from, path::daniell_narration).go_to_and_stop(1);
+    at(from, daniell_activity().node()).go_to_and_stop(1);
+    at(from, node(narration_name)).go_to_and_stop(1);
 }
 
 ClipDefPtr daniell_cell_node() {
-    ClipBuilder b("Daniellcellqiz", frames);
+    ClipBuilder b(daniell_activity().name, frames);
     for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
     const FrameSet working(working_frame, frames);
-    b.child("boxdragdanial",
-            ClipBuilder("boxdragdanial").area(bench).transparent().spoken(std::string(texts().bench)).build(),
-            0, 0, FrameSet(first_step, last_step));
+    b.child(bench_name,
+            ClipBuilder(bench_name).area(bench).transparent().spoken(std::string(texts().bench)).build(), 0,
+            0, FrameSet(first_step, last_step));
     // A piece comes into being with its step and stays in the cell after it.
     auto add_piece = [&b](std::string_view name) {
         const size_t index = piece_index(name);
@@ -319,7 +324,7 @@ ClipDefPtr daniell_cell_node() {
     b.child("abstractd", result_clip(), 0, 0, FrameSet(result_frame));
     b.child("backbuttondaill", ui::back_button_clip("backbuttondaill"), ui::layout::back.x,
             ui::layout::back.y);
-    b.child("Danialsound", narration());
+    b.child(narration_name, narration());
 
     b.on(1, [](Clip& e) {
         e.stop();

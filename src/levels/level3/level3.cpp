@@ -5,7 +5,6 @@
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "levels/activity_card.h"
-#include "levels/level3/word_cross.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
 
@@ -25,14 +24,14 @@ ClipDefPtr stage_menu() {
                                            {"elcl3Wordcross", "elcl3wordcross", "Word cross",
                                             "Drag ten words into their places", Picture::WordCross}});
     levels::back_to_levels_menu(menu, "backbutl3", paths::level3, true);
-    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
+    menu.child(kit::time_up_name, kit::time_up_notice());
     menu.then(1, [](Clip& m) {
-        at(m, level3::path::time_mode).hide();
-        at(m, level3::path::daniell).hide();
-        at(m, level3::path::word_cross).hide();
+        at(m, level3::time_mode_activity().node()).hide();
+        at(m, level3::daniell_activity().node()).hide();
+        at(m, level3::word_cross_activity().node()).hide();
         below(m, "Daniellcell").arm_tap([](Clip& c) { kit::open(c, level3::daniell_activity()); });
         below(m, "elcl3Timemodegame").arm_tap([](Clip& c) { kit::open(c, level3::time_mode_activity()); });
-        below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
+        below(m, "elcl3Wordcross").arm_tap([](Clip& c) { kit::open(c, level3::word_cross_activity()); });
     });
     return menu.build();
 }
@@ -41,9 +40,9 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level3_node() {
     return levels::level_node(paths::level3, level3::level, "elcl3stage", stage_menu())
-        .child("Daniellcellqiz", level3::daniell_cell_node())
-        .child("elcl3Timemodeqiz", level3::time_mode_quiz_node())
-        .child("elcl3Wordcrossqiz", level3::word_cross_quiz_node())
+        .child(level3::daniell_activity().name, level3::daniell_cell_node())
+        .child(level3::time_mode_activity().name, level3::time_mode_quiz_node())
+        .child(level3::word_cross_activity().name, level3::word_cross_quiz_node())
         .build();
 }
 

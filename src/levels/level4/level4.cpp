@@ -24,9 +24,9 @@ ClipDefPtr stage_menu() {
          {"elcl4Standardhydrogenelectrode", "elcl4hydrogenstar", "Standard hydrogen electrode",
           "The zero of every electrode potential", Picture::HydrogenElectrode, true}});
     levels::back_to_levels_menu(menu, "backbutl4stge", paths::level4);
-    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
+    menu.child(kit::time_up_name, kit::time_up_notice());
     menu.then(1, [](Clip& m) {
-        at(m, level4::path::timed_quiz).hide();
+        at(m, level4::timed_activity().node()).hide();
         below(m, "elcl4Timemodebutton").arm_tap([](Clip& c) { kit::open(c, level4::timed_activity()); });
     });
     return menu.build();
@@ -36,7 +36,7 @@ ClipDefPtr stage_menu() {
 
 ClipDefPtr level4_node() {
     return levels::level_node(paths::level4, level4::level, "elcl4stage", stage_menu())
-        .child("elcl3timemodtruefulse", level4::timed_quiz_node())
+        .child(level4::timed_activity().name, level4::timed_quiz_node())
         .build();
 }
 
