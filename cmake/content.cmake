@@ -20,7 +20,17 @@ set(RQ_CONTENT_ARGS
   --characters assets/fonts/characters.txt)
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
-  --texts daniell_cell content/level3/daniell_cell.texts.json)
+  --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts level3_word_cross content/level3/word_cross.texts.json
+  --texts word_cross content/quiz/word_cross.texts.json
+  --texts results content/quiz/results.texts.json
+  --texts countdown content/quiz/countdown.texts.json
+  --texts congratulations content/quiz/congratulations.texts.json
+  --texts counters content/quiz/counters.texts.json
+  --texts question_number content/quiz/question_number.texts.json
+  --texts answer_feedback content/quiz/answer_feedback.texts.json
+  --texts apparatus content/ui/apparatus.texts.json
+  --texts controls content/ui/controls.texts.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.

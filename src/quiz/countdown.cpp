@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "runtime/units.h"
 #include "ui/shapes.h"
@@ -102,7 +103,8 @@ ClipBuilder no_limit_face(const std::string& kind) {
     art::Look l;
     l.items.push_back(decor(ui::rect_item(box, ui::palette::deep.with_alpha(0.72f), box.h / 2)));
     stopwatch(l, box.x + 32, box.cy() + 2, 14, calm);
-    art::Item t = decor(ui::text_item({box.x + 58, box.y, box.w - 80, box.h}, "No time limit", 28, 700,
+    art::Item t = decor(ui::text_item({box.x + 58, box.y, box.w - 80, box.h},
+                                      std::string(content::texts::countdown().no_time_limit), 28, 700,
                                       ui::palette::on_dark, art::Align::Left));
     t.style.wrap = false;
     l.items.push_back(t);
@@ -180,8 +182,8 @@ ClipDefPtr time_up_notice() {
     l.items.push_back(decor(pill));
     stopwatch(l, notice_box.x + 40, notice_box.cy() + 2, 14, ui::under_white(ui::palette::wrong));
     l.items.push_back(decor(ui::text_item({notice_box.x + 66, notice_box.y, notice_box.w - 86, notice_box.h},
-                                          "Time's up! The clock cost a life.", 26, 700, ui::palette::ink,
-                                          art::Align::Left)));
+                                          std::string(content::texts::countdown().time_up), 26, 700,
+                                          ui::palette::ink, art::Align::Left)));
     return ClipBuilder(time_up_name, notice_frames)
         .rests()
         .hidden()

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/drag_piece.h"
@@ -18,6 +19,7 @@ namespace {
 
 using art::Rect;
 namespace palette = ui::palette;
+namespace texts = content::texts;
 
 constexpr Rect grid_area{120, 92, 528, 552};  // right of the back control, above the shared displays
 constexpr Rect card_box{676, 92, 564, 552};
@@ -77,9 +79,10 @@ art::Look grid_word_look(const content::CrossWord& w, float cell, int level) {
 art::Look word_look(const WordCrossLayout& lay, const content::CrossWord& w, int level) {
     art::Look l;
     l.items.push_back(ui::rect_item(lay.tray, ui::accent(level).with_alpha(0.10f), 16));
-    l = ui::join(l, ui::text({lay.clue.x, lay.card.y + 18, lay.clue.w, 32},
-                             w.across ? "Where does this word go across?" : "Where does this word go down?",
-                             24, 700, ui::under_white(ui::accent(level)), art::Align::Left));
+    l = ui::join(
+        l, ui::text({lay.clue.x, lay.card.y + 18, lay.clue.w, 32},
+                    std::string(w.across ? texts::word_cross().where_across : texts::word_cross().where_down),
+                    24, 700, ui::under_white(ui::accent(level)), art::Align::Left));
     art::Item clue = ui::text_item(lay.clue, std::string(w.clue), 28, 400, palette::ink, art::Align::Left);
     clue.style.middle = false;
     l.items.push_back(clue);
@@ -90,12 +93,13 @@ art::Look complete_look(const content::WordCross& bank, const WordCrossLayout& l
     const Rect c = lay.card;
     art::Look l =
         ui::round_button(ui::Icon::Check, c.cx(), c.y + 150, 56, palette::correct, palette::on_dark);
-    l = ui::join(l, ui::text({c.x + 24, c.y + 226, c.w - 48, 56}, "Puzzle complete!", 40, 700,
+    const auto& says = texts::word_cross().complete;
+    l = ui::join(l, ui::text({c.x + 24, c.y + 226, c.w - 48, 56}, std::string(says.title), 40, 700,
                              ui::under_white(ui::accent(level))));
     l = ui::join(l, ui::text({c.x + 24, c.y + 290, c.w - 48, 44},
-                             "All " + std::to_string(bank.words.size()) + " words are in place.", 28));
-    l = ui::join(l, ui::text({c.x + 40, c.y + 360, c.w - 80, 80},
-                             "Tap the back button to return to the menu.", 24, 400, palette::ink_soft));
+                             content::fill(says.words, {{"count", std::to_string(bank.words.size())}}), 28));
+    l = ui::join(
+        l, ui::text({c.x + 40, c.y + 360, c.w - 80, 80}, std::string(says.back), 24, 400, palette::ink_soft));
     return l;
 }
 
@@ -215,7 +219,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                 ClipBuilder(w->place(k))
                     .area({0, 0, place.w, place.h})
                     .transparent()
-                    .spoken(std::string("Its place in the grid, ") + (cw.across ? "across" : "down"))
+                    .spoken(std::string(cw.across ? texts::word_cross().place_across
+                                                  : texts::word_cross().place_down))
                     .build(),
                 place.x, place.y, FrameSet(k));
     }
@@ -227,7 +232,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     if (w->add_children) w->add_children(b);
     if (!w->skip_control.empty())
         b.child(w->skip_control,
-                ui::button_clip(w->skip_control, lay.control, "Skip", ui::ButtonStyle::Secondary, w->level),
+                ui::button_clip(w->skip_control, lay.control, std::string(texts::word_cross().skip),
+                                ui::ButtonStyle::Secondary, w->level),
                 0, 0, FrameSet(2, words));
     b.child(w->back_control, ui::back_button_clip(w->back_control), ui::layout::back.x, ui::layout::back.y);
     for (int k = 1; k <= words; ++k) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "ui/ui.h"
 
 namespace rq::apparatus {
@@ -31,9 +32,9 @@ Rect fit(Rect r, float aspect) {
     return {r.cx() - w / 2, r.y, w, r.h};
 }
 
-Item label(Rect box, const std::string& text, int weight = 700, art::Color color = palette::ink,
+Item label(Rect box, std::string_view text, int weight = 700, art::Color color = palette::ink,
            art::Align align = art::Align::Center) {
-    Item it = ui::text_item(box, text, 24, weight, color, align);
+    Item it = ui::text_item(box, std::string(text), 24, weight, color, align);
     it.style.wrap = false;  // one line, smaller when it must
     return it;
 }
@@ -217,15 +218,16 @@ Look daniell_cell(const DaniellLayout& at, const std::string& reading) {
     const Rect &zb = at.zinc_beaker, &cb = at.copper_beaker;
     const float bottom = zb.y + zb.h, plate_bottom = at.zinc.y + at.zinc.h;
     const float band = bottom - plate_bottom;
-    add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, "ZnSO₄"));
-    add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, "CuSO₄"));
+    const auto& names = content::texts::apparatus().daniell;
+    add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, names.zinc_sulphate));
+    add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, names.copper_sulphate));
     const float name_w = std::min(260.f, zb.w * 1.3f);
-    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (\u2212)"));
-    add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Cu cathode (+)"));
-    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400,
+    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, names.anode));
+    add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, names.cathode));
+    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, names.salt_bridge, 400,
                  palette::ink_soft));
     const float wire_y = at.wire[1].second;
-    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, names.electrons));
     return l;
 }
 
@@ -268,14 +270,14 @@ Look volta_cell(const VoltaLayout& at) {
     const Rect& b = at.beaker;
     const float name_y = at.zinc.y + at.zinc.h * 0.3f;
     const float w = at.side - 10;
-    add(l, label({b.x - at.side, name_y, w, 32}, "Zn (\u2212)", 700, palette::ink, art::Align::Right));
-    add(l, label({b.x + b.w + 10, name_y, w, 32}, "Cu (+)", 700, palette::ink, art::Align::Left));
+    const auto& names = content::texts::apparatus().volta;
+    add(l, label({b.x - at.side, name_y, w, 32}, names.zinc, 700, palette::ink, art::Align::Right));
+    add(l, label({b.x + b.w + 10, name_y, w, 32}, names.copper, 700, palette::ink, art::Align::Left));
     add(l,
-        label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));
-    add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, "dilute sulphuric acid", 400,
-                 palette::ink_soft));
+        label({b.x + b.w + 10, name_y + 34, w, 30}, names.bubbles, 400, palette::ink_soft, art::Align::Left));
+    add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, names.acid, 400, palette::ink_soft));
     const float wire_y = at.wire[1].second;
-    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, names.electrons));
     return l;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/content.h"
+
 namespace rq::ui {
 
 using art::Item;
@@ -301,7 +303,7 @@ Look answer_tint(Rect r, std::string label, bool right) {
 }
 
 void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
-    b.spoken("Answer: " + label);
+    b.spoken(content::fill(content::texts::controls().answer, {{"label", label}}));
     b.frames(1 + 2 * answer_feedback_ticks);
     b.rests();
     const int right_from = 2, wrong_from = 2 + answer_feedback_ticks;
@@ -332,7 +334,7 @@ ClipDefPtr back_button_clip(std::string kind) {
     return ClipBuilder(std::move(kind))
         .look(round_button(Icon::Back, 36, 36, 34))
         .area(touch_area({0, 0, 72, 72}))
-        .spoken("Back")
+        .spoken(std::string(content::texts::controls().back))
         .build();
 }
 

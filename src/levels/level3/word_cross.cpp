@@ -84,23 +84,24 @@ ClipDefPtr ghost(const content::CrossWord& word, const kit::WordCrossLayout& lay
 ClipDefPtr answer_clip_node(const content::CrossWord& word, const kit::WordCrossLayout& lay) {
     ClipBuilder b(answer_clip, answer_frames);
     b.rests().transparent();
-    auto note = [&](const char* text, ui::Color color) {
-        return art::Look{{ui::decor(ui::text_item(lay.note, text, 24, 700, color, art::Align::Left))}};
+    const auto& says = content::texts::level3_word_cross();
+    auto note = [&](std::string_view text, ui::Color color) {
+        return art::Look{
+            {ui::decor(ui::text_item(lay.note, std::string(text), 24, 700, color, art::Align::Left))}};
     };
-    b.look(1, 1, note("Press the word, then drag it to where it fits.", ui::palette::ink_soft));
+    b.look(1, 1, note(says.how, ui::palette::ink_soft));
     // A wrong press: the word it should have been flashes red before the ghost shows the way.
     const art::Rect tiles = [&] {
         auto [x, y] = lay.start(word);
         const art::Rect p = lay.place(word);
         return art::Rect{x - 6, y - 6, p.w + 12, p.h + 12};
     }();
-    art::Look flash = note("Press the word itself, not the grid.", ui::under_white(ui::palette::wrong));
+    art::Look flash = note(says.wrong_press, ui::under_white(ui::palette::wrong));
     art::Item ring = ui::decor(ui::outlined(tiles, ui::palette::wrong, ui::palette::wrong, 5, 10));
     ring.fill = art::Paint::none();
     flash.items.push_back(ring);
     b.look(2, show_frame - 1, flash);
-    b.look(show_frame, answer_frames,
-           note("Here is its place. Now drag it there.", ui::under_white(ui::accent(level))));
+    b.look(show_frame, answer_frames, note(says.shown, ui::under_white(ui::accent(level))));
     auto [x, y] = lay.start(word);
     b.child("ghost", ghost(word, lay), x, y, FrameSet(show_frame, answer_frames));
     return b.build();
@@ -125,11 +126,17 @@ ClipDefPtr word_cross_quiz_node() {
     w.add_children = [&](ClipBuilder& b) {
         b.child(answer_clip, answer_clip_node(bank.words.front(), lay), 0, 0, FrameSet(1));
         // Pressing the grid instead of the word is the wrong press.
-        b.child("wrongpress", ClipBuilder("wrongpress").area(lay.grid).spoken("The grid").build(), 0, 0,
-                FrameSet(1));
+        b.child("wrongpress",
+                ClipBuilder("wrongpress")
+                    .area(lay.grid)
+                    .spoken(std::string(content::texts::level3_word_cross().grid))
+                    .build(),
+                0, 0, FrameSet(1));
         b.child("showanswer",
-                ui::button_clip("showanswer", lay.control, "Show me", ui::ButtonStyle::Secondary, level), 0,
-                0, FrameSet(1));
+                ui::button_clip("showanswer", lay.control,
+                                std::string(content::texts::level3_word_cross().show_me),
+                                ui::ButtonStyle::Secondary, level),
+                0, 0, FrameSet(1));
     };
     w.on_enter = [](Clip& puzzle, int k) {
         if (k != 1) return;
