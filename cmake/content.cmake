@@ -21,6 +21,16 @@ set(RQ_CONTENT_ARGS
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
   --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts timed_true_false content/level4/timed_true_false.texts.json
+  --texts time_mode content/level3/time_mode.texts.json
+  --texts true_false content/level1/true_false.texts.json
+  --texts fill_blank content/level1/fill_blank.texts.json
+  --texts question_card content/levels/question_card.texts.json
+  --texts activity_cards content/levels/activity_cards.texts.json
+  --texts promo_panel content/ads/promo_panel.texts.json
+  --texts connectivity content/ads/connectivity.texts.json
+  --texts house_ads content/ads/house_ads.texts.json
+  --texts out_of_lives content/progress/out_of_lives.texts.json
   --texts level3_word_cross content/level3/word_cross.texts.json
   --texts word_cross content/quiz/word_cross.texts.json
   --texts results content/quiz/results.texts.json

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "progress/star_record.h"
@@ -35,19 +36,24 @@ void add(Look& l, const Look& more) {
     l = ui::join(std::move(l), more);
 }
 
-void label(Look& l, Rect r, std::string text, float size = 24, Color color = palette::ink) {
-    add(l, ui::text(r, std::move(text), size, 700, color));
+void label(Look& l, Rect r, std::string_view text, float size = 24, Color color = palette::ink) {
+    add(l, ui::text(r, std::string(text), size, 700, color));
+}
+
+// What the cards' pictures say.
+const content::texts::ActivityCards::Pictures& says() {
+    return content::texts::activity_cards().pictures;
 }
 
 void multiple_choice(Look& l, Rect b, int level) {
-    const char* answers[] = {"Anode", "Cathode", "Salt bridge"};
+    const auto& answers = says().answers;
     float w = b.w * 0.7f, x = b.cx() - w / 2;
     for (int i = 0; i < 3; ++i) {
         Rect pill{x, b.y + 16 + static_cast<float>(i) * 52, w, 42};
         bool right = i == 1;
         add(l, outlined(pill, right ? palette::correct : palette::card,
                         right ? palette::correct : ui::accent(level), 3, 21));
-        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24,
+        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[static_cast<size_t>(i)], 24,
               right ? palette::on_dark : palette::ink);
         if (right)
             add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
@@ -62,21 +68,21 @@ void true_false(Look& l, Rect b, int level) {
         const bool t = i == 0;
         add(l, outlined(tile, t ? palette::correct : palette::card, t ? palette::correct : ui::accent(level),
                         4, 20));
-        label(l, tile, t ? "T" : "F", 56, t ? palette::on_dark : palette::ink);
+        label(l, tile, t ? says().true_mark : says().false_mark, 56, t ? palette::on_dark : palette::ink);
     }
 }
 
 // A line of a sentence with a highlighted gap and two words to choose from under it.
 void fill_blank(Look& l, Rect b, int level) {
     const float x = b.x + 24, w = b.w - 48;
-    label(l, {x + 10, b.y + 24, 74, 40}, "Zinc", 26);
+    label(l, {x + 10, b.y + 24, 74, 40}, says().sentence.before, 26);
     add(l, outlined({x + 88, b.y + 26, 84, 36}, Color::hex(0xFFF3D1), palette::gold, 3, 10));
-    label(l, {x + 176, b.y + 24, w - 176, 40}, "2e\u207B", 26);
-    const char* words[] = {"loses", "gains"};
+    label(l, {x + 176, b.y + 24, w - 176, 40}, says().sentence.after, 26);
+    const auto& words = says().sentence.words;
     for (int i = 0; i < 2; ++i) {
         Rect pill{x + 20 + static_cast<float>(i) * (w / 2), b.y + 100, w / 2 - 40, 46};
         add(l, outlined(pill, palette::card, ui::accent(level), 3, 23));
-        label(l, pill, words[i], 24);
+        label(l, pill, words[static_cast<size_t>(i)], 24);
     }
 }
 
@@ -159,9 +165,9 @@ void dry_cell(Look& l, Rect b) {
     add(l, outlined({b.cx() - 16, can.y - 24, 32, 14}, platinum, glass, 2, 4));
     // The carbon rod in the middle is the positive terminal, the zinc can the negative one.
     add(l, polyline({{b.cx() + 6, can.y + 30}, {can.x + can.w + 22, can.y + 30}}, palette::ink_soft, 2));
-    label(l, {can.x + can.w + 24, can.y + 12, 84, 36}, "C (+)", 24, palette::ink);
+    label(l, {can.x + can.w + 24, can.y + 12, 84, 36}, says().dry_cell.carbon, 24, palette::ink);
     add(l, polyline({{can.x + 2, can.y + 70}, {can.x - 22, can.y + 70}}, palette::ink_soft, 2));
-    label(l, {b.x + 4, can.y + 52, can.x - 26 - b.x - 4, 36}, "Zn (\u2212)", 24, palette::ink);
+    label(l, {b.x + 4, can.y + 52, can.x - 26 - b.x - 4, 36}, says().dry_cell.zinc, 24, palette::ink);
 }
 
 Look picture(Picture p, Rect b, int level) {
@@ -195,7 +201,7 @@ Look card_look(const ActivityCard& c) {
         add(l, drawing);
         Rect ribbon{pic.x + 20, pic.y + pic.h - 52, pic.w - 40, 40};
         add(l, ui::decor(ui::rect_item(ribbon, ui::accent(c.level), 20)));
-        label(l, ribbon, "Coming soon", 24, palette::on_dark);
+        label(l, ribbon, content::texts::activity_cards().coming_soon, 24, palette::on_dark);
     } else {
         add(l, drawing);
     }
@@ -231,7 +237,9 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     ClipBuilder b(std::move(kind));
     b.look(card_look(card))
         .area(card.face)
-        .spoken(card.coming_soon ? card.title + ", coming soon" : card.title);
+        .spoken(card.coming_soon ? content::fill(content::texts::activity_cards().coming_soon_spoken,
+                                                 {{"title", card.title}})
+                                 : card.title);
     if (!star_name.empty())
         b.child(star_name,
                 star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));

@@ -1,5 +1,7 @@
 #include "levels/question_card.h"
 
+#include "content/content.h"
+
 namespace rq::levels {
 
 namespace {
@@ -23,13 +25,15 @@ art::Look question_card(ui::Rect box, const std::string& over, const std::string
 
 ClipDefPtr true_false_control(const std::string& name, bool says_true, int level) {
     const ui::Rect r = says_true ? true_box : false_box;
-    art::Look l = ui::button(r, says_true ? "True" : "False", ui::ButtonStyle::Answer, level);
+    const auto& says = content::texts::question_card();
+    const std::string answer(says_true ? says.true_answer : says.false_answer);
+    art::Look l = ui::button(r, answer, ui::ButtonStyle::Answer, level);
     l = ui::join(l,
                  ui::round_button(says_true ? ui::Icon::Check : ui::Icon::Cross, r.x + 64, r.cy(), 34,
                                   says_true ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
     ClipBuilder b(name);
     b.look(1, 1, l).area(r);
-    ui::add_answer_feedback(b, r, says_true ? "True" : "False");
+    ui::add_answer_feedback(b, r, answer);
     return b.build();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -103,17 +104,19 @@ ClipDefPtr clock_clip() {
         std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
                             std::to_string(seconds % 60);
         b.look(n, n,
-               ui::text(clock_box, "3 lives back in " + mm_ss, 24, 700, ui::palette::ink, art::Align::Left));
+               ui::text(clock_box, content::fill(content::texts::out_of_lives().clock, {{"time", mm_ss}}), 24,
+                        700, ui::palette::ink, art::Align::Left));
     }
     return b.build();
 }
 
 ClipDefPtr watch_button() {
-    art::Look l = ui::button(watch_box, "Watch a video", ui::ButtonStyle::Primary, 0);
+    art::Look l =
+        ui::button(watch_box, std::string(content::texts::out_of_lives().watch), ui::ButtonStyle::Primary, 0);
     return ClipBuilder("adsvideob")
         .look(l)
         .area(ui::touch_area(watch_box))
-        .spoken("Out of lives: watch a video")
+        .spoken(std::string(content::texts::out_of_lives().watch_spoken))
         .build();
 }
 
@@ -131,8 +134,9 @@ art::Look cracked_heart(float cx, float cy, float size) {
 art::Look panel_look() {
     art::Look l = ui::card(card_box, ui::palette::card, 22);
     l = ui::join(l, cracked_heart(card_box.x + 34, card_box.cy(), 42));
-    l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32}, "Out of lives", 26, 700,
-                             ui::palette::ink, art::Align::Left));
+    l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32},
+                             std::string(content::texts::out_of_lives().title), 26, 700, ui::palette::ink,
+                             art::Align::Left));
     return l;
 }
 

@@ -1,8 +1,8 @@
-// Level 1 fill-in-the-blank quiz l1filltheblank: fifteen sentences, one per frame, whose blanks
-// are filled in order by choosing one of two words. Each sentence clip elcl1qS has a frame per
-// blank (step k offers the words of blank k) and a completion frame; frame 16 closes the quiz.
+// Level 1 fill-in-the-blank quiz l1filltheblank: the sentences of its bank (fifteen), one per
+// frame, whose blanks are filled in order by choosing one of two words. Each sentence clip elcl1qS
+// has a frame per blank (step k offers the words of blank k) and a completion frame; the frame
+// after the last sentence closes the quiz.
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <string>
 
@@ -18,8 +18,6 @@ namespace rq::level1 {
 
 namespace {
 
-constexpr int sentences = 15;
-constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
 
 constexpr ui::Rect card_box{120, 92, 1040, 432};
@@ -115,9 +113,10 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         l = ui::join(l, ui::round_button(ui::Icon::Check, caption_box.x + 16, caption_box.cy(), 17,
                                          ui::palette::correct, ui::palette::card));
         l = ui::join(l, ui::text({caption_box.x + 44, caption_box.y, caption_box.w - 44, caption_box.h},
-                                 "Sentence complete", 24, 700, colour::done_ink, art::Align::Left));
+                                 std::string(content::texts::fill_blank().complete), 24, 700,
+                                 colour::done_ink, art::Align::Left));
     } else {
-        l = ui::join(l, ui::text(caption_box, "Tap the word that fills the highlighted gap", 24, 400,
+        l = ui::join(l, ui::text(caption_box, std::string(content::texts::fill_blank().caption), 24, 400,
                                  ui::palette::ink_soft, art::Align::Left));
     }
     // Neighbouring words of one colour on one line are drawn as one run, spaced by the font itself.
@@ -217,7 +216,7 @@ const kit::Activity& fill_blank_activity() {
 
 ClipDefPtr fill_blank_quiz_node() {
     const auto& bank = content::level1_fill_blank();
-    assert(bank.size() == sentences && "the quiz has fifteen sentences");
+    const int sentences = static_cast<int>(bank.size()), end_frame = sentences + 1;
     const kit::Activity& a = fill_blank_activity();
     ClipBuilder b(a.name, end_frame);
     b.look(1, sentences, ui::card(card_box));

@@ -7,11 +7,7 @@
 
 namespace rq::level1 {
 
-namespace {
-
-constexpr int questions = 10;
-
-}  // namespace
+namespace {}  // namespace
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a{
@@ -34,6 +30,7 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
+    const int questions = static_cast<int>(bank.size());
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,

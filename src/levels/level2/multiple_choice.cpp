@@ -8,11 +8,7 @@
 
 namespace rq::level2 {
 
-namespace {
-
-constexpr int questions = 10;
-
-}  // namespace
+namespace {}  // namespace
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a{
@@ -33,13 +29,14 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::two_answer_bank(quiz_bank);
+    const int questions = static_cast<int>(bank.size());
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,
         .back_control = "backbuttnl2m",
         .rating_star_frames = {4, 7, 11},
     });
-    for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
+    for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
         kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 330, 720, 100},

@@ -1,7 +1,6 @@
-// Level 3 time-mode quiz elcl3Timemodeqiz: thirty questions of two answers against a three-minute
-// countdown; any answer moves on 23 ticks later, and each correct one gives back three seconds.
-// Stars come after 9, 19 and 27 correct answers.
-#include <cassert>
+// Level 3 time-mode quiz elcl3Timemodeqiz: the questions of its bank (thirty), of two answers each,
+// against a three-minute countdown; any answer moves on 23 ticks later, and each correct one gives
+// back three seconds. Stars come after 9, 19 and 27 correct answers.
 #include <string>
 
 #include "content/content.h"
@@ -16,7 +15,6 @@ namespace rq::level3 {
 
 namespace {
 
-constexpr int questions = 30;
 constexpr int countdown_ticks = 3 * 60 * ticks_per_second;  // three minutes
 constexpr int wind_back_ticks = 3 * ticks_per_second;       // three seconds back per correct answer
 
@@ -59,7 +57,7 @@ void open_time_mode_from_daniell(Clip& from) {
 
 ClipDefPtr time_mode_quiz_node() {
     const auto& bank = content::two_answer_bank("level3_time_mode");
-    assert(bank.size() == questions && "the time-mode quiz has thirty questions");
+    const int questions = static_cast<int>(bank.size());
     ClipBuilder b = kit::question_quiz({
         .activity = time_mode_activity(),
         .questions = questions,
@@ -72,9 +70,10 @@ ClipDefPtr time_mode_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(
-            b, n, levels::question_card(card_box, "Quick: tap the right answer", std::string(tq.text), level),
-            tq.text);
+        kit::question_frame(b, n,
+                            levels::question_card(card_box, std::string(content::texts::time_mode().over),
+                                                  std::string(tq.text), level),
+                            tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];
             b.child(name,

@@ -3,7 +3,6 @@
 #include "quiz/word_cross.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 #include "content/content.h"
@@ -18,7 +17,6 @@ namespace rq::level3 {
 
 namespace {
 
-constexpr int words = 10;
 constexpr const char* answer_clip = "elcl3wcanswer";
 // The answer clip: frame 1 rests with a line of help; a wrong press plays it from there, the
 // show-answer control from frame 5, where a ghost of word 1 glides to its place and waits there.
@@ -111,7 +109,6 @@ ClipDefPtr answer_clip_node(const content::CrossWord& word, const kit::WordCross
 
 ClipDefPtr word_cross_quiz_node() {
     const content::WordCross& bank = content::word_cross_bank("level3_word_cross");
-    assert(bank.words.size() == words && "the level 3 puzzle has ten words");
     const kit::WordCrossLayout lay = kit::word_cross_layout(bank);
     kit::WordCross w{
         .activity = word_cross_activity(),

@@ -1,7 +1,7 @@
-// Level 4 timed true-or-false quiz elcl3timemodtruefulse: twenty statements against a two-minute
-// countdown. Any answer moves on 24 ticks later; each correct one gives back three seconds, and
-// running out costs a life and returns to the menu. Stars come after 6, 12 and 18 correct answers.
-#include <cassert>
+// Level 4 timed true-or-false quiz elcl3timemodtruefulse: the statements of its bank (twenty)
+// against a two-minute countdown. Any answer moves on 24 ticks later; each correct one gives back
+// three seconds, and running out costs a life and returns to the menu. Stars come after 6, 12 and
+// 18 correct answers.
 #include <string>
 
 #include "content/content.h"
@@ -14,8 +14,6 @@
 namespace rq::level4 {
 
 namespace {
-
-constexpr int questions = 20;
 
 constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
 
@@ -53,7 +51,7 @@ const kit::Activity& timed_activity() {
 
 ClipDefPtr timed_quiz_node() {
     const content::TimedTrueFalseBank& bank = content::timed_true_false_bank("level4_timed");
-    assert(bank.statements.size() == questions && "the timed quiz has twenty statements");
+    const int questions = static_cast<int>(bank.statements.size());
     ClipBuilder b = kit::question_quiz({
         .activity = timed_activity(),
         .questions = questions,
@@ -69,7 +67,8 @@ ClipDefPtr timed_quiz_node() {
         const content::TrueFalse& s = bank.statements[static_cast<size_t>(k - 1)];
         kit::question_frame(
             b, k,
-            levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level),
+            levels::question_card(card_box, std::string(content::texts::timed_true_false().over),
+                                  std::string(s.text), level),
             s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }

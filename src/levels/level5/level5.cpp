@@ -2,7 +2,6 @@
 // puzzle `wordcrosselcl5`, twelve words without stars; the other two cards have no activity yet.
 // Every frame's word is `dragl5wc` and its place `dragboxl5wc`; frame 13 is where the puzzle rests
 // once all twelve are in.
-#include <cassert>
 #include <string>
 
 #include "content/content.h"
@@ -18,7 +17,6 @@ namespace rq {
 namespace {
 
 constexpr int level = 5;
-constexpr int words = 12;
 
 const kit::Activity& word_cross_activity() {
     // Opening and leaving request no connectivity check; the question number stays on question 1.
@@ -37,7 +35,6 @@ const kit::Activity& word_cross_activity() {
 
 ClipDefPtr word_cross_node() {
     const content::WordCross& bank = content::word_cross_bank("level5_word_cross");
-    assert(bank.words.size() == words && "the level 5 puzzle has twelve words");
     return kit::word_cross_puzzle(
                {.activity = word_cross_activity(),
                 .bank = &bank,
