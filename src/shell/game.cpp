@@ -1,5 +1,6 @@
 #include "shell/game.h"
 
+#include "ads/house_ads.h"
 #include "game/keyboard.h"
 #include "game/nav.h"
 #include "game/paths.h"
@@ -26,6 +27,26 @@ void Game::launch() {
 
 void Game::tick() {
     m_stage->tick();
+}
+
+bool Game::pointer_down(float x, float y) {
+    if (m_cover && m_cover->press()) return false;
+    m_pointer_held = true;
+    m_stage->pointer_down(x, y);
+    return true;
+}
+
+bool Game::pointer_move(float x, float y) {
+    if (m_cover && !m_pointer_held && m_cover->motion()) return false;
+    m_stage->pointer_move(x, y);
+    return true;
+}
+
+bool Game::pointer_up(float x, float y) {
+    if (m_cover && (m_cover->release() || !m_pointer_held)) return false;
+    m_pointer_held = false;
+    m_stage->pointer_up(x, y);
+    return true;
 }
 
 void Game::deactivate() {

@@ -47,32 +47,27 @@ ClipDefPtr word_cross_node() {
         .build();
 }
 
-ClipDefPtr stage_menu() {
-    using levels::Picture;
-    auto menu = levels::stage_menu(
-        "elcl5stage", level, "Words of electrochemistry", "Put the key words where they belong",
-        {{"Wordcrossl5", "", "Word cross", "Twelve words to drag onto the grid", Picture::WordCross},
-         {"Draganddropbuttonl5", "", "Drag and drop", "Sort the parts of a cell", Picture::MultipleChoice,
-          true},
-         {"Drycellbuttonelcl5", "", "The dry cell", "What is inside a torch battery?", Picture::DryCell,
-          true}});
-    levels::back_to_levels_menu(menu, "backbuttonl5stage", paths::level5);
-    // The two cards without an activity are never armed.
-    menu.then(1, [](Clip& stage) {
-        at(stage, word_cross_activity().node()).hide();
-        below(stage, "Wordcrossl5").arm_tap([](Clip& c) { kit::open(c, word_cross_activity()); });
-    });
-    return menu.build();
-}
-
 }  // namespace
 
 ClipDefPtr level5_node() {
-    return ClipBuilder(paths::level5)
-        .modal()  // a screen over the menus beneath it, which stay visible
-        .child("elcl5stage", stage_menu())
-        .child(word_cross_activity().name, word_cross_node())
-        .build();
+    using levels::Picture;
+    return levels::level_node(paths::level5, level, paths::level5_stage,
+                              {.heading = "Words of electrochemistry",
+                               .subtitle = "Put the key words where they belong",
+                               .back_control = "backbuttonl5stage",
+                               .cards = {{.activity = &word_cross_activity(),
+                                          .node = word_cross_node(),
+                                          .title = "Word cross",
+                                          .blurb = "Twelve words to drag onto the grid",
+                                          .picture = Picture::WordCross},
+                                         {.title = "Drag and drop",
+                                          .blurb = "Sort the parts of a cell",
+                                          .picture = Picture::MultipleChoice,
+                                          .button = "Draganddropbuttonl5"},
+                                         {.title = "The dry cell",
+                                          .blurb = "What is inside a torch battery?",
+                                          .picture = Picture::DryCell,
+                                          .button = "Drycellbuttonelcl5"}}});
 }
 
 }  // namespace rq
