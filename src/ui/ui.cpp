@@ -1,6 +1,8 @@
 #include "ui/ui.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -12,15 +14,19 @@ using art::Item;
 using art::Paint;
 using art::PathOp;
 
+namespace {
+
+// The shell's, then levels 1 to accent_levels.
+constexpr auto accents =
+    std::to_array<unsigned>({0x2BB3A8, 0x3FA7D6, 0xB87333, 0x7B61C9, 0xE07A3F, 0x3FB68B});
+static_assert(accents.size() == accent_levels + 1, "one accent colour per level, and the shell's");
+
+}  // namespace
+
 Color accent(int level) {
-    switch (level) {
-        case 1: return Color::hex(0x3FA7D6);
-        case 2: return Color::hex(0xB87333);
-        case 3: return Color::hex(0x7B61C9);
-        case 4: return Color::hex(0xE07A3F);
-        case 5: return Color::hex(0x3FB68B);
-        default: return Color::hex(0x2BB3A8);
-    }
+    assert(level >= 0 && level <= accent_levels && "a level without an accent colour");
+    const bool known = level >= 0 && level <= accent_levels;
+    return Color::hex(accents[static_cast<size_t>(known ? level : 0)]);
 }
 
 namespace {

@@ -38,7 +38,9 @@ inline const Color nitrate_ion = Color::hex(0xE07A3F);
 inline const Color disabled = Color::hex(0x8A9BA5);
 }  // namespace palette
 
-// One accent colour per level (1..5); 0 is the shell's.
+// One accent colour per level, 1 to accent_levels (levels::list is checked against it); 0 is the
+// shell's. Another number is a mistake: an assertion, and the shell's colour in a release build.
+inline constexpr int accent_levels = 5;
 Color accent(int level);
 
 // WCAG contrast ratio of two opaque colours, 1 to 21.

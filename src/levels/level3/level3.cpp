@@ -3,7 +3,6 @@
 #include "levels/level3/level3.h"
 
 #include "game/nav.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
@@ -12,7 +11,7 @@ namespace rq {
 
 ClipDefPtr level3_node() {
     using levels::Picture;
-    return levels::level_node(paths::level3, level3::level, paths::level3_stage,
+    return levels::level_node(levels::level(level3::level),
                               {.heading = "Half-cells and salt bridges",
                                .subtitle = "Build the Daniell cell, then race the clock",
                                .back_control = "backbutl3",
