@@ -21,6 +21,14 @@ set(RQ_CONTENT_ARGS
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
   --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts rate_us content/shell/rate_us.texts.json
+  --texts banner content/shell/banner.texts.json
+  --texts levels_menu content/shell/levels_menu.texts.json
+  --texts level5_menu content/level5/menu.texts.json
+  --texts level4_menu content/level4/menu.texts.json
+  --texts level3_menu content/level3/menu.texts.json
+  --texts level2_menu content/level2/menu.texts.json
+  --texts level1_menu content/level1/menu.texts.json
   --texts timed_true_false content/level4/timed_true_false.texts.json
   --texts time_mode content/level3/time_mode.texts.json
   --texts true_false content/level1/true_false.texts.json

@@ -50,22 +50,24 @@ ClipDefPtr word_cross_node() {
 
 ClipDefPtr level5_node() {
     using levels::Picture;
-    return levels::level_node(levels::level(level), {.heading = "Words of electrochemistry",
-                                                     .subtitle = "Put the key words where they belong",
-                                                     .back_control = "backbuttonl5stage",
-                                                     .cards = {{.activity = &word_cross_activity(),
-                                                                .node = word_cross_node(),
-                                                                .title = "Word cross",
-                                                                .blurb = "Twelve words to drag onto the grid",
-                                                                .picture = Picture::WordCross},
-                                                               {.title = "Drag and drop",
-                                                                .blurb = "Sort the parts of a cell",
-                                                                .picture = Picture::MultipleChoice,
-                                                                .button = "Draganddropbuttonl5"},
-                                                               {.title = "The dry cell",
-                                                                .blurb = "What is inside a torch battery?",
-                                                                .picture = Picture::DryCell,
-                                                                .button = "Drycellbuttonelcl5"}}});
+    const auto& says = content::texts::level5_menu();
+    return levels::level_node(levels::level(level),
+                              {.heading = std::string(says.heading),
+                               .subtitle = std::string(says.subtitle),
+                               .back_control = "backbuttonl5stage",
+                               .cards = {{.activity = &word_cross_activity(),
+                                          .node = word_cross_node(),
+                                          .title = std::string(says.cards.word_cross.title),
+                                          .blurb = std::string(says.cards.word_cross.blurb),
+                                          .picture = Picture::WordCross},
+                                         {.title = std::string(says.cards.drag_and_drop.title),
+                                          .blurb = std::string(says.cards.drag_and_drop.blurb),
+                                          .picture = Picture::MultipleChoice,
+                                          .button = "Draganddropbuttonl5"},
+                                         {.title = std::string(says.cards.dry_cell.title),
+                                          .blurb = std::string(says.cards.dry_cell.blurb),
+                                          .picture = Picture::DryCell,
+                                          .button = "Drycellbuttonelcl5"}}});
 }
 
 }  // namespace rq
