@@ -5,8 +5,8 @@ namespace rq::level2::lab {
 using art::Paint;
 using art::Pose;
 
-Item label(Rect box, std::string text, float size, int weight, Color color, art::Align align) {
-    return ui::text_item(box, std::move(text), size, weight, color, align);
+Item label(Rect box, std::string_view text, float size, int weight, Color color, art::Align align) {
+    return ui::text_item(box, std::string(text), size, weight, color, align);
 }
 
 Look bubble(float cx, float cy, float r) {
@@ -20,7 +20,7 @@ Look plate_slot(Rect r) {
                                         ui::accent_face(2), 3, 8)}});
 }
 
-Look chip(Rect r, const std::string& text, Color fill, Color ink, float size) {
+Look chip(Rect r, std::string_view text, Color fill, Color ink, float size) {
     return ui::decor(Look{{ui::rect_item(r, fill, r.h / 2), label(r, text, size, 700, ink)}});
 }
 
