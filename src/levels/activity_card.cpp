@@ -164,8 +164,9 @@ void hydrogen_electrode(Look& l, Rect b) {
     add(l, polyline({{hood.x - 46, b.y + 46}, {hood.x, b.y + 46}}, palette::ink_soft, 3));
     add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft,
                     3));
-    label(l, {hood.x - 92, b.y + 24, 48, 40}, "H\u2082", 26, palette::ink_soft);
-    label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, "Pt", 26, palette::ink_soft);
+    label(l, {hood.x - 92, b.y + 24, 48, 40}, says().hydrogen_electrode.hydrogen, 26, palette::ink_soft);
+    label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, says().hydrogen_electrode.platinum, 26,
+          palette::ink_soft);
 }
 
 // A zinc-carbon cell cut open: the zinc can is the negative electrode, the carbon rod in the
