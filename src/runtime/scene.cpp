@@ -118,11 +118,6 @@ ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
     return *this;
 }
 
-ClipBuilder& ClipBuilder::variants(std::function<ClipDefPtr(int setting)> make) {
-    m_def->variant = std::move(make);
-    return *this;
-}
-
 ClipBuilder& ClipBuilder::modal() {
     m_def->modal = true;
     return *this;
@@ -145,7 +140,7 @@ ClipDefPtr ClipBuilder::build() {
         m_def->poses.resize(static_cast<size_t>(m_def->frame_count));
     m_def->finish();
     ClipDefPtr out = m_def;
-    // A builder may go on to make a variant; it must not change the def already handed out.
+    // A builder may go on to make another; it must not change the def already handed out.
     m_def = std::make_shared<ClipDef>(*m_def);
     return out;
 }

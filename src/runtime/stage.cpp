@@ -253,21 +253,8 @@ void Clip::arm(PointerEvent event, Handler handler) {
     if (!slot) slot = std::move(handler);
 }
 
-Clip* Clip::fill_slot(std::string_view name, ClipDefPtr def) {
-    m_stage.ensure_init(*this);
-    const std::vector<ChildSlot>& slots = m_def->children;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].def || slots[i].name != name) continue;
-        if (m_filled.size() <= i) m_filled.resize(slots.size());
-        if (m_filled[i] || !def) return nullptr;
-        m_filled[i] = std::move(def);
-        m_stage.bring_in_children(*this);
-        return m_children[i].get();
-    }
-    return nullptr;
-}
-
-Clip* Clip::swap_child(std::string_view name, ClipDefPtr def) {
+Clip* Clip::give_child(std::string_view name, ClipDefPtr def) {
+    assert(def && "a child given no definition");
     m_stage.ensure_init(*this);
     const std::vector<ChildSlot>& slots = m_def->children;
     for (size_t i = 0; i < slots.size(); ++i) {

@@ -55,7 +55,7 @@ private:
 
 struct ChildSlot {
     std::string name;  // instance name; may be empty
-    ClipDefPtr def;    // null for a slot that Clip::fill_slot gives its definition at run time
+    ClipDefPtr def;    // null for a slot that Clip::give_child gives its definition at run time
     FrameSet frames;
     float x = 0, y = 0;
 };
@@ -80,10 +80,7 @@ struct ClipDef {
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
     std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
-    // The same clip made for another setting (a countdown at another length, for the timer option);
-    // empty for most clips.
-    std::function<ClipDefPtr(int setting)> variant;
-    std::string sound;  // a sound that plays while the clip plays from sound_frame
+    std::string sound;                       // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -161,16 +158,12 @@ public:
     // Children.
     Clip* child(std::string_view name);
     Clip* find(std::string_view dotted_path);  // relative to this clip
-    // Gives the named slot, which its definition leaves empty, a definition made at run time
-    // (content that arrives while the game runs). The child comes into being as any other when
-    // the slot stands on the current frame, and again each time the clip enters its frames.
-    // Returns it, or null when there is no such empty slot or it does not stand here now.
-    Clip* fill_slot(std::string_view name, ClipDefPtr def);
-    // Gives the named child another definition for this run (a countdown whose length an option
-    // sets): the child comes into being afresh from it where it stands now, and on every later
-    // entry into its frames. Giving the definition it has changes nothing. Returns the child, or
-    // null when there is no such child or it does not stand here now.
-    Clip* swap_child(std::string_view name, ClipDefPtr def);
+    // Gives the named child a definition made at run time: a slot its definition leaves empty
+    // (content that arrives while the game runs), or a child another definition for this run (a
+    // countdown whose length an option sets). The child comes into being afresh from it where it
+    // stands now, and on every later entry into its frames. Giving the definition it has changes
+    // nothing. Returns the child, or null when there is no such child or it does not stand here now.
+    Clip* give_child(std::string_view name, ClipDefPtr def);
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
 
     // Drag-and-drop. A piece records its start position when its step is entered; a drop that
@@ -220,7 +213,7 @@ private:
     int m_slot;
     std::vector<std::uint16_t> m_order;             // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
-    std::vector<ClipDefPtr> m_filled;               // definitions given to empty slots; empty until one is
+    std::vector<ClipDefPtr> m_filled;               // definitions given at run time; empty until one is
     int m_frame = 1;
     bool m_playing = true;
     bool m_visible = true;

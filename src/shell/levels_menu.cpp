@@ -240,8 +240,8 @@ ClipDefPtr levels_menu_node() {
     add_tile(levels::level(1));
     for (int n = 1; n <= buttons; ++n) {
         const std::string name = button_name(n);
-        const auto tile =
-            std::ranges::find_if(levels::list, [&](const levels::Level& l) { return l.tile == name; });
+        const auto tile = std::find_if(std::begin(levels::list), std::end(levels::list),
+                                       [&](const levels::Level& l) { return l.tile == name; });
         if (tile != std::end(levels::list))
             add_tile(*tile);
         else if (n == rate_button_number)

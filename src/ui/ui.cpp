@@ -1,7 +1,6 @@
 #include "ui/ui.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -13,15 +12,6 @@ namespace rq::ui {
 using art::Item;
 using art::Paint;
 using art::PathOp;
-
-namespace {
-
-// The shell's, then levels 1 to accent_levels.
-constexpr auto accents =
-    std::to_array<unsigned>({0x2BB3A8, 0x3FA7D6, 0xB87333, 0x7B61C9, 0xE07A3F, 0x3FB68B});
-static_assert(accents.size() == accent_levels + 1, "one accent colour per level, and the shell's");
-
-}  // namespace
 
 Color accent(int level) {
     assert(level >= 0 && level <= accent_levels && "a level without an accent colour");

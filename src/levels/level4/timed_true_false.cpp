@@ -3,6 +3,7 @@
 // three seconds, and running out costs a life and returns to the menu. Stars come after 6, 12 and
 // 18 correct answers.
 #include <string>
+#include <vector>
 
 #include "content/content.h"
 #include "game/nav.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
 
+const content::TimedTrueFalseBank& bank() {
+    return content::timed_true_false_bank("level4_timed");
+}
+
 }  // namespace
 
 const kit::Activity& timed_activity() {
@@ -28,6 +33,8 @@ const kit::Activity& timed_activity() {
         .star = "elcl4timemodestar",
         .delay = "elcl4tmdelaytime",
         .countdown = "elcl4timemodtimer",
+        .countdown_ticks = bank().countdown_ticks,
+        .wind_back_ticks = bank().wind_back_ticks,
         .question_number = paths::question_number_20,
         .rating_counter = "elcl4tmtostar",
         .open = {.banner = "level4m", .to_frame_1 = true, .click = true},
@@ -50,8 +57,8 @@ const kit::Activity& timed_activity() {
 }
 
 ClipDefPtr timed_quiz_node() {
-    const content::TimedTrueFalseBank& bank = content::timed_true_false_bank("level4_timed");
-    const int questions = static_cast<int>(bank.statements.size());
+    const std::vector<content::TrueFalse>& statements = bank().statements;
+    const int questions = static_cast<int>(statements.size());
     ClipBuilder b = kit::question_quiz({
         .activity = timed_activity(),
         .questions = questions,
@@ -60,11 +67,9 @@ ClipDefPtr timed_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {7, 13, 19},
-        .countdown_ticks = bank.countdown_ticks,
-        .wind_back_ticks = bank.wind_back_ticks,
     });
     for (int k = 1; k <= questions; ++k) {
-        const content::TrueFalse& s = bank.statements[static_cast<size_t>(k - 1)];
+        const content::TrueFalse& s = statements[static_cast<size_t>(k - 1)];
         kit::question_frame(
             b, k,
             levels::question_card(card_box, std::string(content::texts::timed_true_false().over),
