@@ -12,15 +12,19 @@ constexpr ui::Rect false_box{670, answers_y, 380, 120};
 
 }  // namespace
 
-art::Look question_card(ui::Rect box, const std::string& over, const std::string& text, int level,
-                        float over_size) {
+art::Look question_card(const QuestionCard& card) {
+    const ui::Rect box = card.box;
     art::Look l = ui::card(box);
-    l = ui::join(
-        l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, over, over_size, 700, ui::accent_face(level)));
-    l = ui::join(
-        l, ui::text({box.x + 48, box.y + 72, box.w - 96, box.h - 100}, text, 38, 700, ui::palette::ink));
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    if (card.over.empty()) {
+        l = ui::join(
+            l, ui::text({box.x + 32, box.y + 8, box.w - 64, box.h - 16}, std::string(card.text), 32, 700));
+    } else {
+        l = ui::join(l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, std::string(card.over), 26, 700,
+                                 ui::accent_face(card.level)));
+        l = ui::join(l, ui::text({box.x + 48, box.y + 72, box.w - 96, box.h - 100}, std::string(card.text),
+                                 38, 700, ui::palette::ink));
+    }
+    return ui::decor(std::move(l));
 }
 
 ClipDefPtr true_false_control(const std::string& name, bool says_true, int level) {

@@ -160,13 +160,6 @@ void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view t
     quiz.spoken(k, std::string(text));
 }
 
-art::Look question_card(std::string_view text) {
-    art::Look l = ui::card({200, 96, 960, 170});
-    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(text), 32, 700));
-    for (auto& it : l.items) it.hit = false;
-    return l;
-}
-
 void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,
                      art::Rect first, float pitch, int level) {
     size_t wrongs = 0;

@@ -135,8 +135,6 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
 
-// A question's card at the top of the screen, drawing only.
-art::Look question_card(std::string_view text);
 // Question `k` of a question quiz: its card on frame k, and its text said for screen readers
 // after the question number when the question comes up.
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text);

@@ -57,9 +57,8 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
                                    std::string(correct ? content::texts::counters().right
                                                        : content::texts::counters().wrong),
                                    24, 600, ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : pill.items) it.hit = false;
     return ClipBuilder(name)
-        .look(pill)
+        .look(ui::decor(std::move(pill)))
         .transparent()
         .child(stem + "2", tens_digit(stem + "2"), pill_w - 14 - 2 * digit_w, 5)
         .child(stem + "1", units_digit(stem + "1", path + "2"), pill_w - 14 - digit_w, 5)

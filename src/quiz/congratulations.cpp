@@ -20,12 +20,9 @@ art::Look run_dots(int filled) {
     const ui::Rect r = ui::layout::run_dots;
     art::Look l;
     for (int i = 0; i < 5; ++i) {
-        art::Item d;
-        d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
-        d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
-        d.hit = false;
-        l.items.push_back(d);
+        l.items.push_back(ui::decor(ui::ellipse_item(
+            {r.x + 3 + i * 18.f, r.y + 19, 12, 12},
+            art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f)))));
     }
     return l;
 }
@@ -43,8 +40,7 @@ art::Look celebration(bool life_back) {
     l = ui::join(
         l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, std::string(life_back ? says.life_back : says.praise),
                     26, 700, life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    return ui::decor(std::move(l));
 }
 
 }  // namespace

@@ -165,11 +165,9 @@ WordCrossLayout word_cross_layout(const content::WordCross& bank) {
 art::Look word_tiles(const content::CrossWord& w, float cell, int level) {
     art::Look l;
     const Rect all = strip(w, 0, 0, cell);
-    art::Item shadow =
+    l.items.push_back(ui::decor(
         ui::rect_item({all.x + tile_gap, all.y + tile_gap + 4, all.w - 2 * tile_gap, all.h - 2 * tile_gap},
-                      ui::Color::hex(0x000000, 0.22f), 7);
-    shadow.hit = false;
-    l.items.push_back(shadow);
+                      ui::Color::hex(0x000000, 0.22f), 7)));
     for (int i = 0; i < length(w); ++i) {
         const float x = w.across ? static_cast<float>(i) * cell : 0,
                     y = w.across ? 0 : static_cast<float>(i) * cell;

@@ -357,8 +357,7 @@ ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& message
         Look l = card(layout::toast, Color::hex(0x1F2F38), layout::toast.h / 2);
         const Rect r = layout::toast;
         l = join(l, text({r.x + 24, r.y, r.w - 48, r.h}, m.text, 26, 700, palette::on_dark));
-        for (auto& it : l.items) it.hit = false;
-        b.look(from, to, l);
+        b.look(from, to, decor(std::move(l)));
         b.on(to, [](Clip& t) { t.go_to_and_stop(1); });
     }
     return b.build();

@@ -162,8 +162,7 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         run_end = p.box.x + p.box.w;
     }
     flush();
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    return ui::decor(std::move(l));
 }
 
 ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, int& step_index) {

@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "levels/level1/level1.h"
+#include "levels/question_card.h"
 #include "ui/ui.h"
 
 namespace rq::level1 {
@@ -40,7 +41,7 @@ ClipDefPtr multiple_choice_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(b, n, kit::question_card(mc.text), mc.text);
+        kit::question_frame(b, n, levels::question_card({.text = mc.text}), mc.text);
         kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 300, 720, 92},
                              112, level);
     }

@@ -51,10 +51,11 @@ ClipDefPtr true_false_quiz_node() {
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
-        kit::question_frame(b, k,
-                            levels::question_card(card_box, std::string(content::texts::true_false().over),
-                                                  std::string(s.text), level),
-                            s.text);
+        kit::question_frame(
+            b, k,
+            levels::question_card(
+                {.box = card_box, .text = s.text, .over = content::texts::true_false().over, .level = level}),
+            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

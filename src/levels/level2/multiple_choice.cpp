@@ -4,6 +4,7 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "levels/level2/level2.h"
+#include "levels/question_card.h"
 #include "ui/ui.h"
 
 namespace rq::level2 {
@@ -38,7 +39,7 @@ ClipDefPtr multiple_choice_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
+        kit::question_frame(b, n, levels::question_card({.text = tq.text}), tq.text);
         kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 330, 720, 100},
                              124, level);
     }

@@ -70,10 +70,11 @@ ClipDefPtr time_mode_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(b, n,
-                            levels::question_card(card_box, std::string(content::texts::time_mode().over),
-                                                  std::string(tq.text), level),
-                            tq.text);
+        kit::question_frame(
+            b, n,
+            levels::question_card(
+                {.box = card_box, .text = tq.text, .over = content::texts::time_mode().over, .level = level}),
+            tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];
             b.child(name,
