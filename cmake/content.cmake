@@ -21,6 +21,7 @@ set(RQ_CONTENT_ARGS
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
   --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts page content/web/page.texts.json
   --texts volta content/level2/volta.texts.json
   --texts electro_intro content/intro/electrochemistry.texts.json
   --texts physical_intro content/intro/physical_chemistry.texts.json
