@@ -82,6 +82,7 @@ public:
     void sound_stop(const std::string&) override {}
     void set_volumes(const rq::A11y&) {}
     void follow(const rq::A11y*) {}
+    void rest_when_silent() {}
 };
 #endif
 
@@ -158,6 +159,14 @@ std::unique_ptr<Display> open_display() {
                      SDL_GetError());
         return nullptr;
     }
+    // The environment can still ask for a driver without a screen (tests and benchmarks do): the
+    // game then runs where nobody sees it, which the player should not have to guess.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")))
+        std::fprintf(stderr,
+                     "redoxquest: SDL_VIDEODRIVER=%s: the game runs with no window on any screen; unset "
+                     "SDL_VIDEODRIVER to play\n",
+                     driver);
     auto display = std::make_unique<Display>();
     display->window =
         SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
@@ -276,7 +285,11 @@ public:
                 while (m_running && SDL_PollEvent(&e)) handle(e);
             }
             // The options card changes the volumes while the game runs.
-            if (m_platform.device_audio) m_platform.device_audio->set_volumes(m_game.services().a11y);
+            // The device rests while nothing sounds; a sound's end wakes the loop for it.
+            if (m_platform.device_audio) {
+                m_platform.device_audio->set_volumes(m_game.services().a11y);
+                m_platform.device_audio->rest_when_silent();
+            }
             if (!m_running) break;
             if (m_video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 m_video_to_show = false, m_platform.ads.show_video();

@@ -154,15 +154,66 @@ test("progress survives a reload", async () => {
   }
 });
 
-test("the audio context runs after the first release, not the press", async () => {
+test("a damaged stored line drops only itself, and the page says once that some progress could not be read", async () => {
   const p = await open();
   try {
-    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    // The lives at "life5" (frame 6), then a line with a broken escape.
+    await withStored(p, "myName\tplayerName\tlife5\nmltuchoisl1star\tplayerName1\tbroken\\q\n");
+    assert.equal((await node(p.read, "health")).frame, "6");
+    assert.equal((await node(p.read, "banartext.toast")).label, "someunread");
+    const kept = await p.read(`Object.keys(localStorage).filter((k) => k.startsWith("redoxquest.progress.damaged-")).length`);
+    assert.equal(kept, 1);
+    const stored = await p.read(`localStorage.getItem("redoxquest.progress")`);
+    assert.match(stored, /^redoxquest-progress 1\n/);
+    assert.ok(stored.includes("\nmyName\tplayerName\tlife5\n") && !stored.includes("broken"), stored);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("a write the browser refuses is said once on the page and tried again by the next", async () => {
+  const p = await open();
+  try {
+    await toQuiz(p);
+    const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
+    const lifeLost = async (what, frame) =>
+      until(what, async () => Number((await node(p.read, "health")).frame) === frame);
+    // A first wrong answer stores what a first launch stored already; the next ones write.
+    const before = Number((await node(p.read, "health")).frame) + 1;
+    await tap(p, quiz + ".wrong");
+    await lifeLost("a first life lost", before);
+    // Storage full: every setItem throws, as a browser over its quota does.
+    await p.read(`(() => { window.rqSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); }; })()`);
+    await tap(p, quiz + ".wrong");
+    await lifeLost("a life lost", before + 1);
+    await until("the note", async () => (await node(p.read, "banartext.toast")).label === "notsaved");
+    // Room again: the next write saves everything, the life lost before included.
+    await p.read(`(() => { Storage.prototype.setItem = window.rqSetItem; })()`);
+    await sleep(2500);  // the note passes
+    await tap(p, quiz + ".wrong");
+    await lifeLost("another life lost", before + 2);
+    await until("the note of saving again", async () => (await node(p.read, "banartext.toast")).label === "savedagain");
+    await p.page.reload();
+    await started(p.read);
+    assert.equal(Number((await node(p.read, "health")).frame), before + 2);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("the audio context is set up at the first release, not the press, and the sound worker ends", async () => {
+  const p = await open();
+  try {
+    // Nothing could play before a tap: no context until one.
+    assert.equal(await p.read("rqTest.audio()"), "none");
     const cdp = await p.page.context().newCDPSession(p.page);
     const at = [{ x: 60, y: 200 }];  // the backdrop: no control there
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at });
     await sleep(200);
-    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    assert.equal(await p.read("rqTest.audio()"), "none");
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
     // Every sound made or fetched: the effects and the music by the synthesiser, the voices.
@@ -171,6 +222,7 @@ test("the audio context runs after the first release, not the press", async () =
       const loaded = await p.read("rqTest.sounds()");
       return names.every((n) => loaded.includes(n)) || loaded;
     }, 60000);
+    assert.equal(await p.read("rqTest.worker()"), false, "the sound worker outlived the sounds");
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();
@@ -217,6 +269,29 @@ test("the stored volumes set the gains of the music, the effects and the voices"
       const t = await p.read("rqTest.trackGains()");
       return (t !== null && Math.abs(t[0] - 0.5) < 1e-6 && t[1] === 0) || t;
     }, 60000);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("with nothing moving the clock sleeps and nothing is drawn, and a tap wakes the game", async () => {
+  const p = await open(landscape, "rest");
+  try {
+    // Calmer motion: the menu's electrons stand still from the start.
+    await withStored(p, "a11y\treducedMotion\t1\n");
+    await sleep(2000);  // the menu's opening
+    const [wakes, frames] = [await p.read("rqTest.wakes()"), await p.read("rqTest.frames()")];
+    await sleep(3000);
+    const slept = (await p.read("rqTest.wakes()")) - wakes;
+    assert.ok(slept <= 2, `the clock woke ${slept} times in 3 s with nothing due`);
+    assert.equal(await p.read("rqTest.frames()"), frames, "frames drawn at rest");
+    // The ticks it slept through have run by the time the game is read: the game's time is whole.
+    const tick = await p.read("rqTest.tick()");
+    assert.ok(tick >= 5 * 24 - 2, `only ${tick} ticks in 5 s`);
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await until("the intro playing", async () => (await node(p.read, "PhysicalChemistryintro")).onscreen === "1");
+    await until("frames drawn again", async () => (await p.read("rqTest.frames()")) > frames + 5);
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

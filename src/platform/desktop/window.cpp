@@ -22,6 +22,7 @@ Screen::~Screen() {
 }
 
 bool Screen::present(Stage& stage, const HouseAdsView& ads, bool again) {
+    keep_within_display();
     return m_sdl ? present_texture(stage, ads, again) : present_framebuffer(stage, ads, again);
 }
 
@@ -73,6 +74,18 @@ PixelRect Screen::pixels(const art::Rect& design) const {
     int x1 = std::min(m_w, int(std::ceil(r.x + r.w)) + 1);
     int y1 = std::min(m_h, int(std::ceil(r.y + r.h)) + 1);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A window made larger than its display (resized past it) is brought back to the display's size:
+// its frame is as large as the window, 1 GB at 16384 x 16384, and nobody sees beyond the display.
+void Screen::keep_within_display() {
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w > bounds.w || h > bounds.h)
+        SDL_SetWindowSize(m_window, std::min(w, bounds.w), std::min(h, bounds.h));
 }
 
 bool Screen::present_framebuffer(Stage& stage, const HouseAdsView& ads, bool again) {
@@ -135,78 +148,6 @@ void Screen::release() {
     m_cr = nullptr, m_frame = nullptr, m_texture = nullptr, m_surface = nullptr;
     m_w = m_h = 0;
     m_covered = false;
-}
-
-// [SECTION] Quiet ticks
-
-namespace {
-
-// Whether a playing clip entering `to` from `from` does something a sleeping window would miss.
-bool entering_matters(const ClipDef& d, int from, int to, bool shown) {
-    if (d.action(to)) return true;
-    if (!d.sound.empty() && to == d.sound_frame && d.sound_frame > 1) return true;
-    if (d.partial_children)
-        for (const ChildSlot& c : d.children)
-            if (c.frames.has(from) != c.frames.has(to)) return true;
-    return shown && d.varies_by_frame &&
-           (!(d.pose_at(from) == d.pose_at(to)) || d.looks_at(from) != d.looks_at(to));
-}
-
-bool opaque(const art::Paint& p) {
-    if (p.kind == art::Paint::Kind::Solid) return p.color.a >= 1;
-    if (p.kind == art::Paint::Kind::None || p.stops.empty()) return false;
-    return std::all_of(p.stops.begin(), p.stops.end(),
-                       [](const art::GradientStop& s) { return s.color.a >= 1; });
-}
-
-// A clip on screen that paints every pixel of the design area opaquely (a screen over screens):
-// what was drawn before it cannot be seen, so its changes need no wake.
-bool hides_what_is_beneath(Stage& stage, Clip& c) {
-    for (const Clip* a = &c; a; a = a->parent())
-        if (!a->visible_now() || a->def().pose_at(a->frame_now()).alpha < 1) return false;
-    const Transform t = stage.transform_of(c);
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items) {
-            if (it.kind != art::Item::Kind::Rect || it.alpha < 1 || it.rotation != 0 || !opaque(it.fill))
-                continue;
-            const art::Rect r = t.apply(it.box);
-            if (r.x <= 0 && r.y <= 0 && r.x + r.w >= design_width && r.y + r.h >= design_height) return true;
-        }
-    return false;
-}
-
-void find_quiet(Stage& stage, Clip& c, bool shown, int& quiet) {
-    shown = shown && c.visible_now();
-    const ClipDef& d = c.def();
-    if (c.playing_now() && d.frame_count > 1) {
-        for (int k = 1, from = c.frame_now(); k <= quiet; ++k) {
-            const int to = from == d.frame_count ? 1 : from + 1;
-            if (entering_matters(d, from, to, shown)) {
-                quiet = k - 1;
-                break;
-            }
-            from = to;
-        }
-    }
-    // Children are drawn in order: those before the last that hides what is beneath are not seen.
-    size_t seen_from = 0;
-    if (shown)
-        for (size_t i = c.slots().size(); i-- > 0;)
-            if (c.slots()[i] && hides_what_is_beneath(stage, *c.slots()[i])) {
-                seen_from = i;
-                break;
-            }
-    for (size_t i = 0; i < c.slots().size() && quiet > 0; ++i)
-        if (Clip* child = c.slots()[i].get()) find_quiet(stage, *child, shown && i >= seen_from, quiet);
-}
-
-}  // namespace
-
-int quiet_ticks(Stage& stage, int limit) {
-    if (stage.gliding() || stage.dragged()) return 0;
-    int quiet = limit;
-    find_quiet(stage, stage.root(), true, quiet);
-    return quiet;
 }
 
 // [SECTION] FrameClock
