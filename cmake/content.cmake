@@ -21,6 +21,7 @@ set(RQ_CONTENT_ARGS
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
   --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts review content/quiz/review.texts.json
   --texts page content/web/page.texts.json
   --texts volta content/level2/volta.texts.json
   --texts electro_intro content/intro/electrochemistry.texts.json
@@ -46,7 +47,6 @@ list(APPEND RQ_CONTENT_ARGS
   --texts connectivity content/ads/connectivity.texts.json
   --texts house_ads content/ads/house_ads.texts.json
   --texts out_of_lives content/progress/out_of_lives.texts.json
-  --texts level3_word_cross content/level3/word_cross.texts.json
   --texts word_cross content/quiz/word_cross.texts.json
   --texts results content/quiz/results.texts.json
   --texts countdown content/quiz/countdown.texts.json
