@@ -77,9 +77,10 @@ file(GLOB site_sources CONFIGURE_DEPENDS ${web}/site/*)
 string(REPLACE ";" "|" voices "${RQ_WEB_VOICE_FILES}")
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${RQ_WEB_SITE} -DSOURCES=${web}/site -DBUILD=${CMAKE_BINARY_DIR}
-          -DFONTS=${fonts} "-DVOICES=${voices}"
+          -DFONTS=${fonts} "-DVOICES=${voices}" -DTEXTS=${CMAKE_SOURCE_DIR}/content/web/page.texts.json
           -P ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   DEPENDS redoxquest rq_synth_web ${fonts}/fonts.json ${site_sources} ${RQ_WEB_VOICE_FILES}
+          ${CMAKE_SOURCE_DIR}/content/web/page.texts.json
           ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   COMMENT "Putting the site together in ${RQ_WEB_SITE}"
   VERBATIM)

@@ -1,5 +1,6 @@
 #include "quiz/activity.h"
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/countdown.h"
@@ -194,8 +195,10 @@ Teaching teaching(std::string_view question, const std::vector<std::string_view>
 
 Teaching statement_teaching(std::string_view statement, bool is_true, std::string_view explanation,
                             std::string_view misconception) {
+    const auto& says = content::texts::question_card();
     return {.question = statement,
-            .answers = {is_true ? "True" : "False", is_true ? "False" : "True"},
+            .answers = {is_true ? says.true_answer : says.false_answer,
+                        is_true ? says.false_answer : says.true_answer},
             .explanation = explanation,
             .misconceptions = {misconception}};
 }
@@ -239,13 +242,6 @@ void show_misconception(Clip& node, int j) {
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text) {
     quiz.look(k, k, std::move(card));
     quiz.spoken(k, std::string(text));
-}
-
-art::Look question_card(std::string_view text) {
-    art::Look l = ui::card(question_card_box);
-    l = ui::join(l, ui::text({232, 100, 896, 104}, std::string(text), 32, 700));
-    for (auto& it : l.items) it.hit = false;
-    return l;
 }
 
 void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,

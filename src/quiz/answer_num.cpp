@@ -3,6 +3,7 @@
 // room for four digits beside its caption.
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -52,11 +53,12 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
     pill = ui::join(pill,
                     ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
                                      correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    pill = ui::join(pill, ui::text({50, 5, 66, 40}, correct ? "right" : "wrong", 24, 600,
-                                   ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : pill.items) it.hit = false;
+    pill = ui::join(pill, ui::text({50, 5, 66, 40},
+                                   std::string(correct ? content::texts::counters().right
+                                                       : content::texts::counters().wrong),
+                                   24, 600, ui::palette::ink_soft, art::Align::Left));
     return ClipBuilder(name)
-        .look(pill)
+        .look(ui::decor(std::move(pill)))
         .transparent()
         .child(stem + "2", tens_digit(stem + "2"), pill_w - 14 - 2 * digit_w, 5)
         .child(stem + "1", units_digit(stem + "1", path + "2"), pill_w - 14 - digit_w, 5)

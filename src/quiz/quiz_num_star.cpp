@@ -2,6 +2,7 @@
 // question n) and the star display quizstar (frames 1..4: 0..3 stars of this play).
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -17,7 +18,9 @@ ClipDefPtr number_display(const std::string& name, int questions) {
     ClipBuilder b(name, questions + 1);
     b.rests().transparent();
     for (int n = 1; n <= questions; ++n) {
-        const std::string says = "Question " + std::to_string(n) + " of " + std::to_string(questions);
+        const std::string says =
+            content::fill(content::texts::question_number().says,
+                          {{"n", std::to_string(n)}, {"count", std::to_string(questions)}});
         art::Look l = ui::card({r.x, r.y, r.w, r.h}, ui::palette::card, 25);
         l = ui::join(l, ui::text({r.x + 10, r.y + 4, r.w - 20, r.h - 8}, says, 24, 700));
         b.look(n + 1, n + 1, l);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "game/coords.h"
 #include "game/keyboard.h"
 
@@ -19,8 +20,9 @@ bool dragged_only(const Clip& c) {
 std::vector<ReaderButton> reader_buttons(Stage& stage, const A11y& options, const HouseAdsView& ads) {
     if (ads.card != HouseAdsView::Card::None) {
         // Closing is all a tap does there, once the card allows it.
+        const auto& says = content::texts::house_ads().reader;
         return {{"advert",
-                 ads.seconds_left > 0 ? "Advert" : "Close the advert",
+                 std::string(ads.seconds_left > 0 ? says.advert : says.close),
                  {0, 0, design_width, design_height}}};
     }
     // What keyboard play visits, less the pieces a tap cannot hold.

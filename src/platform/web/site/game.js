@@ -48,7 +48,9 @@
     if (failed) return;
     const share = bytesTotal ? Math.min(1, bytesFetched / bytesTotal) : 0;
     $("loading-bar").style.width = (share * 100).toFixed(1) + "%";
-    $("loading-text").textContent = `Loading… ${Math.round(bytesFetched / 1024)} of ${Math.round(bytesTotal / 1024)} KB`;
+    const text = $("loading-text");
+    text.textContent = text.dataset.progress.replace("{done}", Math.round(bytesFetched / 1024))
+      .replace("{total}", Math.round(bytesTotal / 1024));
   }
 
   async function fetchBytes(url) {
@@ -106,7 +108,8 @@
       game = await createRedoxQuest({ wasmBinary: wasm, page });
     } catch (e) {
       failed = true;
-      $("loading-text").textContent = "The game could not be loaded (" + (e && e.message || e) + ").";
+      const text = $("loading-text");
+      text.textContent = text.dataset.failed.replace("{reason}", e && e.message || e);
       $("retry").hidden = false;
       return;
     }
