@@ -136,7 +136,10 @@ ClipDefPtr health_node() {
     b.transparent();
     b.on(1, restore);
     for (int f = 2; f <= meter_frames; ++f) b.on(f, [f](Clip& meter) { store_frame(meter, f); });
-    for (int f = 1; f <= meter_frames; ++f) b.look(f, f, meter_look(f));
+    b.status();
+    for (int f = 1; f <= meter_frames; ++f)
+        b.look(f, f, meter_look(f))
+            .spoken(f, "Lives: " + std::to_string(meter_frames - f) + " of " + std::to_string(hearts));
     return b.child("power", power_clip()).build();
 }
 

@@ -9,15 +9,23 @@
 
 namespace rq::kit {
 
-namespace {
-
-// What the node's frame shows that a screen reader should say (a question's text), if anything.
 void say_frame(Clip& node) {
     const std::string& text = node.def().spoken_at(node.current_frame());
     if (!text.empty()) announce(services(node), text);
 }
 
-}  // namespace
+void say_steps(ClipBuilder& b, int from, int to) {
+    constexpr int says_at = 3;  // two ticks after the step is entered
+    const ClipDefPtr words = ClipBuilder("words", says_at)
+                                 .transparent()
+                                 .on(says_at,
+                                     [](Clip& w) {
+                                         w.stop();
+                                         say_frame(*w.parent());
+                                     })
+                                 .build();
+    for (int k = from; k <= to; ++k) b.child("words", words, 0, 0, FrameSet(k));
+}
 
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;

@@ -55,9 +55,18 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
     pill = ui::join(pill, ui::text({50, 5, 66, 40}, correct ? "right" : "wrong", 24, 600,
                                    ui::palette::ink_soft, art::Align::Left));
     for (auto& it : pill.items) it.hit = false;
+    // Read as "3 right": the count its digits show.
+    auto says = [stem, correct](Clip& c) {
+        const Clip* tens = c.child(stem + "2");
+        const Clip* units = c.child(stem + "1");
+        const int n = tens && units ? (tens->frame_now() - 1) * 10 + units->frame_now() - 1 : 0;
+        return std::to_string(n) + (correct ? " right" : " wrong");
+    };
     return ClipBuilder(name)
         .look(pill)
         .transparent()
+        .status()
+        .says(says)
         .child(stem + "2", tens_digit(stem + "2"), pill_w - 14 - 2 * digit_w, 5)
         .child(stem + "1", units_digit(stem + "1", path + "2"), pill_w - 14 - digit_w, 5)
         .build();

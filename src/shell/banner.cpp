@@ -48,7 +48,7 @@ ui::ToastMessage note(StoreNotice notice) {
 ClipDefPtr banner_node() {
     constexpr int count = static_cast<int>(std::size(titles));
     ClipBuilder b(paths::banner, count);
-    b.rests().transparent();
+    b.rests().transparent().heading();
     const ui::Rect r = ui::layout::title;
     for (int f = 1; f <= count; ++f) {
         const Title& t = titles[f - 1];
@@ -57,7 +57,7 @@ ClipDefPtr banner_node() {
         art::Look l{{chip}};
         l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, t.text, 32, 700, ui::palette::on_dark,
                                  art::Align::Left));
-        b.look(f, f, l);
+        b.look(f, f, l).spoken(f, t.text);
     }
     b.child("results", results::card_node());
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},

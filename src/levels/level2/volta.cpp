@@ -428,11 +428,12 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
 
-Look step_look(int step) {
-    struct Caption {
-        const char* title;
-        const char* detail;
-    };
+struct Caption {
+    const char* title;
+    const char* detail;
+};
+
+const Caption& caption_of(int step) {
     static const Caption captions[steps] = {
         {"The Volta cell", "The acid contains hydrogen ions, H\u207A. Tap Start to build the cell."},
         {"The copper plate",
@@ -447,7 +448,17 @@ Look step_look(int step) {
          "gas; the copper is not used up."},
         {"Label the cell", "Drag each label to its place: oxidation at the anode, reduction at the cathode."},
     };
-    const Caption& c = captions[step - 1];
+    return captions[step - 1];
+}
+
+// The step's instruction as a screen reader says it.
+std::string instruction(int step) {
+    const Caption& c = caption_of(step);
+    return std::string(c.title) + ": " + c.detail;
+}
+
+Look step_look(int step) {
+    const Caption& c = caption_of(step);
     // Drawn over the level's background.
     Look l = caption(c.title, c.detail);
     l = ui::join(l, cell());
@@ -479,7 +490,7 @@ Look step_look(int step) {
 
 ClipDefPtr build() {
     ClipBuilder b("volta", steps);
-    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s));
+    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s)).spoken(s, instruction(s));
 
     b.child("cudragebox", plate_target("cudragebox", "Copper side of the cell"), copper_x - plate_w / 2,
             plate_top, FrameSet(2));
@@ -502,6 +513,7 @@ ClipDefPtr build() {
     b.child(intro_name, electrochemistry_intro());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
+    kit::say_steps(b, 2, steps);  // the opening says step 1
 
     b.on(1, [](Clip& v) {
         v.stop();

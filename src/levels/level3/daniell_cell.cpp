@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -433,6 +434,12 @@ constexpr std::array<ResultStage, 3> stages{{
 constexpr int continue_frame = 11, second_rest = 18, last_frame = 19;
 constexpr int stage_fade = 6;  // frames over which a stage comes in
 
+// A stage as a screen reader says it.
+std::string stage_words(int s) {
+    const ResultStage& st = stages[static_cast<size_t>(s)];
+    return std::string(st.title) + ". " + st.equation + ". " + st.caption;
+}
+
 Look stage_look(int s, float alpha) {
     const ResultStage& st = stages[static_cast<size_t>(s)];
     const float y = panel.y + 18 + static_cast<float>(s) * 140;
@@ -459,6 +466,10 @@ ClipDefPtr result_clip() {
             if (f >= from) add(l, stage_look(s, std::min(1.f, fade)));
         }
         b.look(f, f, l);
+        std::string said;
+        for (int st = 0; st < 3; ++st)
+            if (f >= stage_from[static_cast<size_t>(st)]) said += (said.empty() ? "" : " ") + stage_words(st);
+        b.spoken(f, said);
     }
     b.child("continuebutton",
             ui::button_clip("continuebutton", panel_button, "Continue", ui::ButtonStyle::Primary, level), 0,
@@ -471,16 +482,21 @@ ClipDefPtr result_clip() {
     b.on(1, [record](Clip& r) {
         at(r, paths::correct_feedback).play();
         award_star(r, record, 1);
+        announce(services(r), stage_words(0));
     });
     b.on(continue_frame, [](Clip& r) {
         r.stop();
         below(r, "continuebutton").arm_tap([](Clip& c) { Ref(c.parent()).play(); });
     });
-    b.on(continue_frame + 1, [record](Clip& r) { award_star(r, record, 2); });
+    b.on(continue_frame + 1, [record](Clip& r) {
+        award_star(r, record, 2);
+        announce(services(r), stage_words(1));
+    });
     b.on(second_rest, [](Clip& r) { r.stop(); });
     b.on(last_frame, [record](Clip& r) {
         below(r, "timemodebutton").arm_tap(open_time_mode_from_daniell);
         award_star(r, record, 3);
+        announce(services(r), stage_words(2));
         r.stop();
     });
     return b.build();
@@ -548,28 +564,39 @@ Look ghost(int index) {
     return decor(faded(placed[index], 0.22f));
 }
 
-Look frame_look(int f) {
-    Look l = bench_look();
-    if (f == 1) {
-        add(l, all_placed());
-        add(l, text_card(
-                   {panel.x, panel.y, panel.w, 430}, "Experiment", "Build a Daniell cell",
-                   "Zinc in zinc sulphate, copper in copper sulphate, a salt bridge between them and a wire "
-                   "with a voltmeter over them. Drag the seven pieces onto the bench one at a time."));
-    } else if (f <= 8) {
+// The card of a frame's step, with what a screen reader says of it; none on the result's frame.
+struct StepText {
+    Rect card;
+    std::string over, title, body;
+    std::string said() const { return over + ": " + title + ". " + body; }
+};
+
+std::optional<StepText> step_text(int f) {
+    const Rect tall{panel.x, panel.y, panel.w, 430};
+    if (f == 1)
+        return StepText{
+            tall, "Experiment", "Build a Daniell cell",
+            "Zinc in zinc sulphate, copper in copper sulphate, a salt bridge between them and a wire "
+            "with a voltmeter over them. Drag the seven pieces onto the bench one at a time."};
+    if (f <= 8) {
         const int index = f - 2;
         const Piece& p = pieces[static_cast<size_t>(index)];
-        add(l, text_card(step_card, "Piece " + std::to_string(index + 1) + " of 7", p.title, p.hint));
-    } else {
-        add(l, legend());
-        if (f == working_frame)
-            add(l,
-                text_card(
-                    {panel.x, panel.y, panel.w, 430}, "It works", "Electrons on the move",
-                    "Zinc gives up electrons and goes into the solution as Zn\u00B2\u207A. The electrons run "
-                    "through the wire to the copper, where Cu\u00B2\u207A ions take them and become copper. "
-                    "The voltmeter reads 1.10 V."));
+        return StepText{step_card, "Piece " + std::to_string(index + 1) + " of 7", p.title, p.hint};
     }
+    if (f == working_frame)
+        return StepText{
+            tall, "It works", "Electrons on the move",
+            "Zinc gives up electrons and goes into the solution as Zn\u00B2\u207A. The electrons run "
+            "through the wire to the copper, where Cu\u00B2\u207A ions take them and become copper. "
+            "The voltmeter reads 1.10 V."};
+    return std::nullopt;
+}
+
+Look frame_look(int f) {
+    Look l = bench_look();
+    if (f == 1) add(l, all_placed());
+    if (f > 8) add(l, legend());
+    if (auto t = step_text(f)) add(l, text_card(t->card, t->over, t->title, t->body));
     return l;
 }
 
@@ -617,7 +644,10 @@ void rest_daniell(Clip& from) {
 
 ClipDefPtr daniell_cell_node() {
     ClipBuilder b(daniell_activity().name, frames);
-    for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
+    for (int f = 1; f <= frames; ++f) {
+        b.look(f, f, frame_look(f));
+        if (auto t = step_text(f)) b.spoken(f, t->said());
+    }
     // A piece comes into being with its step and stays in the cell after it.
     auto from_piece = [](int index) { return FrameSet(index + 2, frames); };
     const FrameSet working(working_frame, frames);
@@ -649,6 +679,7 @@ ClipDefPtr daniell_cell_node() {
     b.child("backbuttondaill", ui::back_button_clip("backbuttondaill"), ui::layout::back.x,
             ui::layout::back.y);
     b.child(narration_name, narration());
+    kit::say_steps(b, 2, working_frame);  // the opening says step 1
 
     b.on(1, [](Clip& e) {
         e.stop();
