@@ -25,7 +25,7 @@ public:
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
                        FrameSet frames = FrameSet::all());
-    // A child place whose definition is given at run time (Clip::fill_slot); empty until then.
+    // A child place whose definition is given at run time (Clip::give_child); empty until then.
     ClipBuilder& slot(std::string name, float x = 0, float y = 0, FrameSet frames = FrameSet::all());
     ClipBuilder& look(art::Look look);  // on every frame
     ClipBuilder& look(int from, int to, art::Look look);
@@ -47,7 +47,7 @@ public:
     ClipBuilder& heading();                                      // reads as the screen's heading
     ClipBuilder& status();                                       // reads as a short status
     ClipBuilder& columns(float top, std::vector<float> starts);  // ClipDef::columns
-    ClipBuilder& variants(std::function<ClipDefPtr(int setting)> make);  // ClipDef::variant
+    ClipBuilder& quiet_while(std::function<bool(Clip&)> holds);  // ClipDef::quiet_while
 
     int frame_count() const { return m_def->frame_count; }
     ClipDefPtr build();
