@@ -234,6 +234,14 @@ TEST_F(ScreenReader, TheTitleLeadsAsAHeadingThenWhatTheScreenShowsThenItsControl
     EXPECT_NE(listed().find("\t1 right\t"), std::string::npos) << listed();
     EXPECT_NE(listed().find("\tQuestion 2 of 10\t"), std::string::npos) << listed();
 
+    // A wrong answer's misconception line is read after the question while it shows.
+    tap(level1_quiz + ".wrong");
+    tick(4);
+    const std::vector<std::string> wrong = read();
+    ASSERT_GE(wrong.size(), 3u) << listed();
+    EXPECT_EQ(wrong[1], bank[1].text);
+    EXPECT_EQ(wrong[2], bank[1].misconceptions[0]) << listed();  // `.wrong` is the first wrong answer
+
     // What a screen drawn over it hides is not read: the experiment's instruction under its intro.
     relaunch();
     run("show level2dataelectrochemistry\nhide Chemistrybarnch\n"

@@ -231,6 +231,7 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
                                         std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
         b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
         const std::string said(lines[i]);
+        for (int f = 3 * j - 1; f <= 3 * j + 1; ++f) b.spoken(f, said);  // in the reader's tree while shown
         b.on(3 * j + 1, [said](Clip& line) {
             line.stop();
             announce(services(line), said);
