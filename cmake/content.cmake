@@ -47,12 +47,14 @@ list(APPEND RQ_CONTENT_ARGS
   --texts connectivity content/ads/connectivity.texts.json
   --texts house_ads content/ads/house_ads.texts.json
   --texts out_of_lives content/progress/out_of_lives.texts.json
+  --texts lives content/progress/lives.texts.json
   --texts word_cross content/quiz/word_cross.texts.json
   --texts results content/quiz/results.texts.json
   --texts countdown content/quiz/countdown.texts.json
   --texts congratulations content/quiz/congratulations.texts.json
   --texts counters content/quiz/counters.texts.json
   --texts question_number content/quiz/question_number.texts.json
+  --texts star_display content/quiz/star_display.texts.json
   --texts answer_feedback content/quiz/answer_feedback.texts.json
   --texts apparatus content/ui/apparatus.texts.json
   --texts controls content/ui/controls.texts.json)

@@ -21,13 +21,25 @@ Action time_out(const Activity& a) {
     };
 }
 
-// What the node's frame shows that a screen reader should say (a question's text), if anything.
+}  // namespace
+
 void say_frame(Clip& node) {
     const std::string& text = node.def().spoken_at(node.current_frame());
     if (!text.empty()) announce(services(node), text);
 }
 
-}  // namespace
+void say_steps(ClipBuilder& b, int from, int to) {
+    constexpr int says_at = 3;  // two ticks after the step is entered
+    const ClipDefPtr words = ClipBuilder("words", says_at)
+                                 .transparent()
+                                 .on(says_at,
+                                     [](Clip& w) {
+                                         w.stop();
+                                         say_frame(*w.parent());
+                                     })
+                                 .build();
+    for (int k = from; k <= to; ++k) b.child("words", words, 0, 0, FrameSet(k));
+}
 
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
@@ -222,6 +234,7 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
                                         std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
         b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
         const std::string said(lines[i]);
+        for (int f = 3 * j - 1; f <= 3 * j + 1; ++f) b.spoken(f, said);  // in the reader's tree while shown
         b.on(3 * j + 1, [said](Clip& line) {
             line.stop();
             announce(services(line), said);

@@ -92,6 +92,13 @@ struct Activity {
 void open(Clip& from, const Activity& a);
 void close(Clip& from, const Activity& a, const Closing& how);
 
+// Announces what the node's frame shows for screen readers (a question, a step's instruction),
+// if anything. Opening an activity says its first.
+void say_frame(Clip& node);
+// Frames from..to of the clip being built each say their words (say_frame) two ticks after they
+// are entered, after the sound of the answer that led there; a step left sooner says nothing.
+void say_steps(ClipBuilder& b, int from, int to);
+
 // [SECTION] One answer per step
 
 // The answer lock: a two-frame child "answerlock" of the activity node. Frame 2 means the step

@@ -468,6 +468,13 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
 
+// The step's instruction as a screen reader says it.
+std::string instruction(int step) {
+    const auto& c = texts().steps[static_cast<size_t>(step - 1)];
+    return content::fill(texts().said_step,
+                         {{"title", std::string(c.title)}, {"detail", std::string(c.detail)}});
+}
+
 Look step_look(int step) {
     static_assert(std::tuple_size_v<decltype(content::texts::Volta::steps)> == steps);
     const auto& c = texts().steps[static_cast<size_t>(step - 1)];
@@ -502,7 +509,7 @@ Look step_look(int step) {
 
 ClipDefPtr build() {
     ClipBuilder b("volta", steps);
-    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s));
+    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s)).spoken(s, instruction(s));
 
     b.child("cudragebox", plate_target("cudragebox", texts().copper_side), copper_x - plate_w / 2, plate_top,
             FrameSet(2));
@@ -528,6 +535,7 @@ ClipDefPtr build() {
     b.child(intro_name, electrochemistry_intro());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
+    kit::say_steps(b, 2, steps);  // the opening says step 1
 
     b.on(1, [](Clip& v) {
         v.stop();
