@@ -254,6 +254,13 @@ struct Transform {
     Transform inverse() const;
 };
 
+// How the design stage is shown on an output of another size: kept in shape at the largest scale
+// that fits and centred (the margins are the front end's to paint), or stretched over it on both
+// axes from the top-left corner.
+enum class StageFit { Uniform, Stretch };
+// The map from design units to an output of width x height units.
+Transform stage_view(float width, float height, StageFit fit);
+
 // What the stage tells the audio layer: sounds by name only.
 class SoundSink {
 public:

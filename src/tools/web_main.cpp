@@ -165,7 +165,7 @@ class PageDevice : public rq::Device {
 public:
     void keep_awake() override { page_keep_awake(); }
     void cancel_back_key() override { m_back_cancelled = true; }
-    void exact_fit_top_left() override {}  // the canvas is stretched over the page from the start
+    void fit_stage(rq::StageFit) override {}  // each frame is drawn as the option stands then
     void exit(int status) override {
         m_exit = status;
         page_exit(status);
@@ -199,6 +199,7 @@ struct Page {
     std::unique_ptr<rq::Game> game;
     rq::web::DrawList draw;
     int frame_length = 0;
+    float view[4] = {};
     std::string text;  // the last string handed to the page
     // The ads' look and the focus ring drawn over the scene as one look, made anew only when
     // either changes (the draw list knows looks by address).
@@ -282,6 +283,14 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     const std::vector<float>& commands = p.draw.frame(p.game->stage(), width, height, p.over);
     g_page->frame_length = static_cast<int>(commands.size());
     return commands.data();
+}
+// Where the stage stands on a canvas of `width` x `height` pixels, as the option is now: four
+// floats, x and y scale then x and y offset, design units to pixels.
+EMSCRIPTEN_KEEPALIVE const float* rq_view(int width, int height) {
+    const rq::Transform t = rq::stage_view(float(width), float(height), rq::stage_fit(g_page->game->stage()));
+    float* v = g_page->view;
+    v[0] = t.sx, v[1] = t.sy, v[2] = t.tx, v[3] = t.ty;
+    return v;
 }
 EMSCRIPTEN_KEEPALIVE int rq_frame_length() {
     return g_page->frame_length;

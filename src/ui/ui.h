@@ -65,7 +65,12 @@ art::Item text_item(Rect box, std::string text, float size = 30, int weight = 40
                     art::Align align = art::Align::Center);
 
 Look background(int level = 0);  // the full 1280x720 screen background
+// The backgrounds' gradient in design units, top to bottom; beyond the stage it goes on in its end
+// colours, so the margins round a stage kept in shape read as part of the screen.
+art::Paint background_paint();
 Look card(Rect r, Color fill = palette::card, float radius = 24);
+// The veil under a card that stands over the whole screen: the stage and any margins round it.
+art::Item scrim(Color c = Color::hex(0x06202B, 0.66f));
 Look text(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
           art::Align align = art::Align::Center);
 Look button(Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary, int level = 0);

@@ -60,6 +60,7 @@ private:
     cairo_surface_t* m_frame = nullptr;
     cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
+    StageFit m_fit = StageFit::Uniform;  // as the game's option stood at the last frame
 };
 
 // How many of the coming ticks would pass unseen: ticks in which no frame action runs, no child

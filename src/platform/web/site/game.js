@@ -11,7 +11,6 @@
 "use strict";
 
 (() => {
-  const designWidth = 1280, designHeight = 720;
   const ticksPerSecond = 24;
   // After the page was hidden (or the device asleep), at most this many missed ticks run at once;
   // the clock starts afresh past that.
@@ -135,8 +134,8 @@
   // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
   const work = { tick: 0, draw: 0, reader: 0 };
 
-  // The canvas is sized to its CSS size times the device pixel ratio; the stage is stretched over
-  // it on both axes.
+  // The canvas is sized to its CSS size times the device pixel ratio; the game places the stage on
+  // it (rq_view).
   function fit() {
     const dpr = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
@@ -144,6 +143,7 @@
     canvas.width = width = w;
     canvas.height = height = h;
     fullRedraw = true;
+    readerRevision = -1;  // the screen-reader buttons follow the stage to where it now stands
     if (pending) return;  // its animation frame sees the new size
     requestFrame();
   }
@@ -487,9 +487,18 @@
 
   let pointerId = null;
 
+  // Where the stage stands on the canvas as the game's option is now, in canvas pixels:
+  // [x scale, y scale, x offset, y offset] from design units.
+  function view() {
+    const at = game._rq_view(Math.max(1, width), Math.max(1, height)) >> 2;
+    return Array.from(game.HEAPF32.subarray(at, at + 4));
+  }
+
   function design(e) {
     const r = canvas.getBoundingClientRect();
-    return [(e.clientX - r.left) / r.width * designWidth, (e.clientY - r.top) / r.height * designHeight];
+    const [sx, sy, tx, ty] = view();
+    const px = (e.clientX - r.left) / r.width * width, py = (e.clientY - r.top) / r.height * height;
+    return [(px - tx) / sx, (py - ty) / sy];
   }
 
   function pointerInit() {
@@ -551,7 +560,8 @@
       readerRevision = revision;
       keysToGame = game._rq_keyboard() === 1;
       document.body.classList.toggle("keys-to-game", keysToGame);
-      const lines = text(game._rq_reader());
+      // The buttons move with the stage when the canvas or the fit changes.
+      const lines = view().join(" ") + "\n" + text(game._rq_reader());
       if (lines !== readerLines) readerLines = lines, layReader(lines);
     }
     const news = text(game._rq_announcements());
@@ -562,7 +572,9 @@
     const focused = document.activeElement;
     const kept = new Set();
     let next = reader.firstChild;
-    for (const line of lines.split("\n")) {
+    const [placing, ...controls] = lines.split("\n");
+    const [sx, sy, tx, ty] = placing.split(" ").map(Number);
+    for (const line of controls) {
       if (!line) continue;
       const [key, name, x, y, w, h] = line.split("\t");
       kept.add(key);
@@ -574,8 +586,8 @@
         readerButtons.set(key, b);
       }
       if (b.textContent !== name) b.textContent = name;
-      const place = `left:${x / designWidth * 100}%;top:${y / designHeight * 100}%;` +
-                    `width:${w / designWidth * 100}%;height:${h / designHeight * 100}%`;
+      const place = `left:${(tx + x * sx) / width * 100}%;top:${(ty + y * sy) / height * 100}%;` +
+                    `width:${w * sx / width * 100}%;height:${h * sy / height * 100}%`;
       if (b.dataset.place !== place) {
         b.dataset.place = place;
         b.style.cssText = place;
