@@ -213,6 +213,7 @@ TEST(Access, KeysAloneCompleteTheVoltaAndDaniellExperiments) {
     for (const char* t : {"cu2", "ox", "re", "zn2"}) place(b + "." + t + "drag", b + "." + t + "box", 24);
     EXPECT_FALSE(p.shown(v));
     EXPECT_EQ(p.frame("level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare"), 4);
+    p.enter_on("banartext.results.close");  // the results card, by keys too
 
     p.run(
         "hide level2dataelectrochemistry\ngoto LevelsElectrochemistry.levellock 2\nshow "

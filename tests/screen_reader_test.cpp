@@ -124,7 +124,9 @@ TEST_F(ScreenReader, TheResultsCardIsReadOutWithItsFinalCounts) {
     }
     said();
     tick(2);  // the card counts again a tick after it comes up: the last answer's feedback counts then
-    EXPECT_EQ(said(), "Results: 10 right, 1 wrong, 3 stars, best 3 stars");
+    EXPECT_EQ(said(), "Results: Excellent! 3 stars, 10 right, 1 wrong, best 3 stars");
+    // While it is up, its controls are the only ones offered.
+    EXPECT_EQ(names(), (std::vector<std::string>{"Play again", "Next", "Close"}));
 }
 
 TEST_F(ScreenReader, ButtonsStandForTheControlsATapReachesInReadingOrder) {

@@ -37,7 +37,7 @@ void open(Clip& from, const Activity& a) {
     if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
     if (node && !a.countdown.empty())
         if (Ref c = below(*node, a.countdown)) start_countdown(*c);
-    results::note_start(from);
+    results::note_start(from, a.node);
     if (o.extra) o.extra(from);
 }
 
@@ -54,7 +54,7 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     if (!how.banner.empty()) banner(from, how.banner);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
     // The results card takes this play's stars before the display is cleared.
-    if (!how.results_record.empty()) results::show(from, how.results_record);
+    if (!how.results_record.empty()) results::show(from, how.results_record, &how == &a.time_out);
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);

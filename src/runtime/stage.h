@@ -288,6 +288,9 @@ public:
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
     Clip* hit_test(float x, float y);
+    // Runs what a tap on `control` would run (its own tap handler or its nearest armed ancestor's),
+    // wherever the pointer is and whatever covers it: a control that acts for another one.
+    void tap(Clip& control) { bubble(&control, PointerEvent::Tap); }
     // What takes `event` for a hit on `target`: itself or its nearest armed ancestor; null for none.
     static Clip* owner(Clip* target, PointerEvent event);
     Clip* pressed_control() const { return m_press_owner; }

@@ -1,5 +1,7 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/root_nodes.h"
 #include "quiz/results.h"
@@ -53,7 +55,9 @@ ClipDefPtr banner_node() {
                                  art::Align::Left));
         b.look(f, f, l);
     }
-    b.child("results", results::card_node());
+    std::vector<std::string> names;
+    for (const Title& t : titles) names.emplace_back(t.text);
+    b.child("results", results::card_node(names));
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
                                               {"locked", "Locked: master two activities first"}}));
     return b.build();

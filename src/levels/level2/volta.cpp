@@ -558,6 +558,7 @@ const kit::Activity& volta_activity() {
         a.back.banner = "level2";
         a.back.extra = silence;
         a.end = a.back;
+        a.end.results_record = path::volta_star;
         return a;
     }();
     return a;

@@ -15,6 +15,7 @@
 #include "levels/level3/level3.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/results.h"
 #include "runtime/scene.h"
 #include "runtime/units.h"
 #include "ui/apparatus.h"
@@ -475,6 +476,7 @@ ClipDefPtr result_clip() {
         below(r, "timemodebutton").arm_tap(open_time_mode_from_daniell);
         award_star(r, record, 3);
         r.stop();
+        results::show(r, record);  // over the finished experiment, which waits beneath it
     });
     return b.build();
 }

@@ -45,6 +45,7 @@ const kit::Activity& time_mode_activity() {
         a.end.results_record = path::time_mode_star;
         a.end.question_numbers = {};
         a.time_out.banner = "level3";
+        a.time_out.results_record = path::time_mode_star;
         a.time_out.question_numbers = {paths::question_number_30};
         a.time_out.clears_stars = true;
         a.time_out.extra = [](Clip& c) {

@@ -37,7 +37,9 @@ const kit::Activity& activity() {
                  .question_number = paths::question_number_10,
                  .rating_counter = "elcl3awctostar"},
         .back = {.click = true, .banner = "level3", .question_numbers = {paths::question_number_10}},
-        .end = {.banner = "level3", .question_numbers = {paths::question_number_10}},
+        .end = {.banner = "level3",
+                .question_numbers = {paths::question_number_10},
+                .results_record = std::string(paths::level3_stage) + ".elcl3Wordcross.elcl3wordcross"},
     };
     return a;
 }

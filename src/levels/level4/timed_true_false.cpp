@@ -45,6 +45,7 @@ const kit::Activity& timed_activity() {
         // The time-out keeps the rating counter, and plays no click: the notice says what happened.
         a.time_out = a.back;
         a.time_out.click = false;
+        a.time_out.results_record = path::timed_star;
         a.time_out.extra = [](Clip& c) {
             if (Ref n = at(c, path::time_up)) kit::show_time_up(*n);
         };

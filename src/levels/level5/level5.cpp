@@ -10,6 +10,7 @@
 #include "game/paths.h"
 #include "game/root_nodes.h"
 #include "levels/activity_card.h"
+#include "quiz/results.h"
 #include "quiz/word_cross.h"
 #include "runtime/scene.h"
 
@@ -42,16 +43,17 @@ const kit::Activity& word_cross_activity() {
 ClipDefPtr word_cross_node() {
     const content::WordCross& bank = content::word_cross_bank("level5_word_cross");
     assert(bank.words.size() == words && "the level 5 puzzle has twelve words");
-    return kit::word_cross_puzzle(
-               {.activity = word_cross_activity(),
-                .name = "wordcrosselcl5",
-                .bank = &bank,
-                .level = level,
-                .back_control = "elcl5wcbackbutton",
-                .piece = [](int) { return std::string("dragl5wc"); },
-                .place = [](int) { return std::string("dragboxl5wc"); },
-                .end_closes = false})  // frame 13 shows the finished grid until the player leaves
-        .build();
+    ClipBuilder b = kit::word_cross_puzzle(
+        {.activity = word_cross_activity(),
+         .name = "wordcrosselcl5",
+         .bank = &bank,
+         .level = level,
+         .back_control = "elcl5wcbackbutton",
+         .piece = [](int) { return std::string("dragl5wc"); },
+         .place = [](int) { return std::string("dragboxl5wc"); },
+         .end_closes = false});  // frame 13 shows the finished grid until the player leaves
+    b.then(words + 1, [](Clip& puzzle) { results::show_unrated(puzzle, words); });
+    return b.build();
 }
 
 ClipDefPtr stage_menu() {

@@ -494,11 +494,25 @@
     return Array.from(game.HEAPF32.subarray(at, at + 4));
   }
 
-  function design(e) {
+  // A point of the page (CSS pixels) in design units, and back; a design point on the canvas.
+  function toDesign(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
     const [sx, sy, tx, ty] = view();
-    const px = (e.clientX - r.left) / r.width * width, py = (e.clientY - r.top) / r.height * height;
+    const px = (clientX - r.left) / r.width * width, py = (clientY - r.top) / r.height * height;
     return [(px - tx) / sx, (py - ty) / sy];
+  }
+  function toCanvas(x, y) {
+    const [sx, sy, tx, ty] = view();
+    return [tx + x * sx, ty + y * sy];
+  }
+  function toPage(x, y) {
+    const r = canvas.getBoundingClientRect();
+    const [px, py] = toCanvas(x, y);
+    return [r.left + px / width * r.width, r.top + py / height * r.height];
+  }
+
+  function design(e) {
+    return toDesign(e.clientX, e.clientY);
   }
 
   function pointerInit() {
@@ -943,6 +957,10 @@
     window.rqTest = {
       print: (path) => withText(path, (at) => text(game._rq_print(at))),
       controls: () => text(game._rq_controls()).split("\n").filter(Boolean),
+      // Where a design point stands on the page (CSS pixels) and on the canvas, and the reverse.
+      toPage,
+      toCanvas,
+      toDesign,
       reducedMotion: () => game._rq_reduced_motion() === 1,
       tick: () => game._rq_tick_count(),
       audio: () => (sound.context ? sound.context.state : "none"),
