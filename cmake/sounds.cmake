@@ -1,6 +1,7 @@
 # The game's sounds, made at build time and embedded in rq_game:
 # - effects and the music loop from our synthesiser (tools/synth),
-# - spoken prompts from content/voice/<name>.txt through espeak-ng (one sound per text file),
+# - spoken prompts from content/voice/<name>.txt (one sound per text file) in festival's natural
+#   HTS voice, or through espeak-ng where festival or its voice is missing,
 # - all encoded to Ogg Vorbis with oggenc, then turned into C++ sources by tools/embed.
 # "music-low" serves the bytes of "music"; the mixer plays it quieter.
 # The tools are built for the build machine; a cross build would have to build them natively.
@@ -24,8 +25,36 @@ if(RQ_SOUND_TOOLS_MISSING)
                       "Install with: sudo apt-get install ${packages}")
 endif()
 
-set(RQ_VOICE "en-us+f3" CACHE STRING "espeak-ng voice for the spoken prompts")
+set(RQ_VOICE "en-us+f3" CACHE STRING "espeak-ng voice for the spoken prompts (the fallback)")
 set(RQ_VOICE_SPEED 145 CACHE STRING "espeak-ng speaking rate, words a minute")
+set(RQ_FESTIVAL_VOICE "cmu_us_slt_arctic_hts" CACHE STRING "festival voice for the spoken prompts")
+option(RQ_NATURAL_VOICE "Speak the prompts with festival when it and its voice are installed" ON)
+
+# festival speaks when text2wave and its voice answer a one-word try; otherwise espeak-ng does.
+set(RQ_VOICE_ENGINE espeak-ng)
+if(RQ_NATURAL_VOICE)
+  find_program(RQ_TEXT2WAVE text2wave)
+  if(RQ_TEXT2WAVE)
+    set(try_dir ${CMAKE_BINARY_DIR}/voice-try)
+    file(MAKE_DIRECTORY ${try_dir})
+    file(WRITE ${try_dir}/try.txt "Hello.\n")
+    file(REMOVE ${try_dir}/try.wav)
+    execute_process(COMMAND ${RQ_TEXT2WAVE} -eval "(voice_${RQ_FESTIVAL_VOICE})" ${try_dir}/try.txt
+                            -o ${try_dir}/try.wav
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(rc EQUAL 0 AND EXISTS ${try_dir}/try.wav AND NOT "${out}${err}" MATCHES "SIOD ERROR")
+      set(RQ_VOICE_ENGINE festival)
+    endif()
+  endif()
+endif()
+if(RQ_VOICE_ENGINE STREQUAL "festival")
+  set(RQ_VOICE_ARGS -DENGINE=festival -DTEXT2WAVE=${RQ_TEXT2WAVE} -DVOICE=${RQ_FESTIVAL_VOICE})
+  message(STATUS "Spoken prompts: festival, voice ${RQ_FESTIVAL_VOICE}")
+else()
+  set(RQ_VOICE_ARGS -DENGINE=espeak-ng -DESPEAK=${RQ_ESPEAK} -DVOICE=${RQ_VOICE} -DSPEED=${RQ_VOICE_SPEED})
+  message(STATUS "Spoken prompts: espeak-ng, voice ${RQ_VOICE} (festival with ${RQ_FESTIVAL_VOICE} not found: "
+                 "sudo apt-get install festival festvox-us-slt-hts)")
+endif()
 
 add_executable(rq_synth tools/synth/synth.cpp)
 add_executable(rq_embed tools/embed/embed.cpp)
@@ -70,7 +99,7 @@ foreach(text ${RQ_VOICE_TEXTS})
   add_custom_command(
     OUTPUT ${RQ_SOUND_DIR}/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -DTEXT=${text} -DWAV=${RQ_SOUND_DIR}/${name}.wav -DOGG=${RQ_SOUND_DIR}/${name}.ogg
-            -DESPEAK=${RQ_ESPEAK} -DSOX=${RQ_SOX} -DOGGENC=${RQ_OGGENC} -DVOICE=${RQ_VOICE} -DSPEED=${RQ_VOICE_SPEED}
+            -DSOX=${RQ_SOX} -DOGGENC=${RQ_OGGENC} ${RQ_VOICE_ARGS}
             -P ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
     DEPENDS ${text} ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
     BYPRODUCTS ${RQ_SOUND_DIR}/${name}.wav

@@ -40,8 +40,8 @@ set(RQ_WEB_EXPORTS rq_start rq_tick rq_tick_count rq_revision rq_frame rq_frame_
     rq_announcements rq_print rq_reduced_motion rq_controls rq_view malloc free)
 list(TRANSFORM RQ_WEB_EXPORTS PREPEND "_")
 list(JOIN RQ_WEB_EXPORTS "," exports)
-add_executable(redoxquest src/tools/web_main.cpp)
-target_link_libraries(redoxquest PRIVATE rq_web)
+add_executable(redoxquest src/tools/web_main.cpp ${web}/page.cpp)
+target_link_libraries(redoxquest PRIVATE rq_web rq_driver)
 target_link_options(redoxquest PRIVATE -Oz --no-entry -sMALLOC=emmalloc -sENVIRONMENT=web -sMODULARIZE=1
                     -sEXPORT_NAME=createRedoxQuest -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
                     -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString)

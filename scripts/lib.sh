@@ -12,7 +12,7 @@ RQ_PACKAGES=(
   libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-noto-core fonts-dejavu-core
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-  espeak-ng vorbis-tools sox libsox-fmt-all
+  espeak-ng festival festvox-us-slt-hts vorbis-tools sox libsox-fmt-all
   xvfb xauth xdotool imagemagick
   clang-format
 )

@@ -207,6 +207,9 @@ struct ProgramCase {
     std::function<void()> in_child;  // just before the program starts
     int status;
     std::string err;  // standard error, "@" as above; a trailing "*" matches any rest
+    // Runs a copy of the program kept in the scratch folder: a case that drops to another user
+    // must not depend on that user reaching the build folder (a checkout in a folder of mode 0700).
+    bool copied_program = false;
 };
 
 std::string with_scratch(std::string text, const std::string& scratch) {
@@ -218,6 +221,13 @@ std::string with_scratch(std::string text, const std::string& scratch) {
 std::pair<int, std::string> run_program(const ProgramCase& c, const std::string& scratch) {
     const std::string input = scratch + "/stdin", err = scratch + "/stderr";
     { std::ofstream(input) << c.input; }
+    std::string program = driver_program;
+    if (c.copied_program) {
+        program = scratch + "/redoxquest-script";
+        fs::copy_file(driver_program, program);
+        fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    }
     pid_t pid = fork();
     if (pid == 0) {
         for (const std::string& e : c.env) putenv(strdup(with_scratch(e, scratch).c_str()));
@@ -226,12 +236,12 @@ std::pair<int, std::string> run_program(const ProgramCase& c, const std::string&
             errfd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         dup2(in, 0), dup2(out, 1), dup2(errfd, 2);
         if (c.in_child) c.in_child();
-        std::vector<std::string> args{driver_program};
+        std::vector<std::string> args{program};
         for (const std::string& a : c.args) args.push_back(with_scratch(a, scratch));
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(driver_program.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -277,7 +287,8 @@ TEST(ScriptProgram, BadInputAroundTheScriptKeepsTheExitContract) {
              if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
          },
          2,
-         "@/secret.rqs:0: cannot open the script: Permission denied\n"},
+         "@/secret.rqs:0: cannot open the script: Permission denied\n",
+         true},
         {"a store that cannot be saved",
          {"--store", "@/store"},
          {},

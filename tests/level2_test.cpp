@@ -17,7 +17,7 @@
 namespace rq {
 namespace {
 
-const std::string volta = level2::path::volta;
+const std::string volta = level2::volta_activity().node();
 const std::string board = volta + ".voltadrag2";
 
 class Level2 : public testing::GameTest {
@@ -34,9 +34,9 @@ protected:
     }
 
     void open_past_intro() {
-        run("tap " + std::string(level2::path::stage) + ".Voltabutton");
+        run("tap " + std::string(paths::level2_stage) + ".Voltabutton");
         tick(1);
-        run("tap " + std::string(level2::path::intro) + ".Skipbutton12");
+        run("tap " + volta + "." + level2::intro_name + ".Skipbutton12");
         tick(15);
     }
     void place_plates() {
@@ -72,17 +72,18 @@ TEST_F(Level2, TheExperimentsStarsComeFromTheResultAndTheSecondAndFourthDropsEac
         open_past_intro();
         place_plates();
         tick(95);
-        std::vector<int> display{frame("quiznumstar.quizstar")}, record{frame(level2::path::volta_star)};
+        std::vector<int> display{frame("quiznumstar.quizstar")},
+            record{frame(level2::volta_activity().star_record())};
         run("tap " + volta + ".nextbutton");
         run("tap " + volta + ".nextbutton");
         drop("zn2drag", "zn2box");
         drop("redrag", "rebox");
         display.push_back(frame("quiznumstar.quizstar"));
-        record.push_back(frame(level2::path::volta_star));
+        record.push_back(frame(level2::volta_activity().star_record()));
         drop("oxdrag", "oxbox");
         drop("cu2drag", "cu2box");
         display.push_back(frame("quiznumstar.quizstar"));
-        record.push_back(frame(level2::path::volta_star));
+        record.push_back(frame(level2::volta_activity().star_record()));
         EXPECT_EQ(display, (std::vector<int>{2, 3, 4}));  // a complete play shows three stars
         EXPECT_EQ(record, c.record);
         EXPECT_EQ(frame(stars.level_button), button + c.level_button_step);
@@ -110,7 +111,7 @@ TEST_F(Level2, EveryControlOnEveryStepIsReachedWithTheFeedbackOnShow) {
     run("drag " + board + ".cu2drag onto " + board + ".cu2box");
     tick(6);
     check("step 7, a label placed");
-    run("tap " + std::string(level2::path::stage) + ".elcl2multiplechoice");
+    run("tap " + std::string(paths::level2_stage) + ".elcl2multiplechoice");
     check("the quiz");
 }
 

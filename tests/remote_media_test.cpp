@@ -93,13 +93,15 @@ TEST(Loader, RefusesAnUntrustedCertificateAndOneForAnotherName) {
 
 TEST(Loader, AServerThatNeverShakesHandsIsLeftAfterTheConnectTimeOut) {
     Server silent(Server::Kind::NoHandshake, nullptr);
-    RemoteMedia media;
+    RemoteMedia::Limits limits;
+    limits.connect = 1s;  // the default's 5 s, shortened so that the test does not wait them out
+    RemoteMedia media(limits);
     media.load(silent.url("/good.png"), [](MediaItem) { ADD_FAILURE() << "an item from a silent server"; });
     EXPECT_FALSE(media.report().finished) << "load() does not wait for the network";
-    ASSERT_TRUE(media.wait(8s));
+    ASSERT_TRUE(media.wait(4s));
     RemoteMedia::Report r = media.report();
     EXPECT_NE(r.error.find("Timeout was reached"), std::string::npos) << r.error;
-    EXPECT_GE(r.took, 4900ms);
+    EXPECT_GE(r.took, 900ms);
 }
 
 TEST(Loader, ClosingDuringAFetchEndsItAtOnceAndCallsNothingBack) {

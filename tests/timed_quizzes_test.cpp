@@ -19,6 +19,7 @@ struct TimedQuiz {
     int moves;     // ticks from an answer to the next question
     int stars[3];  // correct answers that bring each star
     std::string record;
+    bool end_keeps_display;  // the end leaves the last number and this play's stars on show
 
     std::string at(const std::string& child) const { return quiz + "." + child; }
 };
@@ -41,7 +42,8 @@ const TimedQuiz time_mode{"TimeMode",
                           4320,
                           23,
                           {9, 19, 27},
-                          "level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar"};
+                          "level3dataelectrochemistry.elcl3stage.elcl3Timemodegame.elcl3timstar",
+                          true};
 
 const TimedQuiz timed_true_false{
     "TimedTrueFalse",
@@ -58,7 +60,8 @@ const TimedQuiz timed_true_false{
     2880,
     24,
     {6, 12, 18},
-    "level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar"};
+    "level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton.elcl4timemodestar",
+    false};
 
 class Timed : public testing::GameTest, public ::testing::WithParamInterface<TimedQuiz> {
 protected:
@@ -114,9 +117,8 @@ TEST_P(Timed, FullPlayMovesOnAfterEachAnswerStarsAtItsThresholdsAndEndsOnTheMenu
     EXPECT_EQ(label("banartext"), q.back_banner);
     EXPECT_EQ(lives_lost(), 0);
     EXPECT_FALSE(shown(notice()));
-    if (q.questions == 30) {
-        // Level 3's end keeps the last number and this play's stars on show.
-        EXPECT_EQ(frame(q.number), 31);
+    if (q.end_keeps_display) {
+        EXPECT_EQ(frame(q.number), q.questions + 1);
         EXPECT_EQ(frame("quiznumstar.quizstar"), 4);
     } else {
         EXPECT_EQ(frame(q.number), 1);

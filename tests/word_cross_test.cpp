@@ -1,19 +1,15 @@
 // The level 3 word-cross puzzle played through the real game and the recording fakes: hits and
 // their stars, misses, the skip control, the answer clip and leaving.
-#include "levels/level3/word_cross.h"
+#include "quiz/word_cross.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "content/content.h"
-#include "game/nav.h"
 #include "game/paths.h"
-#include "game/root_nodes.h"
 #include "game_fixture.h"
 #include "progress/star_record.h"
-#include "quiz/word_cross.h"
 
 namespace rq {
 namespace {
@@ -37,39 +33,8 @@ std::string place(int k) {
     return word(k) + (k == 1 ? "box1" : "box");
 }
 
-// The game's scene with the puzzle in level 3 and the card armed, for as long as the level 3
-// menu does not hold it itself.
-ClipDefPtr scene() {
-    ClipDefPtr root = root_scene();
-    auto copy = std::make_shared<ClipDef>(*root);
-    for (ChildSlot& slot : copy->children) {
-        if (slot.name != level) continue;
-        for (const ChildSlot& c : slot.def->children)
-            if (c.name == "elcl3Wordcrossqiz") return root;
-        auto level_def = std::make_shared<ClipDef>(*slot.def);
-        for (ChildSlot& s : level_def->children) {
-            if (s.name != "elcl3stage") continue;
-            auto menu = std::make_shared<ClipDef>(*s.def);
-            Action first = menu->actions[0];
-            menu->actions[0] = [first](Clip& m) {
-                if (first) first(m);
-                below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
-            };
-            menu->finish();
-            s.def = menu;
-        }
-        level_def->children.push_back(
-            {"elcl3Wordcrossqiz", level3::word_cross_quiz_node(), FrameSet::all(), 0, 0});
-        level_def->finish();
-        slot.def = level_def;
-    }
-    copy->finish();
-    return copy;
-}
-
 class WordCross : public testing::GameTest {
 protected:
-    WordCross() : GameTest(DriverOptions{.store = nullptr, .screenshot = {}, .scene = scene}) {}
     void SetUp() override { run("show " + level); }
 
     void relaunch_with_record(int stars) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
@@ -70,7 +71,7 @@ ClipDefPtr message_strip() {
         .on(1,
             [](Clip& message) {
                 below(message, "retrynet").arm_tap([](Clip& retry) {
-                    at(retry, "internetconnction").go_to_and_play(2);
+                    at(retry, paths::connectivity).go_to_and_play(2);
                     click(retry);
                 });
             })
@@ -80,7 +81,7 @@ ClipDefPtr message_strip() {
 }  // namespace
 
 ClipDefPtr connectivity_node() {
-    return ClipBuilder("internetconnction", last_frame)
+    return ClipBuilder(paths::connectivity, last_frame)
         .rests()
         .on(scan_frame, scan)
         .on(refresh_frame, refresh_ads)

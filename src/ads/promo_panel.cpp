@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
@@ -93,7 +94,7 @@ ClipDefPtr item_clip(MediaItem item) {
 }  // namespace
 
 ClipDefPtr promo_panel_node() {
-    ClipBuilder b("adsn", rest_frame);
+    ClipBuilder b(paths::promo_panel, rest_frame);
     b.look(own_look()).slot("promoitem");
     for (int f = 1; f <= fade_in_frames; ++f) b.pose(f, {0, 0, 1, float(f) / fade_in_frames, 0});
     return b

@@ -1,8 +1,5 @@
 #include "driver/controls.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "game/keyboard.h"
 
 namespace rq {
@@ -53,18 +50,6 @@ bool takes_pointer(Clip* node) {
 }
 
 }  // namespace
-
-std::string number(float v) {
-    if (std::fabs(v - std::round(v)) < 0.005f) return std::to_string(static_cast<long>(std::lround(v)));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
-
-std::string rect_text(const art::Rect& r) {
-    if (r.empty()) return "-";
-    return number(r.x) + "," + number(r.y) + "," + number(r.w) + "," + number(r.h);
-}
 
 std::string node_line(Stage& stage, Clip& c, const std::string& path) {
     std::string_view label = c.current_label();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/coords.h"
 #include "runtime/stage.h"
 
 namespace rq {
@@ -27,11 +28,6 @@ std::string covered_without_capture(const std::vector<ControlReach>& controls);
 
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
-
-// A design coordinate as a whole number when it is one, else with two decimals.
-std::string number(float v);
-// A rectangle as "X,Y,W,H" in whole or two-decimal design units, "-" when empty.
-std::string rect_text(const art::Rect& r);
 
 // The driver's `print` line of node `c` found at `path`:
 // "PATH frame=N label=L playing=0|1 visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H".

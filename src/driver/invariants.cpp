@@ -35,13 +35,13 @@ std::optional<Violation> counter_digit(Stage& stage, const char* path) {
 // Frame 1 stands for nothing stored yet, so "life1" is written; frame f from 2 on keeps the value
 // ending in f - 1.
 std::optional<Violation> lives_meter(Stage& stage, const std::optional<std::string>& got) {
-    Clip* meter = stage.find("health");
+    Clip* meter = stage.find(paths::lives_meter);
     if (!meter) return std::nullopt;
     const int f = meter->frame_now();
     const std::string want = "life" + std::to_string(std::max(1, f - 1));
     if (got == want) return std::nullopt;
     return Violation{
-        "lives", "health",
+        "lives", paths::lives_meter,
         "the lives meter is on frame " + std::to_string(f) + " but the store holds " + shown(got),
         std::string("expect store ") + lives::record + " " + lives::property + " " + want};
 }

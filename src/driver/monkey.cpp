@@ -518,8 +518,8 @@ int plain_status(const DriverOptions& like, const Lines& lines, size_t& stopped_
 }  // namespace
 
 std::vector<std::string> game_menus() {
-    return {"Chemistrybarnch.Physicalchemistryentry",
-            "LevelsElectrochemistry.level1entry",
+    return {std::string(paths::main_menu) + ".Physicalchemistryentry",
+            std::string(paths::levels_menu) + ".level1entry",
             paths::level1_stage,
             paths::level2_stage,
             paths::level3_stage,

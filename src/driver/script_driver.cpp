@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "driver/controls.h"
 #include "driver/monkey.h"
@@ -156,85 +157,139 @@ void ScriptDriver::tap_at(float x, float y) {
     m_game->pointer_up(x, y);
 }
 
-void ScriptDriver::execute(const std::vector<std::string>& w) {
-    const std::string& cmd = w[0];
-    Stage& stage = m_game->stage();
-    auto need = [&](size_t n) {
-        if (w.size() != n) bad(cmd + ": expected " + std::to_string(n - 1) + " argument(s)");
-    };
-    auto centre = [&](Clip& c) {
-        art::Rect b = stage.bounds(c);
-        if (b.empty()) bad(c.path() + " has no on-screen area");
-        return std::pair{b.cx(), b.cy()};
-    };
+namespace {
 
-    if (cmd == "tick") {
-        need(2);
-        int n = whole(w[1]);
-        if (n < 0) bad("tick: a negative count");
-        for (int i = 0; i < n; ++i) m_game->tick();
-    } else if (cmd == "monkey") {
-        need(3);
-        MonkeyOptions o{
-            .seed = static_cast<std::uint64_t>(whole(w[1])), .ticks = whole(w[2]), .menus = game_menus()};
-        if (whole(w[1]) < 0 || o.ticks < 0) bad("monkey: expected SEED TICKS, both whole and not negative");
-        if (std::string fault = run_monkey(*this, o, m_out); !fault.empty()) failed(fault);
-    } else if (cmd == "tap") {
-        need(2);
+void need(const std::vector<std::string>& w, size_t n) {
+    if (w.size() != n) bad(w[0] + ": expected " + std::to_string(n - 1) + " argument(s)");
+}
+
+}  // namespace
+
+std::pair<float, float> ScriptDriver::centre(Clip& c) {
+    art::Rect b = m_game->stage().bounds(c);
+    if (b.empty()) bad(c.path() + " has no on-screen area");
+    return std::pair{b.cx(), b.cy()};
+}
+
+void ScriptDriver::execute(const Words& w) {
+    using Step = void (ScriptDriver::*)(const Words&);
+    static const std::pair<std::string_view, Step> steps[] = {
+        {"tick", &ScriptDriver::run_ticks},
+        {"monkey", &ScriptDriver::run_monkey_play},
+        {"tap", &ScriptDriver::pointer_command},
+        {"tapat", &ScriptDriver::pointer_command},
+        {"press", &ScriptDriver::pointer_command},
+        {"move", &ScriptDriver::pointer_command},
+        {"release", &ScriptDriver::pointer_command},
+        {"drag", &ScriptDriver::pointer_command},
+        {"key", &ScriptDriver::device_command},
+        {"background", &ScriptDriver::device_command},
+        {"foreground", &ScriptDriver::device_command},
+        {"relaunch", &ScriptDriver::device_command},
+        {"net", &ScriptDriver::platform_command},
+        {"ads", &ScriptDriver::platform_command},
+        {"media", &ScriptDriver::platform_command},
+        {"store", &ScriptDriver::store_command},
+        {"show", &ScriptDriver::node_command},
+        {"hide", &ScriptDriver::node_command},
+        {"play", &ScriptDriver::node_command},
+        {"stop", &ScriptDriver::node_command},
+        {"goto", &ScriptDriver::node_command},
+        {"print", &ScriptDriver::report_command},
+        {"remember", &ScriptDriver::report_command},
+        {"controls", &ScriptDriver::report_command},
+        {"calls", &ScriptDriver::report_command},
+        {"screenshot", &ScriptDriver::report_command},
+        {"expect", &ScriptDriver::expect},
+    };
+    for (const auto& [name, step] : steps)
+        if (w[0] == name) return (this->*step)(w);
+    bad("unknown command " + w[0]);
+}
+
+void ScriptDriver::run_ticks(const Words& w) {
+    need(w, 2);
+    int n = whole(w[1]);
+    if (n < 0) bad("tick: a negative count");
+    for (int i = 0; i < n; ++i) m_game->tick();
+}
+
+void ScriptDriver::run_monkey_play(const Words& w) {
+    need(w, 3);
+    MonkeyOptions o{
+        .seed = static_cast<std::uint64_t>(whole(w[1])), .ticks = whole(w[2]), .menus = game_menus()};
+    if (whole(w[1]) < 0 || o.ticks < 0) bad("monkey: expected SEED TICKS, both whole and not negative");
+    if (std::string fault = run_monkey(*this, o, m_out); !fault.empty()) failed(fault);
+}
+
+// tap, tapat, press, move, release, drag.
+void ScriptDriver::pointer_command(const Words& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "tap") {
+        need(w, 2);
         auto [x, y] = centre(node(w[1]));
         tap_at(x, y);
     } else if (cmd == "tapat") {
-        need(3);
+        need(w, 3);
         tap_at(number(w[1]), number(w[2]));
     } else if (cmd == "press") {
         if (w.size() == 2) {
             auto [x, y] = centre(node(w[1]));
             m_game->pointer_down(x, y);
         } else {
-            need(3);
+            need(w, 3);
             m_game->pointer_down(number(w[1]), number(w[2]));
         }
     } else if (cmd == "move") {
-        need(3);
+        need(w, 3);
         m_game->pointer_move(number(w[1]), number(w[2]));
     } else if (cmd == "release") {
-        need(1);
-        m_game->pointer_up(stage.pointer_x(), stage.pointer_y());
-    } else if (cmd == "drag") {
-        if (w.size() == 4 && w[2] == "onto") {
-            Clip& piece = node(w[1]);
-            auto [px, py] = centre(piece);
-            auto [tx, ty] = centre(node(w[3]));
-            m_game->pointer_down(px, py);
-            for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + (tx - px) * i / 4, py + (ty - py) * i / 4);
-            m_game->pointer_up(tx, ty);
-        } else if (w.size() == 5 && w[2] == "by") {
-            auto [px, py] = centre(node(w[1]));
-            float dx = number(w[3]), dy = number(w[4]);
-            m_game->pointer_down(px, py);
-            for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + dx * i / 4, py + dy * i / 4);
-            m_game->pointer_up(px + dx, py + dy);
-        } else {
-            bad("drag: use 'drag PATH onto TARGET' or 'drag PATH by DX DY'");
-        }
-    } else if (cmd == "key") {
-        need(2);
+        need(w, 1);
+        m_game->pointer_up(m_game->stage().pointer_x(), m_game->stage().pointer_y());
+    } else if (w.size() == 4 && w[2] == "onto") {
+        Clip& piece = node(w[1]);
+        auto [px, py] = centre(piece);
+        auto [tx, ty] = centre(node(w[3]));
+        m_game->pointer_down(px, py);
+        for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + (tx - px) * i / 4, py + (ty - py) * i / 4);
+        m_game->pointer_up(tx, ty);
+    } else if (w.size() == 5 && w[2] == "by") {
+        auto [px, py] = centre(node(w[1]));
+        float dx = number(w[3]), dy = number(w[4]);
+        m_game->pointer_down(px, py);
+        for (int i = 1; i <= 4; ++i) m_game->pointer_move(px + dx * i / 4, py + dy * i / 4);
+        m_game->pointer_up(px + dx, py + dy);
+    } else {
+        bad("drag: use 'drag PATH onto TARGET' or 'drag PATH by DX DY'");
+    }
+}
+
+// key, background, foreground, relaunch.
+void ScriptDriver::device_command(const Words& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "key") {
+        need(w, 2);
         static const std::pair<const char*, Key> keys[] = {
             {"back", Key::Back}, {"tab", Key::Tab}, {"shift-tab", Key::ShiftTab}, {"enter", Key::Enter}};
         const auto* k = std::find_if(std::begin(keys), std::end(keys),
                                      [&](const auto& named) { return w[1] == named.first; });
         if (k == std::end(keys)) bad("key: expected back, tab, shift-tab or enter");
         m_game->key_down(k->second);
-    } else if (cmd == "background") {
-        need(1);
+        return;
+    }
+    need(w, 1);
+    if (cmd == "background")
         m_game->deactivate();
-    } else if (cmd == "foreground") {
-        need(1);
+    else if (cmd == "foreground")
         m_game->activate();
-    } else if (cmd == "relaunch") {
-        need(1);
+    else
         relaunch();
-    } else if (cmd == "net") {
+}
+
+// What the fakes report: net, ads, media.
+void ScriptDriver::platform_command(const Words& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "net") {
         std::vector<NetInterface> list;
         for (size_t i = 1; i < w.size(); ++i) {
             size_t colon = w[i].rfind(':');
@@ -246,7 +301,7 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         }
         m_fakes.network.list = list;
     } else if (cmd == "ads") {
-        need(3);
+        need(w, 3);
         bool ready = w[2] == "ready";
         if (!ready && w[2] != "unready") bad("ads: expected ready or unready, got " + w[2]);
         if (w[1] == "interstitial")
@@ -255,50 +310,65 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
             m_fakes.ads.video_is_ready = ready;
         else
             bad("ads: expected interstitial or video, got " + w[1]);
-    } else if (cmd == "media" && w.size() >= 2 && w[1] == "address") {
-        need(3);
+    } else if (w.size() >= 2 && w[1] == "address") {
+        need(w, 3);
         m_fakes.promo_content_url = w[2] == "-" ? "" : w[2];  // for the next launch
-    } else if (cmd == "media") {
-        need(2);
+    } else {
+        need(w, 2);
         if (w[1] != "ok" && w[1] != "fail") bad("media: expected ok, fail or address URL, got " + w[1]);
         m_fakes.media.succeeds = w[1] == "ok";
-    } else if (cmd == "store") {
-        if (w.size() == 4) {
-            m_options.store->write(w[1], w[2], w[3]);
-        } else {
-            need(3);
-            auto v = m_options.store->read(w[1], w[2]);
-            m_out << (v ? *v : "-") << "\n";
-        }
-    } else if (cmd == "show" || cmd == "hide" || cmd == "play" || cmd == "stop") {
-        need(2);
-        Clip& c = node(w[1]);
-        if (cmd == "show")
-            c.show();
-        else if (cmd == "hide")
-            c.hide();
-        else if (cmd == "play")
-            c.play();
-        else
-            c.stop();
-    } else if (cmd == "goto") {
-        need(3);
+    }
+}
+
+void ScriptDriver::store_command(const Words& w) {
+    if (w.size() == 4) {
+        m_options.store->write(w[1], w[2], w[3]);
+    } else {
+        need(w, 3);
+        auto v = m_options.store->read(w[1], w[2]);
+        m_out << (v ? *v : "-") << "\n";
+    }
+}
+
+// show, hide, play, stop, goto: test set-up, acting on a node as another clip's action would.
+void ScriptDriver::node_command(const Words& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "goto") {
+        need(w, 3);
         node(w[1]).go_to_and_stop(whole(w[2]));
-    } else if (cmd == "print") {
-        need(2);
+        return;
+    }
+    need(w, 2);
+    Clip& c = node(w[1]);
+    if (cmd == "show")
+        c.show();
+    else if (cmd == "hide")
+        c.hide();
+    else if (cmd == "play")
+        c.play();
+    else
+        c.stop();
+}
+
+// print, remember, controls, calls, screenshot.
+void ScriptDriver::report_command(const Words& w) {
+    const std::string& cmd = w[0];
+    Stage& stage = m_game->stage();
+    if (cmd == "print") {
+        need(w, 2);
         m_out << node_line(stage, node(w[1]), w[1]) << "\n";
     } else if (cmd == "remember") {
-        need(2);
+        need(w, 2);
         Clip& c = node(w[1]);
         std::erase_if(m_remembered, [&](const auto& r) { return r.first == w[1]; });
         m_remembered.push_back({w[1], {c.x(), c.y()}});
     } else if (cmd == "controls") {
-        need(1);
+        need(w, 1);
         for (const ControlReach& c : reach_of_controls(stage)) m_out << describe(c) << "\n";
     } else if (cmd == "calls") {
-        need(1);
+        need(w, 1);
         for (const std::string& c : m_fakes.calls.take()) m_out << c << "\n";
-    } else if (cmd == "screenshot") {
+    } else {
         if (w.size() != 2 && w.size() != 4) bad("screenshot: expected FILE [W H]");
         int width = w.size() == 4 ? whole(w[2]) : static_cast<int>(design_width);
         int height = w.size() == 4 ? whole(w[3]) : static_cast<int>(design_height);
@@ -306,89 +376,93 @@ void ScriptDriver::execute(const std::vector<std::string>& w) {
         if (!m_options.screenshot) bad("screenshot: renderer not built yet");
         std::string why = m_options.screenshot(stage, w[1], width, height);
         if (!why.empty()) bad("screenshot: " + why);
-    } else if (cmd == "expect") {
-        if (w.size() == 2 && w[1] == "uncovered") {
-            std::string covered = covered_without_capture(reach_of_controls(stage));
-            if (!covered.empty()) failed("expected every control uncovered, got " + covered);
-            return;
-        }
-        if (w.size() < 3) bad("expect: missing what to check");
-        if (w[1] == "call") {
-            std::string text = join(w, 2);
-            const auto& calls = m_fakes.calls.calls();
-            for (size_t i = 0; i < calls.size(); ++i)
-                if (call_matches(calls[i], text)) {
-                    m_fakes.calls.erase_front(i + 1);
-                    return;
-                }
-            std::string got;
-            for (const auto& c : calls) got += (got.empty() ? "" : " | ") + c;
-            failed("expected call " + text + ", got " + (got.empty() ? "no calls" : got));
-        }
-        if (w[1] == "nocall") {
-            std::string prefix = join(w, 2);
-            for (const auto& c : m_fakes.calls.calls())
-                if (c.compare(0, prefix.size(), prefix) == 0)
-                    failed("expected no call " + prefix + ", got " + c);
-            return;
-        }
-        if (w[1] == "store") {
-            need(5);
-            auto v = m_options.store->read(w[2], w[3]);
-            std::string got = v ? *v : "-";
-            if (got != w[4]) failed("expected store " + w[2] + " " + w[3] + " " + w[4] + ", got " + got);
-            return;
-        }
-        const std::string& path = w[1];
-        const std::string& what = w[2];
-        if (what == "absent") {
-            need(3);
-            if (stage.find(path)) failed("expected " + path + " absent, got present");
-            return;
-        }
-        Clip& c = node(path);
-        auto check = [&](bool ok, const std::string& want, const std::string& got) {
-            if (!ok) failed("expected " + path + " " + want + ", got " + got);
-        };
-        if (what == "frame") {
-            need(4);
-            int want = whole(w[3]);
-            check(c.current_frame() == want, "frame " + w[3], "frame " + std::to_string(c.current_frame()));
-        } else if (what == "label") {
-            need(4);
-            std::string got(c.current_label());
-            if (got.empty()) got = "-";
-            check(got == w[3], "label " + w[3], "label " + got);
-        } else if (what == "playing" || what == "stopped") {
-            need(3);
-            bool p = c.playing();
-            check(p == (what == "playing"), what, p ? "playing" : "stopped");
-        } else if (what == "visible" || what == "hidden") {
-            need(3);
-            bool v = c.visible();
-            check(v == (what == "visible"), what, v ? "visible" : "hidden");
-        } else if (what == "onscreen" || what == "offscreen") {
-            need(3);
-            bool o = c.on_screen();
-            check(o == (what == "onscreen"), what, o ? "onscreen" : "offscreen");
-        } else if (what == "at") {
-            need(5);
-            float x = number(w[3]), y = number(w[4]);
-            check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
-                  "at " + coord(c.x()) + " " + coord(c.y()));
-        } else if (what == "returned") {
-            need(3);
-            auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
-                                   [&](const auto& r) { return r.first == path; });
-            if (it == m_remembered.end()) bad("expect returned: " + path + " was not remembered");
-            auto [x, y] = it->second;
-            check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f,
-                  "returned to " + coord(x) + " " + coord(y), "at " + coord(c.x()) + " " + coord(c.y()));
-        } else {
-            bad("expect: unknown check " + what);
-        }
+    }
+}
+
+// expect uncovered, call, nocall, store, and the checks of one node.
+void ScriptDriver::expect(const Words& w) {
+    if (w.size() == 2 && w[1] == "uncovered") {
+        std::string covered = covered_without_capture(reach_of_controls(m_game->stage()));
+        if (!covered.empty()) failed("expected every control uncovered, got " + covered);
+        return;
+    }
+    if (w.size() < 3) bad("expect: missing what to check");
+    if (w[1] == "call") {
+        std::string text = join(w, 2);
+        const auto& calls = m_fakes.calls.calls();
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (call_matches(calls[i], text)) {
+                m_fakes.calls.erase_front(i + 1);
+                return;
+            }
+        std::string got;
+        for (const auto& c : calls) got += (got.empty() ? "" : " | ") + c;
+        failed("expected call " + text + ", got " + (got.empty() ? "no calls" : got));
+    }
+    if (w[1] == "nocall") {
+        std::string prefix = join(w, 2);
+        for (const auto& c : m_fakes.calls.calls())
+            if (c.compare(0, prefix.size(), prefix) == 0) failed("expected no call " + prefix + ", got " + c);
+        return;
+    }
+    if (w[1] == "store") {
+        need(w, 5);
+        auto v = m_options.store->read(w[2], w[3]);
+        std::string got = v ? *v : "-";
+        if (got != w[4]) failed("expected store " + w[2] + " " + w[3] + " " + w[4] + ", got " + got);
+        return;
+    }
+    expect_of_node(w);
+}
+
+void ScriptDriver::expect_of_node(const Words& w) {
+    const std::string& path = w[1];
+    const std::string& what = w[2];
+    if (what == "absent") {
+        need(w, 3);
+        if (m_game->stage().find(path)) failed("expected " + path + " absent, got present");
+        return;
+    }
+    Clip& c = node(path);
+    auto check = [&](bool ok, const std::string& want, const std::string& got) {
+        if (!ok) failed("expected " + path + " " + want + ", got " + got);
+    };
+    if (what == "frame") {
+        need(w, 4);
+        int want = whole(w[3]);
+        check(c.current_frame() == want, "frame " + w[3], "frame " + std::to_string(c.current_frame()));
+    } else if (what == "label") {
+        need(w, 4);
+        std::string got(c.current_label());
+        if (got.empty()) got = "-";
+        check(got == w[3], "label " + w[3], "label " + got);
+    } else if (what == "playing" || what == "stopped") {
+        need(w, 3);
+        bool p = c.playing();
+        check(p == (what == "playing"), what, p ? "playing" : "stopped");
+    } else if (what == "visible" || what == "hidden") {
+        need(w, 3);
+        bool v = c.visible();
+        check(v == (what == "visible"), what, v ? "visible" : "hidden");
+    } else if (what == "onscreen" || what == "offscreen") {
+        need(w, 3);
+        bool o = c.on_screen();
+        check(o == (what == "onscreen"), what, o ? "onscreen" : "offscreen");
+    } else if (what == "at") {
+        need(w, 5);
+        float x = number(w[3]), y = number(w[4]);
+        check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
+              "at " + coord(c.x()) + " " + coord(c.y()));
+    } else if (what == "returned") {
+        need(w, 3);
+        auto it = std::find_if(m_remembered.begin(), m_remembered.end(),
+                               [&](const auto& r) { return r.first == path; });
+        if (it == m_remembered.end()) bad("expect returned: " + path + " was not remembered");
+        auto [x, y] = it->second;
+        check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f,
+              "returned to " + coord(x) + " " + coord(y), "at " + coord(c.x()) + " " + coord(c.y()));
     } else {
-        bad("unknown command " + cmd);
+        bad("expect: unknown check " + what);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/fakes.h"
@@ -44,9 +45,22 @@ private:
         int status;
         std::string message;
     };
+    using Words = std::vector<std::string>;
     void relaunch();
-    void execute(const std::vector<std::string>& words);
+    // One command, by its first word; each step below takes the commands its comment lists.
+    void execute(const Words& words);
+    void run_ticks(const Words& w);
+    void run_monkey_play(const Words& w);
+    void pointer_command(const Words& w);
+    void device_command(const Words& w);
+    void platform_command(const Words& w);
+    void store_command(const Words& w);
+    void node_command(const Words& w);
+    void report_command(const Words& w);
+    void expect(const Words& w);
+    void expect_of_node(const Words& w);
     Clip& node(const std::string& path);
+    std::pair<float, float> centre(Clip& c);
     void tap_at(float x, float y);
 
     DriverOptions m_options;

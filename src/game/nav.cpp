@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "game/paths.h"
+
 namespace rq {
 
 void banner(Clip& from, std::string_view label) {
-    at(from, "banartext").go_to_and_stop(label);
+    at(from, paths::banner).go_to_and_stop(label);
 }
 
 void play_sound(Clip& from, std::string_view sound_node) {
-    at(from, std::string("soundquiz.") + std::string(sound_node)).play();
+    at(from, std::string(paths::sounds) + "." + std::string(sound_node)).play();
 }
 
 void announce_answer(Clip& from, bool correct) {
@@ -17,28 +19,23 @@ void announce_answer(Clip& from, bool correct) {
 }
 
 void show_toast(Clip& from, std::string_view message) {
-    at(from, "banartext.results").go_to_and_stop(1);  // a note replaces the results card in its place
-    at(from, "banartext.toast").go_to_and_play(message);
+    at(from, paths::results_card).go_to_and_stop(1);  // a note replaces the results card in its place
+    at(from, paths::toast).go_to_and_play(message);
     click(from);
 }
 
 void request_connectivity_check(Clip& from) {
-    at(from, "internetconnction").play();
+    at(from, paths::connectivity).play();
 }
 
-namespace {
-constexpr std::string_view normal_track = "soundbackground.soundup";
-constexpr std::string_view lowered_track = "soundbackground.soundown";
-}  // namespace
-
 void music_normal(Clip& from) {
-    at(from, normal_track).play();
-    at(from, lowered_track).stop();
+    at(from, paths::music_normal).play();
+    at(from, paths::music_lowered).stop();
 }
 
 void music_lowered(Clip& from) {
-    at(from, normal_track).stop();
-    at(from, lowered_track).play();
+    at(from, paths::music_normal).stop();
+    at(from, paths::music_lowered).play();
 }
 
 }  // namespace rq

@@ -1,11 +1,14 @@
 #include "levels/activity_card.h"
 
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <utility>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "progress/star_record.h"
+#include "quiz/countdown.h"
 #include "ui/apparatus.h"
 
 namespace rq::levels {
@@ -21,6 +24,16 @@ using ui::Rect;
 namespace palette = ui::palette;
 
 constexpr float picture_h = 180, inset = 16;
+
+// What a card shows.
+struct Face {
+    Rect face;
+    std::string title;
+    std::string blurb;
+    Picture picture;
+    int level = 0;             // accent colour
+    bool coming_soon = false;  // no activity behind it yet
+};
 const Color platinum = Color::hex(0xD9DEE2);
 using apparatus::glass;
 using ui::ellipse;
@@ -183,7 +196,7 @@ Look picture(Picture p, Rect b, int level) {
     return ui::decor(std::move(l));  // drawing only: the card's face is the hit area
 }
 
-Look card_look(const ActivityCard& c) {
+Look card_look(const Face& c) {
     const Rect f = c.face;
     Look l = ui::card(f);
     Rect pic{f.x + inset, f.y + inset, f.w - 2 * inset, picture_h};
@@ -205,8 +218,7 @@ Look card_look(const ActivityCard& c) {
     return l;
 }
 
-}  // namespace
-
+// The faces of `count` cards (1..3) side by side on a stage menu.
 Rect card_face(int index, int count) {
     const Rect c = ui::layout::content;
     const float w = count >= 3 ? 320 : 440, gap = count >= 3 ? 40 : 60;
@@ -214,10 +226,12 @@ Rect card_face(int index, int count) {
     return {c.x + (c.w - total) / 2 + static_cast<float>(index) * (w + gap), 206, w, 384};
 }
 
+// Where a card's star record stands.
 float star_row_y(const Rect& face) {
     return face.y + face.h - 36;
 }
 
+// The stage menu's own look: the level's background, its heading and a line under it.
 Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     const Rect c = ui::layout::content;
     Look l = ui::background(level);
@@ -226,8 +240,10 @@ Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     return l;
 }
 
-ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std::string& star_name) {
-    ClipBuilder b(std::move(kind));
+// An activity button: the card with its hit area on the face, holding the star record
+// `star_name` of the record bound to that node name (none when empty).
+ClipDefPtr activity_button(const std::string& name, const Face& card, const std::string& star_name) {
+    ClipBuilder b(name);
     b.look(card_look(card))
         .area(card.face)
         .spoken(card.coming_soon ? card.title + ", coming soon" : card.title);
@@ -237,43 +253,58 @@ ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std
     return b.build();
 }
 
-void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const std::string& level_node,
-                         bool clears_quiz_num30) {
-    menu.child(back_name, ui::back_button_clip(back_name), ui::layout::back.x, ui::layout::back.y);
-    menu.then(1, [back_name, level_node, clears_quiz_num30](Clip& stage) {
-        below(stage, back_name).arm_tap([level_node, clears_quiz_num30](Clip& c) {
-            at(c, "LevelsElectrochemistry").show();
+ClipDefPtr stage_menu(const std::string& stage_name, const std::string& level_node, int level,
+                      const StageMenu& m) {
+    ClipBuilder b(stage_name);
+    b.modal();  // a screen over the menus beneath
+    b.look(stage_menu_look(level, m.heading, m.subtitle));
+    const int count = static_cast<int>(m.cards.size());
+    bool timed = false;
+    for (int i = 0; i < count; ++i) {
+        const Card& c = m.cards[static_cast<size_t>(i)];
+        const std::string& button = c.activity ? c.activity->card : c.button;
+        const std::string& star = c.activity ? c.activity->star : c.star;
+        b.child(button,
+                activity_button(
+                    button, {card_face(i, count), c.title, c.blurb, c.picture, level, !c.activity}, star));
+        timed = timed || (c.activity && !c.activity->countdown.empty());
+    }
+    b.child(m.back_control, ui::back_button_clip(m.back_control), ui::layout::back.x, ui::layout::back.y);
+    if (timed) b.child(kit::time_up_name, kit::time_up_notice());
+    b.on(1, [cards = m.cards, back = m.back_control, level_node, clears = m.leaving_clears](Clip& menu) {
+        for (const Card& c : cards)
+            if (c.activity) at(menu, c.activity->node()).hide();
+        for (const Card& c : cards) {
+            if (const kit::Activity* a = c.activity)
+                below(menu, a->card).arm_tap([a](Clip& tapped) { kit::open(tapped, *a); });
+            else
+                below(menu, c.button).arm_tap([](Clip& tapped) { show_toast(tapped, "comingsoon"); });
+        }
+        below(menu, back).arm_tap([level_node, clears](Clip& c) {
+            at(c, paths::levels_menu).show();
             at(c, level_node).hide();
             click(c);
             banner(c, "Electrochemistry");
             request_connectivity_check(c);
-            if (clears_quiz_num30) at(c, "quiznumstar.quizNum30").go_to_and_stop(1);
+            if (!clears.empty()) at(c, clears).go_to_and_stop(1);
         });
     });
+    return b.build();
 }
 
-ClipBuilder level_node(std::string name, int level, std::string stage_name, ClipDefPtr stage) {
-    ClipBuilder b(std::move(name));
-    b.modal().look(ui::background(level)).child(std::move(stage_name), std::move(stage));
-    return b;
-}
+}  // namespace
 
-ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
-                       const std::vector<Activity>& activities) {
-    ClipBuilder b(name);
-    b.modal();  // a screen over the menus beneath
-    b.look(stage_menu_look(level, std::move(heading), std::move(subtitle)));
-    const int count = static_cast<int>(activities.size());
-    for (int i = 0; i < count; ++i) {
-        const Activity& a = activities[static_cast<size_t>(i)];
-        ActivityCard card{card_face(i, count), a.title, a.blurb, a.picture, level, a.coming_soon};
-        b.child(a.button, activity_button(a.button, card, a.star));
-        if (a.coming_soon)
-            b.then(1, [button = a.button](Clip& menu) {
-                below(menu, button).arm_tap([](Clip& c) { show_toast(c, "comingsoon"); });
-            });
+ClipDefPtr level_node(const std::string& node, int level, const std::string& stage, const StageMenu& menu) {
+    assert(stage.size() > node.size() + 1 && stage.starts_with(node + ".") &&
+           "a stage menu inside its level");
+    const std::string stage_name = stage.substr(node.size() + 1);
+    ClipBuilder b(node);
+    b.modal().look(ui::background(level)).child(stage_name, stage_menu(stage_name, node, level, menu));
+    for (const Card& c : menu.cards) {
+        assert((!c.activity || c.node) && "a card's activity comes with its node");
+        if (c.activity) b.child(c.activity->name, c.node);
     }
-    return b;
+    return b.build();
 }
 
 }  // namespace rq::levels

@@ -1,10 +1,11 @@
-// The look of a level's stage menu: a heading over a row of activity cards, each card a control
-// with a picture of its activity, its name, a line about it and its star record.
+// A level's stage menu: a heading over a row of activity cards, each card a control with a
+// picture of its activity, its name, a line about it and its star record.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "quiz/activity.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -23,50 +24,35 @@ enum class Picture {
     DryCell
 };
 
-struct ActivityCard {
-    ui::Rect face;
+// A card on a stage menu: the activity it opens, shown by its picture, name and a line about it,
+// with the activity's star record. A card with no activity yet says "Coming soon" and names its
+// button (and any star record it carries) itself.
+struct Card {
+    const kit::Activity* activity = nullptr;  // what a tap opens; null for none yet
+    ClipDefPtr node{};                        // the activity's node, built; with `activity` only
     std::string title;
     std::string blurb;
-    Picture picture;
-    int level = 0;             // accent colour
-    bool coming_soon = false;  // no activity behind it yet
+    Picture picture = Picture::MultipleChoice;
+    std::string button{};  // with no activity: the card's instance name
+    std::string star{};    // with no activity: its star record's instance name; empty for none
 };
 
-// The faces of `count` cards (1..3) side by side on a stage menu.
-ui::Rect card_face(int index, int count);
-
-// The stage menu's own look: the level's background, its heading and a line under it.
-art::Look stage_menu_look(int level, std::string heading, std::string subtitle);
-
-// An activity button: the card with its hit area on the face, holding the star record
-// `star_name` of the record bound to that node name (none when empty).
-ClipDefPtr activity_button(std::string kind, const ActivityCard& card, const std::string& star_name);
-
-// Where a card's star record stands, for layouts that place it themselves.
-float star_row_y(const ui::Rect& face);
-
-struct Activity {
-    std::string button;  // instance name of the activity button
-    std::string star;    // instance name of its star record
-    std::string title;
-    std::string blurb;
-    Picture picture;
-    bool coming_soon = false;
+// A level's stage menu: a heading over a row of one to three cards, and its back control to the
+// levels menu. Its frame 1 hides each card's activity and arms each card and the back control.
+struct StageMenu {
+    std::string heading;
+    std::string subtitle;
+    std::string back_control;  // instance name
+    std::vector<Card> cards;
+    // A question number that leaving for the levels menu also sends to frame 1; empty for none.
+    std::string leaving_clears{};
 };
 
-// A stage menu `name` of one frame: its look and one card per activity, side by side. The
-// level's logic adds its back control and frame action to the builder.
-// A level node `name`: a screen over the menus beneath it (which stay visible), on the level's
-// background, with its stage menu as the first child. The level adds its activities.
-ClipBuilder level_node(std::string name, int level, std::string stage_name, ClipDefPtr stage);
-
-ClipBuilder stage_menu(std::string name, int level, std::string heading, std::string subtitle,
-                       const std::vector<Activity>& activities);
-
-// The stage menu's back control `back_name` at the shared back position; its frame 1 action arms
-// it: show the levels menu, hide `level_node`, click, banner "Electrochemistry", connectivity
-// check (and clear quizNum30 on level 3).
-void back_to_levels_menu(ClipBuilder& menu, const std::string& back_name, const std::string& level_node,
-                         bool clears_quiz_num30 = false);
+// A level node `node`: a screen over the menus beneath it (which stay visible), on the level's
+// background; its stage menu `stage` (from the root, inside the node) comes first, then each
+// card's activity node. The stage menu gets the time-up notice when one of its activities has a
+// countdown. The menu's back control shows the levels menu, hides the level node, clicks, sends
+// the banner to "Electrochemistry" and requests a connectivity check.
+ClipDefPtr level_node(const std::string& node, int level, const std::string& stage, const StageMenu& menu);
 
 }  // namespace rq::levels

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "progress/lives.h"
 #include "progress/stored_value.h"
@@ -65,8 +66,9 @@ void restore(Clip& meter) {
 void store_frame(Clip& meter, int f) {
     show_ring(meter, f > 2);
     if (f == 9) {
-        at(meter, "videoads").go_to_and_stop(2);
-        at(meter, "videoads.waittime").play();
+        Ref panel = at(meter, paths::out_of_lives);
+        panel.go_to_and_stop(2);
+        if (panel) below(*panel, "waittime").play();
     }
     write_life(meter, f - 1);
     if (f == 8) request_connectivity_check(meter);
@@ -130,7 +132,7 @@ ClipDefPtr power_clip() {
 }  // namespace
 
 ClipDefPtr health_node() {
-    ClipBuilder b("health", meter_frames);
+    ClipBuilder b(paths::lives_meter, meter_frames);
     b.transparent();
     b.on(1, restore);
     for (int f = 2; f <= meter_frames; ++f) b.on(f, [f](Clip& meter) { store_frame(meter, f); });

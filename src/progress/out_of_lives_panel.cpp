@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "progress/lives.h"
@@ -41,15 +42,21 @@ int clock_frame(int f) {
     return clock_frames - std::min(seconds, clock_top);
 }
 
+// A child of the panel, reached from anywhere.
+Ref panel_child(Clip& from, const char* name) {
+    Ref panel = at(from, paths::out_of_lives);
+    return panel ? below(*panel, name) : Ref();
+}
+
 void set_clock(Clip& from, int countdown_at) {
-    at(from, "videoads.waitclock").go_to_and_stop(clock_frame(countdown_at));
+    panel_child(from, "waitclock").go_to_and_stop(clock_frame(countdown_at));
 }
 
 void watch_video(Clip& control) {
     Ads& ads = *services(control).ads;
     if (ads.video_ready()) {
         ads.show_video();
-        at(control, "videoads.skipvideotime").play();
+        panel_child(control, "skipvideotime").play();
     }
     cache_adverts(control);
 }
@@ -65,8 +72,8 @@ ClipDefPtr video_timer() {
         .rests()
         .on(lives::video_timer_frame,
             [](Clip& t) {
-                at(t, "health").go_to_and_stop(lives::refill_frame);
-                at(t, "videoads").go_to_and_stop(1);
+                at(t, paths::lives_meter).go_to_and_stop(lives::refill_frame);
+                at(t, paths::out_of_lives).go_to_and_stop(1);
             })
         .transparent()
         .build();
@@ -81,8 +88,8 @@ ClipDefPtr countdown() {
         set_clock(t, 1);
     });
     b.on(lives::countdown_frame, [](Clip& t) {
-        at(t, "health").go_to_and_stop(lives::refill_frame);
-        at(t, "videoads").go_to_and_stop(1);
+        at(t, paths::lives_meter).go_to_and_stop(lives::refill_frame);
+        at(t, paths::out_of_lives).go_to_and_stop(1);
         request_connectivity_check(t);
     });
     return b.transparent().build();
@@ -132,7 +139,7 @@ art::Look panel_look() {
 }  // namespace
 
 ClipDefPtr out_of_lives_panel_node() {
-    return ClipBuilder("videoads", 2)
+    return ClipBuilder(paths::out_of_lives, 2)
         .rests()
         .on(2, panel_shown)
         .look(2, 2, panel_look())

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "progress/stored_value.h"
 #include "ui/ui.h"
 
@@ -16,7 +17,10 @@ const std::string kind_prefix = "star record ";
 
 StarRecord make_record(std::string record, std::string property, std::string value_stem,
                        std::string value_tail, std::string button) {
-    StarRecord s{std::move(record), std::move(property), {}, "LevelsElectrochemistry." + std::move(button)};
+    StarRecord s{std::move(record),
+                 std::move(property),
+                 {},
+                 std::string(paths::levels_menu) + "." + std::move(button)};
     for (int k = 0; k < 4; ++k)
         s.values[static_cast<size_t>(k)] = value_stem + std::to_string(k + 1) + value_tail;
     return s;

@@ -22,28 +22,28 @@ void say_frame(Clip& node) {
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
     if (o.check) request_connectivity_check(from);
-    Ref node = at(from, a.node);
+    Ref node = at(from, a.node());
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();
     at(from, paths::feedback).show();
-    at(from, a.menu).hide();
+    at(from, o.over.empty() ? a.menu : o.over).hide();
     if (!o.banner.empty()) banner(from, o.banner);
     if (!o.voice.empty()) play_sound(from, o.voice);
     if (o.click) click(from);
-    if (!o.question_number.empty()) at(from, o.question_number).go_to_and_stop(2);
+    if (!a.question_number.empty()) at(from, a.question_number).go_to_and_stop(2);
     if (node) say_frame(*node);
     if (o.resets_counters) reset_counters(from);
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
-    if (!o.rating_counter.empty() && node) below(*node, o.rating_counter).go_to_and_stop(1);
+    if (!a.rating_counter.empty() && node) below(*node, a.rating_counter).go_to_and_stop(1);
     if (node && !a.countdown.empty())
         if (Ref c = below(*node, a.countdown)) start_countdown(*c);
-    results::note_start(from, a.node);
+    results::note_start(from, a.node());
     if (o.extra) o.extra(from);
 }
 
 void close(Clip& from, const Activity& a, const Closing& how) {
     if (how.check) request_connectivity_check(from);
-    Ref node = at(from, a.node);
+    Ref node = at(from, a.node());
     if (how.to_frame_1) node.go_to_and_stop(1);
     at(from, a.menu).show();
     node.hide();
@@ -52,14 +52,18 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     at(from, paths::feedback).hide();
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
+    if (how.clears_question_number && !a.question_number.empty())
+        at(from, a.question_number).go_to_and_stop(1);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
     // The results card takes this play's stars before the display is cleared.
-    if (!how.results_record.empty()) results::show(from, how.results_record, &how == &a.time_out);
+    if (how.shows_results && !a.star.empty()) results::show(from, a.star_record(), &how == &a.time_out);
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
-    if (node && how.rests_rating_counter) below(*node, a.open.rating_counter).go_to_and_stop(1);
+    if (node && how.rests_rating_counter) below(*node, a.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);
     if (node && !a.countdown.empty())
         if (Ref c = below(*node, a.countdown)) rest_countdown(*c);
+    if (how.shows_time_up)
+        if (Ref n = at(from, a.menu + "." + time_up_name)) show_time_up(*n);
     if (how.extra) how.extra(from);
 }
 
@@ -97,10 +101,11 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
         return;  // the question has moved on: its controls wait for the next one
     }
     const bool moves_on = correct || q->every_answer_moves_on;
-    if (correct && !q->rating_counter.empty()) below(quiz, q->rating_counter).next_frame();
+    const Activity& a = q->activity;
+    if (correct && !a.rating_counter.empty()) below(quiz, a.rating_counter).next_frame();
     if (correct && q->countdown_ticks > 0)
-        if (Ref c = below(quiz, q->activity.countdown)) wind_back(*c, q->wind_back_ticks);
-    if (moves_on) below(quiz, q->activity.delay).play();
+        if (Ref c = below(quiz, a.countdown)) wind_back(*c, q->wind_back_ticks);
+    if (moves_on) below(quiz, a.delay).play();
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
     control.go_to_and_play(correct ? "right" : "wrong");  // the answer itself shows it, where it can
@@ -112,7 +117,7 @@ void enter_question(Clip& quiz, const std::shared_ptr<const QuestionQuiz>& q, in
         quiz.stop();
         below(quiz, q->back_control).arm_tap([q](Clip& c) { close(c, q->activity, q->activity.back); });
     } else {
-        if (!q->question_number.empty()) at(quiz, q->question_number).next_frame();
+        if (!q->activity.question_number.empty()) at(quiz, q->activity.question_number).next_frame();
         say_frame(quiz);
     }
     open_answers(quiz);
@@ -125,25 +130,25 @@ void enter_question(Clip& quiz, const std::shared_ptr<const QuestionQuiz>& q, in
 
 ClipBuilder question_quiz(const QuestionQuiz& def) {
     auto q = std::make_shared<const QuestionQuiz>(def);
+    const Activity& a = q->activity;
     const int end_frame = q->questions + 1;
-    ClipBuilder b(q->name, end_frame);
+    ClipBuilder b(a.name, end_frame);
     // The end frame closes the quiz as it is entered, so the back control may stand on it too.
     b.child(q->back_control, ui::back_button_clip(q->back_control), ui::layout::back.x, ui::layout::back.y);
-    b.child(q->activity.delay,
-            advance_delay(q->activity.delay, q->acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.child(a.delay, advance_delay(a.delay, q->acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
     if (q->countdown_ticks > 0) {
         // Running out costs a life, also at an empty meter (where the step does nothing).
-        b.child(q->activity.countdown, countdown(q->activity.countdown, q->countdown_ticks, [q](Clip& c) {
-                    at(c, "health").next_frame();
+        b.child(a.countdown, countdown(a.countdown, q->countdown_ticks, [q](Clip& c) {
+                    at(c, paths::lives_meter).next_frame();
                     close(c, q->activity, q->activity.time_out);
                 }));
     }
-    if (!q->rating_counter.empty())
-        b.child(q->rating_counter,
-                rating_counter(q->rating_counter, q->questions + 1, q->rating_star_frames, q->star_record));
+    if (!a.rating_counter.empty())
+        b.child(a.rating_counter,
+                rating_counter(a.rating_counter, q->questions + 1, q->rating_star_frames, a.star_record()));
     for (int k = 1; k <= q->questions; ++k) b.on(k, [q, k](Clip& quiz) { enter_question(quiz, q, k); });
-    if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, q->star_record);
+    if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, a.star_record());
     b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
     return b;
 }

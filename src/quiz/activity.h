@@ -1,14 +1,20 @@
 // The activity kit: what every activity does when it opens, answers and closes, written once.
 //
-// An activity is described by a small definition with defaults; what differs between activities
-// is an explicit field. The level writes only its art and what is its own.
+// An activity is described once, as designated initialisers on a definition with defaults: its
+// names, and how it opens and closes. The paths every step needs are built from those names.
+// What differs between activities is an explicit field; a quiz or a puzzle description holds the
+// activity and only what is its own. The level writes only its art.
 //
 //   const kit::Activity quiz{
-//       .node = "level2dataelectrochemistry.elcl2multibqiz",
+//       .level = paths::level2,
+//       .name = "elcl2multibqiz",
 //       .menu = paths::level2_stage,
+//       .card = "elcl2multiplechoice",
+//       .star = "elcl2multiplestar",
 //       .delay = "elcl2mdelay",
-//       .open = {.banner = "level2m", .voice = "Choosethecorrectanswersound", ...},
-//       .back = {.click = true, .banner = "level2", .question_numbers = {paths::question_number_10}},
+//       .question_number = paths::question_number_10,
+//       .open = {.banner = "level2m", .voice = "Choosethecorrectanswersound"},
+//       .back = {.click = true, .banner = "level2", .clears_question_number = true},
 //   };
 //   kit::open(tap_target, quiz);
 #pragma once
@@ -25,48 +31,60 @@ namespace rq::kit {
 
 // Opening an activity, in this order: connectivity check (when `check`); the node to frame 1 when
 // asked (its frame 1 action runs now, so it comes before the displays below are set); show the
-// node; hide the menu; banner; voice prompt; click; question number to question 1; counters to
-// 00; star display to no stars; rating counter to frame 1; the countdown started; then `extra`.
+// node; hide the menu (or `over`); banner; voice prompt; click; the question number to question
+// 1; counters to 00; star display to no stars; rating counter to frame 1; the countdown started;
+// then `extra`.
 struct Opening {
-    bool check = true;              // a connectivity check first
-    std::string banner{};           // title banner label; empty keeps it
-    std::string voice{};            // soundquiz node of the voice prompt; empty for none
-    std::string question_number{};  // display sent to frame 2 (question 1); empty for none
-    bool to_frame_1 = false;        // go to frame 1 (re-entering frame 1 starts it fresh)
+    bool check = true;        // a connectivity check first
+    std::string over{};       // the node it opens over, hidden as it opens; empty for its menu
+    std::string banner{};     // title banner label; empty keeps it
+    std::string voice{};      // soundquiz node of the voice prompt; empty for none
+    bool to_frame_1 = false;  // go to frame 1 (re-entering frame 1 starts it fresh)
     bool click = false;
     bool resets_counters = false;  // level 1 starts both counters at 00
     bool resets_stars = true;      // star display to no stars
-    std::string rating_counter{};  // below the node, sent to frame 1; empty for none
     Action extra{};
 };
 
 // Closing by back, by end or by a time-out, in this order: connectivity check (when `check`); the
 // node to frame 1 and stopped (when `to_frame_1`); show the menu; hide the node; click; banner;
-// question numbers to frame 1; the results card (when `results_record` names the star record),
-// with this play's stars; star display to no stars (when `clears_stars`); rating counter to frame
-// 1 (when `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance
-// cannot move the closed activity on; the countdown at rest; then `extra`.
+// question numbers to frame 1; the results card (when `shows_results`), with this play's stars;
+// star display to no stars (when `clears_stars`); rating counter to frame 1 (when
+// `rests_rating_counter`); the advance delay to frame 1, stopped, so a pending advance cannot
+// move the closed activity on; the countdown at rest; the time-up notice (when `shows_time_up`);
+// then `extra`.
 struct Closing {
     bool check = true;
     bool to_frame_1 = true;
     bool click = false;
-    std::string banner{};  // empty keeps the banner
-    std::vector<std::string> question_numbers{};
+    std::string banner{};                         // empty keeps the banner
+    bool clears_question_number = false;          // the activity's own display to frame 1
+    std::vector<std::string> question_numbers{};  // more displays to frame 1
+    bool shows_results = false;                   // the results card, with the star record's best
     bool clears_stars = false;
     bool rests_rating_counter = false;
-    std::string results_record{};  // show the results card with this star record's best; empty: none
+    bool shows_time_up = false;  // the menu's time-up notice says why the activity closed
     Action extra{};
 };
 
 struct Activity {
-    std::string node{};       // the activity's node, from the root
-    std::string menu{};       // its stage menu, from the root
-    std::string delay{};      // its advance delay, below the node; empty for none
-    std::string countdown{};  // its countdown, below the node; empty for none
+    std::string level{};            // the level node it stands in, from the root
+    std::string name{};             // instance name of its node, inside the level node
+    std::string menu{};             // its stage menu, from the root
+    std::string card{};             // instance name of its card on the menu; empty for none
+    std::string star{};             // instance name of the star record on that card; empty for none
+    std::string delay{};            // its advance delay, below the node; empty for none
+    std::string countdown{};        // its countdown, below the node; empty for none
+    std::string question_number{};  // the display of its question number; empty for none
+    std::string rating_counter{};   // below the node, stepped towards its stars; empty for none
     Opening open{};
     Closing back{};
     Closing end{};
     Closing time_out{};  // the countdown ran out (the life it costs is the countdown's own)
+
+    std::string node() const { return level + "." + name; }  // from the root
+    // The star record, from the root; empty for none.
+    std::string star_record() const { return star.empty() ? std::string() : menu + "." + card + "." + star; }
 };
 
 void open(Clip& from, const Activity& a);
@@ -93,20 +111,16 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 // "correct", "wrong" and "wrong2" that stand on that frame; the frame after the last question is
 // the end frame, which closes the quiz.
 struct QuestionQuiz {
-    Activity activity{};
-    std::string name{};  // instance name of the node
+    Activity activity{};  // its node's name, question number, rating counter and star record
     int questions = 10;
     std::string back_control{};          // instance name; stands on every frame, armed on frame 1
-    std::string question_number{};       // display stepped on entering questions 2 and on
     int acting_frame = 24;               // the advance delay steps the quiz on entering this frame
     bool every_answer_moves_on = false;  // a wrong answer also moves on (true-or-false)
     bool answers_click = false;          // every answer tap plays the click sound
-    // Stars: either a rating counter stepped by each correct answer and awarding at its frames,
-    // or star frames of the quiz node itself.
-    std::string rating_counter{};
+    // Stars: either the activity's rating counter, stepped by each correct answer and awarding at
+    // its frames, or star frames of the quiz node itself.
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
-    std::string star_record{};                  // path from the root
     // A countdown against the whole quiz, named by activity.countdown: its length and what each
     // correct answer gives back, in ticks. Running out costs a life and closes by
     // activity.time_out. 0 for none.

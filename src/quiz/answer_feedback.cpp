@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -60,15 +61,15 @@ ClipDefPtr feedback(std::string kind, bool correct, Action act) {
 
 ClipDefPtr answer_feedback_node() {
     auto correct = feedback("correctanswer", true, [](Clip& c) {
-        at(c, "answerNum.answerNumCorrect.answerNumCorrect1").next_frame();
-        at(c, "congratulationsb").play();
+        at(c, paths::correct_units).next_frame();
+        at(c, paths::correct_run).play();
     });
     auto wrong = feedback("wronganswer", false, [](Clip& c) {
-        at(c, "health").next_frame();
-        at(c, "answerNum.answerNumWrong.answerNumWrong1").next_frame();
-        at(c, "congratulationsb").go_to_and_stop(1);
+        at(c, paths::lives_meter).next_frame();
+        at(c, paths::wrong_units).next_frame();
+        at(c, paths::correct_run).go_to_and_stop(1);
     });
-    return ClipBuilder("answerRorW")
+    return ClipBuilder(paths::feedback)
         .transparent()
         .child("correctanswer", correct)
         .child("wronganswer", wrong)

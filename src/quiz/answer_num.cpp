@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -46,7 +47,7 @@ ClipDefPtr tens_digit(const std::string& name) {
 }
 
 ClipDefPtr counter(const std::string& name, const std::string& stem, bool correct) {
-    const std::string path = "answerNum." + name + "." + stem;
+    const std::string path = std::string(paths::counters) + "." + name + "." + stem;
     art::Look pill = ui::card({0, 0, pill_w, 50}, ui::palette::card, 25);
     pill = ui::join(pill,
                     ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
@@ -66,7 +67,7 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
 
 ClipDefPtr answer_num_node() {
     const ui::Rect r = ui::layout::counters;
-    return ClipBuilder("answerNum")
+    return ClipBuilder(paths::counters)
         .transparent()
         .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
         .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + pill_w + pill_gap,

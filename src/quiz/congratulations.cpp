@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -46,7 +47,7 @@ art::Look celebration(bool life_back) {
 }  // namespace
 
 ClipDefPtr congratulations_node() {
-    ClipBuilder b("congratulationsb", last_frame);
+    ClipBuilder b(paths::correct_run, last_frame);
     b.transparent().pivot(ui::layout::notice_strip.cx(), ui::layout::notice_strip.cy());
     for (int f = 1; f <= 5; ++f) {
         b.on(f, [](Clip& run) { run.stop(); });
@@ -54,7 +55,7 @@ ClipDefPtr congratulations_node() {
     }
     b.on(6, [](Clip& run) { play_sound(run, "congratulations"); });
     b.on(31, [](Clip& run) {
-        at(run, "health").prev_frame();
+        at(run, paths::lives_meter).prev_frame();
         request_connectivity_check(run);
     });
     b.look(6, 30, celebration(false));

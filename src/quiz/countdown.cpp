@@ -172,7 +172,7 @@ constexpr ui::Rect notice_box{390, 601, 500, 50};  // under a stage menu's cards
 
 }  // namespace
 
-ClipDefPtr time_up_notice(std::string kind) {
+ClipDefPtr time_up_notice() {
     art::Look l;
     art::Item pill = ui::rect_item(notice_box, ui::palette::card, notice_box.h / 2);
     pill.stroke = art::Paint::solid(ui::palette::wrong);
@@ -182,7 +182,7 @@ ClipDefPtr time_up_notice(std::string kind) {
     l.items.push_back(decor(ui::text_item({notice_box.x + 66, notice_box.y, notice_box.w - 86, notice_box.h},
                                           "Time's up! The clock cost a life.", 26, 700, ui::palette::ink,
                                           art::Align::Left)));
-    return ClipBuilder(std::move(kind), notice_frames)
+    return ClipBuilder(time_up_name, notice_frames)
         .rests()
         .hidden()
         .transparent()

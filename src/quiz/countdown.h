@@ -33,8 +33,10 @@ void wind_back(Clip& countdown, int ticks);
 // Whole seconds left, rounded up, on `frame` of a countdown of `ticks`.
 int seconds_left(int ticks, int frame);
 
-// The time-up notice: hidden at rest; `show_time_up` shows it for a few seconds.
-ClipDefPtr time_up_notice(std::string kind);
+// The time-up notice, named so on a stage menu: hidden at rest; `show_time_up` shows it for a
+// few seconds.
+inline constexpr const char* time_up_name = "timeupnotice";
+ClipDefPtr time_up_notice();
 void show_time_up(Clip& notice);
 
 }  // namespace rq::kit

@@ -1,6 +1,7 @@
 #include "quiz/pieces.h"
 
 #include "game/nav.h"
+#include "game/paths.h"
 
 namespace rq {
 
@@ -26,22 +27,15 @@ ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_
 }
 
 void award_star(Clip& from, std::string_view star_record_path, int j) {
-    at(from, "quiznumstar.quizstar").next_frame();
+    at(from, paths::star_display).next_frame();
     Ref record = at(from, star_record_path);
     if (record.frame() == j) record.next_frame();
 }
 
 void reset_counters(Clip& from) {
     for (const char* digit :
-         {"answerNum.answerNumCorrect.answerNumCorrect1", "answerNum.answerNumCorrect.answerNumCorrect2",
-          "answerNum.answerNumWrong.answerNumWrong1", "answerNum.answerNumWrong.answerNumWrong2"})
+         {paths::correct_units, paths::correct_tens, paths::wrong_units, paths::wrong_tens})
         at(from, digit).go_to_and_stop(1);
-}
-
-void clear_question_numbers(Clip& from) {
-    for (const char* display :
-         {"quiznumstar.quizNum10", "quiznumstar.quizNum15", "quiznumstar.quizNum20", "quiznumstar.quizNum30"})
-        at(from, display).go_to_and_stop(1);
 }
 
 }  // namespace rq

@@ -24,7 +24,5 @@ void award_star(Clip& from, std::string_view star_record_path, int j);
 
 // Send the four counter digits to frame 1 (both counters at 00).
 void reset_counters(Clip& from);
-// Send every question-number display to frame 1.
-void clear_question_numbers(Clip& from);
 
 }  // namespace rq

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -43,7 +44,7 @@ ClipDefPtr star_display() {
 }  // namespace
 
 ClipDefPtr quiz_num_star_node() {
-    return ClipBuilder("quiznumstar")
+    return ClipBuilder(paths::quiz_num_star)
         .transparent()
         .child("quizNum10", number_display("quizNum10", 10))
         .child("quizNum15", number_display("quizNum15", 15))

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "game/paths.h"
 #include "runtime/stage.h"
 
 namespace rq::results {
 
-inline constexpr const char* path = "banartext.results";
+inline constexpr const char* path = paths::results_card;
 
 // A child of the banner, named "results". `titles` are the banner's titles by frame: the card
 // names the activity as the banner did while it was open.

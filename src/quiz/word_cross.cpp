@@ -104,7 +104,7 @@ void hit(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) {
     below(puzzle, w->activity.delay).play();
     at(puzzle, paths::correct_feedback).play();
     below(puzzle, grid_word_name(k)).go_to_and_stop(2);
-    if (!w->rating_counter.empty()) below(puzzle, w->rating_counter).next_frame();
+    if (!w->activity.rating_counter.empty()) below(puzzle, w->activity.rating_counter).next_frame();
     if (w->on_hit) w->on_hit(puzzle, k);
 }
 
@@ -115,8 +115,8 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
         // Word 1 stays on frame 1 through a close from there: every opening starts it over.
         below(puzzle, grid_word_name(1)).go_to_and_stop(1);
         if (Ref piece = below(puzzle, w->piece(1))) reset_piece(*piece);
-    } else if (!w->question_number.empty()) {
-        at(puzzle, w->question_number).next_frame();
+    } else if (w->counts_words && !w->activity.question_number.empty()) {
+        at(puzzle, w->activity.question_number).next_frame();
     }
     if (k == 2 && !w->skip_control.empty())
         below(puzzle, w->skip_control).arm_tap([](Clip& skip) {
@@ -125,7 +125,7 @@ void enter_word(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k) 
         });
     open_answers(puzzle);
     if (Ref piece = below(puzzle, w->piece(k)))
-        arm_drag(*piece, {.target = w->activity.node + "." + w->place(k),
+        arm_drag(*piece, {.target = w->activity.node() + "." + w->place(k),
                           .on_hit = [w, k](Clip& p) { hit(*p.parent(), w, k); },
                           .on_miss = [](Clip& p) { play_sound(p, "wrongsound"); }});
     if (w->on_enter) w->on_enter(puzzle, k);
@@ -191,7 +191,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     const int words = static_cast<int>(bank.words.size());
     const int end_frame = words + 1;
 
-    ClipBuilder b(w->name, end_frame);
+    const Activity& a = w->activity;
+    ClipBuilder b(a.name, end_frame);
     b.modal();  // a screen over the stage menu it was opened from
     b.look(1, end_frame,
            std::make_shared<const art::Look>(ui::join(ui::background(w->level), grid_look(bank, lay))));
@@ -218,12 +219,11 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                     .build(),
                 place.x, place.y, FrameSet(k));
     }
-    b.child(w->activity.delay,
-            advance_delay(w->activity.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.child(a.delay, advance_delay(a.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
-    if (!w->rating_counter.empty())
-        b.child(w->rating_counter,
-                rating_counter(w->rating_counter, words + 1, w->rating_star_frames, w->star_record));
+    if (!a.rating_counter.empty())
+        b.child(a.rating_counter,
+                rating_counter(a.rating_counter, words + 1, w->rating_star_frames, a.star_record()));
     if (w->add_children) w->add_children(b);
     if (!w->skip_control.empty())
         b.child(w->skip_control,

@@ -7,7 +7,7 @@
 // where it was released and cannot be dragged again. A miss puts the piece back at its start with
 // the wrong-choice sound. The frame after the last word closes the puzzle, or is where it rests.
 //
-//   ClipDefPtr puzzle = kit::word_cross_puzzle({.activity = ..., .name = "wordcrosselcl5",
+//   ClipDefPtr puzzle = kit::word_cross_puzzle({.activity = word_cross_activity(),
 //       .bank = &content::word_cross_bank("level5_word_cross"), .piece = ..., .place = ...}).build();
 #pragma once
 
@@ -22,18 +22,15 @@
 namespace rq::kit {
 
 struct WordCross {
-    Activity activity{};
-    std::string name{};                        // instance name of the puzzle node
+    Activity activity{};  // its node's name, question number, rating counter and star record
     const content::WordCross* bank = nullptr;  // the words, in the order they are offered
     int level = 0;                             // accent colour
     std::string back_control{};                // on every frame, armed on frame 1
     std::function<std::string(int)> piece{};   // instance name of word k's piece (k from 1)
     std::function<std::string(int)> place{};   // instance name of word k's place
-    bool end_closes = true;         // the frame after the last word closes the puzzle; else it rests there
-    std::string question_number{};  // display stepped on entering words 2 and on; empty for none
-    std::string rating_counter{};   // below the node, stepped by each hit; empty for none
-    std::array<int, 3> rating_star_frames{};
-    std::string star_record{};  // path from the root
+    bool end_closes = true;    // the frame after the last word closes the puzzle; else it rests there
+    bool counts_words = true;  // the question number steps on entering words 2 and on
+    std::array<int, 3> rating_star_frames{};  // of the activity's rating counter, stepped by each hit
     // On words 2 and on: the next word at once, unless a hit is already moving on; empty for none.
     std::string skip_control{};
     std::function<void(ClipBuilder&)> add_children{};        // the level's own children, under the words

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "quiz/results.h"
 #include "runtime/scene.h"
@@ -43,7 +44,7 @@ constexpr Title titles[] = {
 
 ClipDefPtr banner_node() {
     constexpr int count = static_cast<int>(std::size(titles));
-    ClipBuilder b("banartext", count);
+    ClipBuilder b(paths::banner, count);
     b.rests().transparent();
     const ui::Rect r = ui::layout::title;
     for (int f = 1; f <= count; ++f) {

@@ -1,7 +1,9 @@
 #include "shell/game.h"
 
+#include "ads/house_ads.h"
 #include "game/keyboard.h"
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 
 namespace rq {
@@ -27,16 +29,36 @@ void Game::tick() {
     m_stage->tick();
 }
 
+bool Game::pointer_down(float x, float y) {
+    if (m_cover && m_cover->press()) return false;
+    m_pointer_held = true;
+    m_stage->pointer_down(x, y);
+    return true;
+}
+
+bool Game::pointer_move(float x, float y) {
+    if (m_cover && !m_pointer_held && m_cover->motion()) return false;
+    m_stage->pointer_move(x, y);
+    return true;
+}
+
+bool Game::pointer_up(float x, float y) {
+    if (m_cover && (m_cover->release() || !m_pointer_held)) return false;
+    m_pointer_held = false;
+    m_stage->pointer_up(x, y);
+    return true;
+}
+
 void Game::deactivate() {
     if (!m_lifecycle.activation_handlers) return;
-    at(m_stage->root(), "soundbackground.soundown").stop();
-    at(m_stage->root(), "soundbackground.soundup").stop();
+    at(m_stage->root(), paths::music_lowered).stop();
+    at(m_stage->root(), paths::music_normal).stop();
 }
 
 void Game::activate() {
     if (!m_lifecycle.activation_handlers) return;
-    at(m_stage->root(), "soundbackground.soundown").play();
-    at(m_stage->root(), "soundbackground.soundup").play();
+    at(m_stage->root(), paths::music_lowered).play();
+    at(m_stage->root(), paths::music_normal).play();
 }
 
 void Game::key_down(Key key) {

@@ -8,6 +8,8 @@
 
 namespace rq {
 
+class HouseAds;
+
 // Keys the game knows. Tab, ShiftTab and Enter (Space too) play the game when the keyboard option
 // is on (game/keyboard.h); otherwise they do nothing.
 enum class Key { Back, Tab, ShiftTab, Enter, Other };
@@ -28,15 +30,25 @@ public:
     void activate();
     void key_down(Key key);
 
-    // Pointer, in design coordinates.
-    void pointer_down(float x, float y) { m_stage->pointer_down(x, y); }
-    void pointer_move(float x, float y) { m_stage->pointer_move(x, y); }
-    void pointer_up(float x, float y) { m_stage->pointer_up(x, y); }
+    // The house ads a front end draws over the game: while one of their cards is up it takes every
+    // press that begins, to its release, and the game gets none of it; a press the game already
+    // had stays the game's, and a release without its press (it began outside the window) is
+    // dropped. Without them every pointer event goes to the stage. They must outlive the game.
+    void cover_with(HouseAds& ads) { m_cover = &ads; }
+
+    // Pointer, in design coordinates; true when the game took the event.
+    bool pointer_down(float x, float y);
+    bool pointer_move(float x, float y);
+    bool pointer_up(float x, float y);
+    // A press the game took is held, until its release.
+    bool pointer_held() const { return m_pointer_held; }
 
 private:
     Services m_services;
     Lifecycle m_lifecycle;
     std::unique_ptr<Stage> m_stage;
+    HouseAds* m_cover = nullptr;
+    bool m_pointer_held = false;
 };
 
 }  // namespace rq

@@ -10,6 +10,7 @@
 
 #include "content/content.h"
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "shell/shell_art.h"
@@ -299,7 +300,7 @@ Look skip_look() {
 }  // namespace
 
 ClipDefPtr physical_chemistry_intro_node() {
-    ClipBuilder b("PhysicalChemistryintro", intro_frames);
+    ClipBuilder b(paths::physical_intro, intro_frames);
     // While it plays, the intro covers the screen; fading out it lets the opening menu through.
     b.look(first_scene_frame, menu_frame, ui::background(0));
     b.look(menu_frame + 1, intro_frames, ui::decor(ui::background(0)));
@@ -341,7 +342,7 @@ ClipDefPtr physical_chemistry_intro_node() {
     });
     b.on(first_scene_frame, [](Clip& intro) {
         below(intro, "skipintro").arm_tap([](Clip& c) {
-            at(c, "PhysicalChemistryintro").go_to_and_play(skip_target);
+            at(c, paths::physical_intro).go_to_and_play(skip_target);
             click(c);
             request_connectivity_check(c);
         });
@@ -350,7 +351,7 @@ ClipDefPtr physical_chemistry_intro_node() {
     b.on(music_back_frame, music_normal);
     b.on(menu_frame, [](Clip& intro) {
         music_lowered(intro);
-        at(intro, "Chemistrybarnch.Physicalchemistryb").play();
+        at(intro, paths::physical_menu).play();
     });
     return b.build();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 #include "shell/shell_art.h"
@@ -21,8 +22,7 @@ using art::Item;
 using art::Look;
 using art::Rect;
 
-const char* const menu_path = "LevelsElectrochemistry";
-const char* const lock_path = "LevelsElectrochemistry.levellock";
+constexpr const char* lock_name = "levellock";
 
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
 constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
@@ -85,7 +85,7 @@ ClipDefPtr level_tile(const Tile& t) {
     for (int f = 1; f <= t.records + 1; ++f) b.look(f, f, tile_look(t.level, t.topic, t.records, f - 1));
     b.area({0, 0, tile_w, row1_h}).spoken(tile_name(t.level, t.topic));
     if (std::string(t.node) == "ElectrochemistryLeve1e")
-        b.on(3, [](Clip& button) { at(button, lock_path).next_frame(); });
+        b.on(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
 
@@ -101,7 +101,7 @@ ClipDefPtr later_button(int number) {
     // The tenth steps the lock overlay on entering frame 4, like the first does at frame 3.
     ClipBuilder b = level_button(node.c_str(), number == 10 ? 4 : 1);
     b.look(later_tile(number)).area({0, 0, tile_w, row2_h});
-    if (number == 10) b.on(4, [](Clip& button) { at(button, lock_path).next_frame(); });
+    if (number == 10) b.on(4, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
 
@@ -170,7 +170,7 @@ ClipDefPtr coming_soon_cover() {
 
 ClipDefPtr lock_overlay() {
     // Frame 1 covers levels 3 to 5 and the buttons not built yet; from frame 2 only the latter.
-    return ClipBuilder("levellock", lock_frames)
+    return ClipBuilder(lock_name, lock_frames)
         .rests()
         .transparent()
         .child("locked", locked_levels_cover(), tile_x(2), row1_y, FrameSet(1))
@@ -189,42 +189,36 @@ void open_level(Clip& c, const char* level_node, const char* label) {
 
 void arm_controls(Clip& menu) {
     below(menu, "backbut2").arm_tap([](Clip& c) {
-        at(c, menu_path).hide();
+        at(c, paths::levels_menu).hide();
         click(c);
-        at(c, "Chemistrybarnch.Physicalchemistryb").go_to_and_play(2);
+        at(c, paths::physical_menu).go_to_and_play(2);
         request_connectivity_check(c);
         banner(c, "Physicalchemistry");
     });
     below(menu, "level1entry").arm_tap([](Clip& c) {
-        at(c, "levelsdataelectrochemistry").show();
-        at(c, menu_path).hide();
+        at(c, paths::level1).show();
+        at(c, paths::levels_menu).hide();
         banner(c, "level1");
         click(c);
         request_connectivity_check(c);
     });
     below(menu, "ElectrochemistryLeve1e").arm_tap([](Clip& c) {
         banner(c, "level2");
-        at(c, "level2dataelectrochemistry").show();
-        at(c, menu_path).hide();
+        at(c, paths::level2).show();
+        at(c, paths::levels_menu).hide();
         click(c);
         request_connectivity_check(c);
     });
-    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) {
-        open_level(c, "level3dataelectrochemistry", "level3");
-    });
-    below(menu, "ElectrochemistryLeve3e").arm_tap([](Clip& c) { at(c, "RateUs").show(); });
-    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) {
-        open_level(c, "level4dataelectrochemistry", "level4");
-    });
-    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) {
-        open_level(c, "level5dataelectrochemistry", "level5");
-    });
+    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) { open_level(c, paths::level3, "level3"); });
+    below(menu, "ElectrochemistryLeve3e").arm_tap([](Clip& c) { at(c, paths::rate_panel).show(); });
+    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) { open_level(c, paths::level4, "level4"); });
+    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) { open_level(c, paths::level5, "level5"); });
 }
 
 }  // namespace
 
 ClipDefPtr levels_menu_node() {
-    ClipBuilder b("LevelsElectrochemistry");
+    ClipBuilder b(paths::levels_menu);
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
     screen.items.push_back(ui::decor(
@@ -241,7 +235,7 @@ ClipDefPtr levels_menu_node() {
     add_tile(level_tiles[3]);
     for (int n = 6; n <= 10; ++n)
         b.child("ElectrochemistryLeve" + std::to_string(n) + "e", later_button(n), tile_x(n - 6), row2_y);
-    b.child("levellock", lock_overlay());
+    b.child(lock_name, lock_overlay());
     b.child("backbut2", ui::back_button_clip("backbut2"), ui::layout::back.x, ui::layout::back.y);
     b.on(1, [](Clip& menu) {
         menu.stop();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
@@ -43,10 +44,7 @@ constexpr int card_stagger = 4;  // 1/6 s at 24 Hz between one card and the next
 constexpr float icon_cy = 600, icon_r = 34;
 constexpr float music_cx = 156, social_cx = 246, share_cx = 336, exit_cx = 470, options_cx = 560;
 
-const char* const intro_path = "PhysicalChemistryintro";
-const char* const menu_path = "Chemistrybarnch";
-const char* const branches_path = "Chemistrybarnch.Chemistrybranchesb";
-const char* const physical_menu_path = "Chemistrybarnch.Physicalchemistryb";
+constexpr const char* branches_path = "Chemistrybarnch.Chemistrybranchesb";
 
 // [SECTION] Pictograms of the branches
 
@@ -133,7 +131,7 @@ ClipDefPtr physical_entry() {
     // A tappable label: it answers from the moment it is shown with the list.
     b.on(1, [](Clip& entry) {
         entry.arm_tap([](Clip& c) {
-            at(c, intro_path).play();
+            at(c, paths::physical_intro).play();
             banner(c, "Physicalchemistry");
             at(c, branches_path).go_to_and_stop(branches_left_frame);
             click(c);
@@ -191,13 +189,13 @@ ClipDefPtr music_switch() {
     b.on(1, [](Clip& sw) {
         below(sw, "musicoff").hide();
         below(sw, "musicoff").arm_tap([](Clip& off) {
-            at(off, "soundbackground.soundstop").go_to_and_stop(1);
+            at(off, paths::music_muter).go_to_and_stop(1);
             off.hide();
-            at(off, "soundbackground.soundup").play();
+            at(off, paths::music_normal).play();
             below(*off.parent(), "musicon").show();
         });
         below(sw, "musicon").arm_tap([](Clip& on) {
-            at(on, "soundbackground.soundstop").play();
+            at(on, paths::music_muter).play();
             on.hide();
             below(*on.parent(), "musicoff").show();
         });
@@ -292,9 +290,9 @@ ClipDefPtr topic_control(const Topic& t, int index) {
         b.then(1, [](Clip& entry) {
             entry.arm_tap([](Clip& c) {
                 banner(c, "Electrochemistry");
-                at(c, "LevelsElectrochemistry").show();
+                at(c, paths::levels_menu).show();
                 click(c);
-                at(c, physical_menu_path).go_to_and_stop(1);
+                at(c, paths::physical_menu).go_to_and_stop(1);
             });
         });
     return b.build();
@@ -325,7 +323,7 @@ ClipDefPtr physical_chemistry_menu() {
         m.stop();
         below(m, "Backbu1").arm_tap([](Clip& c) {
             at(c, branches_path).go_to_and_play(1);
-            at(c, physical_menu_path).go_to_and_stop(1);
+            at(c, paths::physical_menu).go_to_and_stop(1);
             banner(c, "Chemistrybranches");
             click(c);
         });
@@ -336,7 +334,7 @@ ClipDefPtr physical_chemistry_menu() {
 }  // namespace
 
 ClipDefPtr main_menu_node() {
-    ClipBuilder b("Chemistrybarnch", menu_frames);
+    ClipBuilder b(paths::main_menu, menu_frames);
     b.look(ui::background(0));
     b.child("hero", hero());
     b.child("Chemistrybranchesb", branches_control(), list_x, header_y);
@@ -378,7 +376,7 @@ ClipDefPtr main_menu_node() {
 
     b.on(1, [](Clip& menu) {
         below(menu, "Chemistrybranchesb").arm_tap([](Clip& c) {
-            at(c, menu_path).go_to_and_play(list_frame);
+            at(c, paths::main_menu).go_to_and_play(list_frame);
             banner(c, "Chemistrybranches");
             click(c);
         });

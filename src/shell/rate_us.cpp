@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
@@ -40,7 +41,7 @@ ClipDefPtr rate_us_node() {
                      .area(ui::touch_area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r}))
                      .spoken("Close")
                      .build();
-    return ClipBuilder("RateUs")
+    return ClipBuilder(paths::rate_panel)
         .look(panel_look())
         .area(card_box)
         .modal()  // over the rate button on purpose: the card is what that button shows
@@ -51,9 +52,9 @@ ClipDefPtr rate_us_node() {
                 panel.hide();
                 below(panel, "ratebutton").arm_tap([](Clip& c) {
                     services(c).links->open_browser(std::string(settings::store_listing));
-                    at(c, "RateUs").hide();
+                    at(c, paths::rate_panel).hide();
                 });
-                below(panel, "closebutton").arm_tap([](Clip& c) { at(c, "RateUs").hide(); });
+                below(panel, "closebutton").arm_tap([](Clip& c) { at(c, paths::rate_panel).hide(); });
             })
         .build();
 }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "runtime/scene.h"
@@ -25,8 +26,7 @@ void start_up(Clip& root) {
     s.device->fit_stage(s.a11y.stretch ? StageFit::Stretch : StageFit::Uniform);
     s.lifecycle->key_handler = true;
     for (const char* node :
-         {"LevelsElectrochemistry", "levelsdataelectrochemistry", "level2dataelectrochemistry",
-          "level3dataelectrochemistry", "level4dataelectrochemistry", "level5dataelectrochemistry"})
+         {paths::levels_menu, paths::level1, paths::level2, paths::level3, paths::level4, paths::level5})
         at(root, node).hide();
 }
 
@@ -35,27 +35,27 @@ void start_up(Clip& root) {
 // Bottom to top: the screens, then the heads-up display, then panels that sit over everything.
 ClipDefPtr root_scene() {
     return ClipBuilder("root")
-        .child("Chemistrybarnch", main_menu_node())
-        .child("LevelsElectrochemistry", levels_menu_node())
-        .child("levelsdataelectrochemistry", level1_node())
-        .child("level2dataelectrochemistry", level2_node())
-        .child("level3dataelectrochemistry", level3_node())
-        .child("level4dataelectrochemistry", level4_node())
-        .child("level5dataelectrochemistry", level5_node())
-        .child("PhysicalChemistryintro", physical_chemistry_intro_node())
-        .child("ElectroChemistryintro", electrochemistry_intro_copy_node())
-        .child("RateUs", rate_us_node())
-        .child("banartext", banner_node())
-        .child("quiznumstar", quiz_num_star_node())
-        .child("answerNum", answer_num_node())
-        .child("answerRorW", answer_feedback_node())
-        .child("congratulationsb", congratulations_node())
-        .child("health", health_node())
-        .child("adsn", promo_panel_node())
-        .child("internetconnction", connectivity_node())
-        .child("videoads", out_of_lives_panel_node())
-        .child("soundbackground", sound_background_node())
-        .child("soundquiz", sound_quiz_node())
+        .child(paths::main_menu, main_menu_node())
+        .child(paths::levels_menu, levels_menu_node())
+        .child(paths::level1, level1_node())
+        .child(paths::level2, level2_node())
+        .child(paths::level3, level3_node())
+        .child(paths::level4, level4_node())
+        .child(paths::level5, level5_node())
+        .child(paths::physical_intro, physical_chemistry_intro_node())
+        .child(paths::electro_intro_copy, electrochemistry_intro_copy_node())
+        .child(paths::rate_panel, rate_us_node())
+        .child(paths::banner, banner_node())
+        .child(paths::quiz_num_star, quiz_num_star_node())
+        .child(paths::counters, answer_num_node())
+        .child(paths::feedback, answer_feedback_node())
+        .child(paths::correct_run, congratulations_node())
+        .child(paths::lives_meter, health_node())
+        .child(paths::promo_panel, promo_panel_node())
+        .child(paths::connectivity, connectivity_node())
+        .child(paths::out_of_lives, out_of_lives_panel_node())
+        .child(paths::music, sound_background_node())
+        .child(paths::sounds, sound_quiz_node())
         .on(1, start_up)
         .build();
 }

@@ -7,14 +7,13 @@
 
 #include "game/assets.h"
 #include "game/nav.h"
+#include "game/paths.h"
 #include "game/root_nodes.h"
 #include "runtime/scene.h"
 
 namespace rq {
 
 namespace {
-
-const char* const normal_track = "soundbackground.soundup";  // the muter stops it alone
 
 // Length of a sound in ticks, as its asset reports it; a fair guess when there is no such asset.
 int sound_length(const char* name) {
@@ -58,12 +57,12 @@ ClipDefPtr sound_background_node() {
     // every second tick.
     ClipBuilder muter("soundstop", 11);
     muter.rests().transparent();
-    for (int f : {3, 5, 7, 9}) muter.on(f, [](Clip& m) { at(m, normal_track).stop(); });
+    for (int f : {3, 5, 7, 9}) muter.on(f, [](Clip& m) { at(m, paths::music_normal).stop(); });
     muter.on(11, [](Clip& m) {
         m.go_to_and_play(2);
-        at(m, normal_track).stop();
+        at(m, paths::music_normal).stop();
     });
-    return ClipBuilder("soundbackground")
+    return ClipBuilder(paths::music)
         .child("soundup", music_track("soundup", "music"))
         .child("soundown", music_track("soundown", "music-low"))
         .child("soundstop", muter.build())
@@ -77,7 +76,7 @@ ClipDefPtr sound_quiz_node() {
     correct.on(2, [](Clip& s) { announce_answer(s, true); });
     ClipBuilder wrong = sound_node("wrongsound", "wrong", 1, wrong_run_end_frame + 3);
     wrong.on(2, [](Clip& s) { announce_answer(s, false); });
-    wrong.on(wrong_run_end_frame, [](Clip& s) { at(s, "congratulationsb").go_to_and_stop(1); });
+    wrong.on(wrong_run_end_frame, [](Clip& s) { at(s, paths::correct_run).go_to_and_stop(1); });
 
     // The music is lowered exactly while the prompt speaks: from frame 2 to the wrap.
     ClipBuilder choose = sound_node("Choosethecorrectanswersound", "voice-choose", 2);
@@ -87,7 +86,7 @@ ClipDefPtr sound_quiz_node() {
     });
     choose.on(2, [](Clip& s) { music_lowered(s); });
 
-    return ClipBuilder("soundquiz")
+    return ClipBuilder(paths::sounds)
         .child("clickbuttonsoundd", sound_node("clickbuttonsoundd", "click").build())
         .child("correctsound", correct.build())
         .child("wrongsound", wrong.build())

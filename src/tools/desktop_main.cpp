@@ -128,6 +128,348 @@ void trace_first_frame(Clock::time_point started) {
                  static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
+// The window on a display, and what draws into it. Empty when there is none, after saying why.
+struct Display {
+    SDL_Window* window = nullptr;
+    std::optional<rq::Screen> screen;
+
+    ~Display() {
+        screen.reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+std::unique_ptr<Display> open_display() {
+    // Touch gives finger events; the mouse events SDL would also make from them are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Frames are drawn by cairo on the CPU and only when something changed, so the plain window
+    // framebuffer (shared memory on X11) is all it takes; an OpenGL stack would add a hundred
+    // milliseconds of start-up and tens of megabytes. The environment can still choose otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Only drivers that put a window on a screen: without one SDL would fall back to drawing
+    // offscreen, and the program would run where nobody sees it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "redoxquest: no display found (%s). Run it on a desktop session, or under Xvfb: "
+                     "xvfb-run -a build/release/redoxquest\n",
+                     SDL_GetError());
+        return nullptr;
+    }
+    auto display = std::make_unique<Display>();
+    display->window =
+        SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
+                         window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (display->window) display->screen.emplace(display->window);
+    if (!display->window || !display->screen->error().empty()) {
+        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n",
+                     display->window ? display->screen->error().c_str() : SDL_GetError());
+        return nullptr;
+    }
+    return display;
+}
+
+// The platform the game runs on; it outlives the game.
+struct Platform {
+    rq::StderrLog log;
+    std::unique_ptr<rq::SqliteStore> store;
+    rq::LinuxNetwork network;
+    // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
+    // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and
+    // RQ_HOUSE_ADS=video shows the video card a second after launch, over a frame of the game.
+    const std::string house_ads_mode = std::getenv("RQ_HOUSE_ADS") ? std::getenv("RQ_HOUSE_ADS") : "";
+    const bool stepped_ads_clock =
+        std::getenv("RQ_HOUSE_ADS_CLOCK") && std::strcmp(std::getenv("RQ_HOUSE_ADS_CLOCK"), "signal") == 0;
+    rq::HouseAds ads;
+    rq::DesktopLinks links{
+        std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end())};
+    rq::RemoteMedia media;  // ends a fetch under way when the program closes
+    LoadWatch media_load{media};
+    rq::DesktopDevice device;
+    rq::DeferredAudio audio;
+#ifdef RQ_HAVE_SDL_AUDIO
+    std::optional<rq::SdlAudio> device_audio;
+#else
+    std::optional<SilentAudio> device_audio;
+#endif
+
+    Platform() : store(open_store()), ads(ads_clock(), interstitial_interval(), house_ads_mode != "0") {}
+
+    rq::Services services() {
+        // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
+        const char* promo_url = std::getenv("RQ_PROMO_URL");
+        return {.store = store.get(),
+                .network = &network,
+                .ads = &ads,
+                .links = &links,
+                .media = &media_load,
+                .log = &log,
+                .device = &device,
+                .audio = &audio,
+                .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
+    }
+
+    // Opens the audio device once the first frame is on screen.
+    void open_audio(const rq::A11y& options) {
+        device_audio.emplace();
+        device_audio->follow(&options);
+        audio.attach(*device_audio);
+    }
+
+private:
+    static void say(const std::string& line) {
+        std::fprintf(stderr, "redoxquest: progress store: %s\n", line.c_str());
+    }
+    static std::unique_ptr<rq::SqliteStore> open_store() {
+        std::unique_ptr<rq::SqliteStore> opened = rq::SqliteStore::open_default(say);
+        // Said on stderr, not through the game's debug log: the player should learn where a damaged
+        // store was set aside.
+        if (!opened->status().empty()) say(opened->status());
+        return opened;
+    }
+    std::chrono::milliseconds interstitial_interval() const {
+        return house_ads_mode == "interstitial" ? std::chrono::milliseconds(0)
+                                                : rq::HouseAds::default_interval();
+    }
+    rq::HouseAds::Clock ads_clock() const {
+        if (!stepped_ads_clock) return rq::HouseAds::steady_clock();
+        std::signal(SIGUSR1, step_ads_clock);
+        return [] { return std::chrono::seconds(ads_clock_steps.load(std::memory_order_relaxed)); };
+    }
+};
+
+// One run of the game in the window: input in, frames out, asleep between.
+class Play {
+public:
+    Play(Display& display, Platform& platform, rq::ClipDefPtr scene, const Trace& trace, bool trace_startup,
+         Clock::time_point started)
+        : m_window(display.window),
+          m_screen(*display.screen),
+          m_platform(platform),
+          m_trace(trace),
+          m_trace_startup(trace_startup),
+          m_started(started),
+          m_game(platform.services(), std::move(scene)) {
+        m_game.cover_with(platform.ads);
+        m_game.launch();
+        if (m_trace.on()) {
+            std::string list;
+            for (const rq::NetInterface& i : platform.network.interfaces())
+                list += " " + i.name + (i.active ? ":up" : ":down");
+            m_trace(0, "net%s", list.c_str());
+        }
+        m_running = !platform.device.exit_status();
+    }
+
+    // Runs until the window closes or the game exits; the exit status.
+    int run() {
+        while (m_running) {
+            trace_ads_clock();
+            present_if_changed();
+            SDL_Event e;
+            const bool input = sleep_and_tick(e);
+            m_platform.media.deliver();  // an item that arrived joins the panel between ticks
+            if (input) {
+                handle(e);
+                while (m_running && SDL_PollEvent(&e)) handle(e);
+            }
+            // The options card changes the volumes while the game runs.
+            if (m_platform.device_audio) m_platform.device_audio->set_volumes(m_game.services().a11y);
+            if (!m_running) break;
+            if (m_video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
+                m_video_to_show = false, m_platform.ads.show_video();
+            if (m_platform.device.exit_status()) m_running = false;
+        }
+        if (m_platform.device_audio)
+            m_platform.device_audio->follow(nullptr);  // the game's options go with it
+        return m_platform.device.exit_status().value_or(0);
+    }
+
+private:
+    std::uint64_t tick_now() { return m_game.stage().tick_count(); }
+
+    void trace_ads_clock() {
+        if (int steps = ads_clock_steps.load(std::memory_order_relaxed); steps != m_ads_clock_traced)
+            m_ads_clock_traced = steps, m_trace(tick_now(), "ads-clock %d s", steps);
+    }
+
+    void present_if_changed() {
+        rq::Stage& stage = m_game.stage();
+        m_ads_now = m_platform.ads.view();
+        if (!m_redraw && stage.revision() == m_drawn && m_ads_now == m_ads_drawn) return;
+        m_drawn = stage.revision();
+        m_ads_drawn = m_ads_now;
+        m_redraw = !m_screen.present(stage, m_ads_now, m_redraw);
+        if (!m_redraw) m_trace(tick_now(), "frame %d %d", m_screen.width(), m_screen.height());
+        if (m_first_frame && !m_redraw) {
+            m_first_frame = false;
+            if (m_trace_startup) trace_first_frame(m_started);
+            m_platform.open_audio(m_game.services().a11y);
+        }
+    }
+
+    // Asleep until the next tick that changes what is seen or heard, or until input: the ticks
+    // between run when it wakes, before the input, as they would have run. True with an event in `e`.
+    bool sleep_and_tick(SDL_Event& e) {
+        rq::HouseAds& ads = m_platform.ads;
+        const bool every_tick = m_ads_now.card != rq::HouseAdsView::Card::None || m_game.pointer_held() ||
+                                m_video_to_show || m_platform.stepped_ads_clock;
+        const int quiet = every_tick ? 0 : rq::quiet_ticks(m_game.stage(), max_quiet_ticks);
+        Uint32 wait = m_clock.wait_ms(quiet);
+        if (m_ads_now.banner) {
+            const auto ads_wait = ads.until_view_changes().count();
+            if (ads_wait < wait) wait = static_cast<Uint32>(std::max<long long>(0, ads_wait));
+        }
+        // The promotional item arrives on a thread of its own: while it is on its way (at most
+        // the loader's time limit) the window looks in often enough to hand it over at once.
+        if (m_platform.media_load.began() && !m_platform.media.report().finished)
+            wait = std::min(wait, fetch_poll_ms);
+        const bool input = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+        m_clock.run_due(
+            [&] {
+                m_game.tick();
+                return !m_platform.device.exit_status();
+            },
+            quiet);
+        return input;
+    }
+
+    // Window points to design units, through the stage's fit as it stands now. A finger's
+    // position comes as fractions of the window (`fractions`).
+    void to_design(float x, float y, float& dx, float& dy, bool fractions = false) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(m_window, &w, &h);
+        w = std::max(w, 1), h = std::max(h, 1);
+        if (fractions) x *= static_cast<float>(w), y *= static_cast<float>(h);
+        rq::Transform t = rq::Renderer::view(w, h, rq::stage_fit(m_game.stage())).inverse();
+        dx = t.apply_x(x), dy = t.apply_y(y);
+    }
+
+    void set_active(bool now_active) {
+        if (now_active == m_active) return;
+        m_active = now_active;
+        m_trace(tick_now(), now_active ? "foreground" : "background");
+        now_active ? m_game.activate() : m_game.deactivate();
+    }
+
+    enum class Pointer { Down, Move, Up };
+    void pointer(Pointer what, float x, float y) {
+        switch (what) {
+            case Pointer::Down:
+                if (m_game.pointer_down(x, y)) m_trace(tick_now(), "press %.3f %.3f", x, y);
+                break;
+            case Pointer::Move:
+                if (m_game.pointer_held()) m_trace(tick_now(), "move %.3f %.3f", x, y);
+                m_game.pointer_move(x, y);
+                break;
+            case Pointer::Up:
+                if (m_game.pointer_up(x, y)) {
+                    m_trace(tick_now(), "move %.3f %.3f", x, y);
+                    m_trace(tick_now(), "release");
+                }
+                break;
+        }
+    }
+
+    void window_event(const SDL_WindowEvent& e) {
+        switch (e.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_EXPOSED: m_redraw = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST: set_active(false); break;
+            case SDL_WINDOWEVENT_RESTORED: m_redraw = true; [[fallthrough]];
+            case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(true); break;
+            default: break;
+        }
+    }
+
+    void key_down(const SDL_KeyboardEvent& e) {
+        if (e.keysym.sym == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            m_redraw = true;
+            return;
+        }
+        if (e.repeat) return;
+        const SDL_Keycode k = e.keysym.sym;
+        rq::Key key = rq::Key::Other;
+        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+            key = rq::Key::Back;
+        else if (k == SDLK_TAB)
+            key = (e.keysym.mod & KMOD_SHIFT) ? rq::Key::ShiftTab : rq::Key::Tab;
+        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+            key = rq::Key::Enter;
+        if (key == rq::Key::Back) m_trace(tick_now(), "key back");
+        m_game.key_down(key);
+        if (key != rq::Key::Back && key != rq::Key::Other) m_redraw = true;
+    }
+
+    void handle(const SDL_Event& e) {
+        float x = 0, y = 0;
+        switch (e.type) {
+            case SDL_QUIT: m_running = false; break;
+            case SDL_WINDOWEVENT: window_event(e.window); break;
+            case SDL_KEYDOWN: key_down(e.key); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                to_design(e.button.x, e.button.y, x, y);
+                pointer(Pointer::Down, x, y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                to_design(e.motion.x, e.motion.y, x, y);
+                pointer(Pointer::Move, x, y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                to_design(e.button.x, e.button.y, x, y);
+                pointer(Pointer::Up, x, y);
+                break;
+            // One finger is the pointer; others are ignored while it is down.
+            case SDL_FINGERDOWN:
+                if (m_finger) break;
+                m_finger = e.tfinger.fingerId;
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Down, x, y);
+                break;
+            case SDL_FINGERMOTION:
+                if (m_finger != e.tfinger.fingerId) break;
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Move, x, y);
+                break;
+            case SDL_FINGERUP:
+                if (m_finger != e.tfinger.fingerId) break;
+                m_finger.reset();
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Up, x, y);
+                break;
+            default: break;
+        }
+        if (m_platform.device.exit_status()) m_running = false;
+    }
+
+    SDL_Window* m_window;
+    rq::Screen& m_screen;
+    Platform& m_platform;
+    const Trace& m_trace;
+    const bool m_trace_startup;
+    const Clock::time_point m_started;
+    rq::Game m_game;
+
+    bool m_running = true;
+    bool m_active = true;
+    bool m_redraw = true;
+    bool m_first_frame = true;
+    bool m_video_to_show = m_platform.house_ads_mode == "video";
+    std::uint64_t m_drawn = 0;
+    std::optional<SDL_FingerID> m_finger;
+    rq::FrameClock m_clock;
+    rq::HouseAdsView m_ads_now, m_ads_drawn;
+    int m_ads_clock_traced = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,277 +488,12 @@ int main(int argc, char** argv) {
     std::future<rq::ClipDefPtr> scene = std::async(std::launch::async, rq::root_scene);
     rq::use_game_fonts();
 
-    // Touch gives finger events; the mouse events SDL would also make from them are not wanted.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    // Frames are drawn by cairo on the CPU and only when something changed, so the plain window
-    // framebuffer (shared memory on X11) is all it takes; an OpenGL stack would add a hundred
-    // milliseconds of start-up and tens of megabytes. The environment can still choose otherwise.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    // Only drivers that put a window on a screen: without one SDL would fall back to drawing
-    // offscreen, and the program would run where nobody sees it.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr,
-                     "redoxquest: no display found (%s). Run it on a desktop session, or under Xvfb: "
-                     "xvfb-run -a build/release/redoxquest\n",
-                     SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window =
-        SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
-                         window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    std::optional<rq::Screen> screen;
-    if (window) screen.emplace(window);
-    if (!window || !screen->error().empty()) {
-        std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n",
-                     window ? screen->error().c_str() : SDL_GetError());
-        screen.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-
-    // The platform, then the game on it (the services outlive the game).
-    rq::StderrLog log;
-    auto say = [](const std::string& line) {
-        std::fprintf(stderr, "redoxquest: progress store: %s\n", line.c_str());
-    };
-    std::unique_ptr<rq::SqliteStore> store = rq::SqliteStore::open_default(say);
-    // Said on stderr, not through the game's debug log: the player should learn where a damaged
-    // store was set aside.
-    if (!store->status().empty()) say(store->status());
-    rq::LinuxNetwork network;
-    // For tests and screenshots, RQ_HOUSE_ADS=0 shows no ads (the service still answers),
-    // RQ_HOUSE_ADS=interstitial drops the interstitials' interval (start-up then shows one), and
-    // RQ_HOUSE_ADS=video shows the video card a second after launch, over a frame of the game.
-    const std::string house_ads_mode = std::getenv("RQ_HOUSE_ADS") ? std::getenv("RQ_HOUSE_ADS") : "";
-    const std::chrono::milliseconds interstitial_interval =
-        house_ads_mode == "interstitial" ? std::chrono::milliseconds(0) : rq::HouseAds::default_interval();
-    const bool stepped_ads_clock =
-        std::getenv("RQ_HOUSE_ADS_CLOCK") && std::strcmp(std::getenv("RQ_HOUSE_ADS_CLOCK"), "signal") == 0;
-    if (stepped_ads_clock) std::signal(SIGUSR1, step_ads_clock);
-    rq::HouseAds::Clock ads_clock = rq::HouseAds::steady_clock();
-    if (stepped_ads_clock)
-        ads_clock = [] { return std::chrono::seconds(ads_clock_steps.load(std::memory_order_relaxed)); };
-    rq::HouseAds ads(ads_clock, interstitial_interval, house_ads_mode != "0");
-    rq::DesktopLinks links(
-        std::vector<std::string>(rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()));
-    rq::RemoteMedia media;  // ends a fetch under way when the program closes
-    LoadWatch media_load(media);
-    rq::DesktopDevice device;
-    rq::DeferredAudio audio;
-#ifdef RQ_HAVE_SDL_AUDIO
-    std::optional<rq::SdlAudio> device_audio;
-#else
-    std::optional<SilentAudio> device_audio;
-#endif
-    // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
-    const char* promo_url = std::getenv("RQ_PROMO_URL");
-    rq::Services services{
-        .store = store.get(),
-        .network = &network,
-        .ads = &ads,
-        .links = &links,
-        .media = &media_load,
-        .log = &log,
-        .device = &device,
-        .audio = &audio,
-        .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
-
+    std::unique_ptr<Display> display = open_display();
+    if (!display) return 1;
     int status = 0;
     {
-        rq::Game game(services, scene.get());
-        game.launch();
-        bool video_to_show = house_ads_mode == "video";
-        if (trace.on()) {
-            std::string list;
-            for (const rq::NetInterface& i : network.interfaces())
-                list += " " + i.name + (i.active ? ":up" : ":down");
-            trace(0, "net%s", list.c_str());
-        }
-        auto tick_now = [&] { return game.stage().tick_count(); };
-
-        bool running = !device.exit_status();
-        bool active = true;
-        bool redraw = true;
-        bool first_frame = true;
-        std::uint64_t drawn = 0;
-        std::optional<SDL_FingerID> finger;
-
-        // Window points to design units, through the stage's fit as it stands now. A finger's
-        // position comes as fractions of the window (`fractions`).
-        auto to_design = [&](float x, float y, float& dx, float& dy, bool fractions = false) {
-            int w = 1, h = 1;
-            SDL_GetWindowSize(window, &w, &h);
-            w = std::max(w, 1), h = std::max(h, 1);
-            if (fractions) x *= static_cast<float>(w), y *= static_cast<float>(h);
-            rq::Transform t = rq::Renderer::view(w, h, rq::stage_fit(game.stage())).inverse();
-            dx = t.apply_x(x), dy = t.apply_y(y);
-        };
-        auto set_active = [&](bool now_active) {
-            if (now_active == active) return;
-            active = now_active;
-            trace(tick_now(), now_active ? "foreground" : "background");
-            now_active ? game.activate() : game.deactivate();
-        };
-        enum class Pointer { Down, Move, Up };
-        bool pointer_held = false;
-        auto pointer = [&](Pointer what, float x, float y) {
-            switch (what) {
-                case Pointer::Down:
-                    if (ads.press()) break;  // a card is up: the game gets none of this press
-                    trace(tick_now(), "press %.3f %.3f", x, y);
-                    pointer_held = true;
-                    game.pointer_down(x, y);
-                    break;
-                case Pointer::Move:
-                    if (!pointer_held && ads.motion()) break;
-                    if (pointer_held) trace(tick_now(), "move %.3f %.3f", x, y);
-                    game.pointer_move(x, y);
-                    break;
-                case Pointer::Up:
-                    if (ads.release()) break;
-                    if (!pointer_held) break;  // a release without its press (it began outside the window)
-                    trace(tick_now(), "move %.3f %.3f", x, y);
-                    trace(tick_now(), "release");
-                    pointer_held = false;
-                    game.pointer_up(x, y);
-                    break;
-            }
-        };
-        auto handle = [&](const SDL_Event& e) {
-            float x = 0, y = 0;
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_EXPOSED: redraw = true; break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_FOCUS_LOST: set_active(false); break;
-                        case SDL_WINDOWEVENT_RESTORED: redraw = true; [[fallthrough]];
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(true); break;
-                        default: break;
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_F11) {
-                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                        redraw = true;
-                    } else if (!e.key.repeat) {
-                        const SDL_Keycode k = e.key.keysym.sym;
-                        rq::Key key = rq::Key::Other;
-                        if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
-                            key = rq::Key::Back;
-                        else if (k == SDLK_TAB)
-                            key = (e.key.keysym.mod & KMOD_SHIFT) ? rq::Key::ShiftTab : rq::Key::Tab;
-                        else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
-                            key = rq::Key::Enter;
-                        if (key == rq::Key::Back) trace(tick_now(), "key back");
-                        game.key_down(key);
-                        if (key != rq::Key::Back && key != rq::Key::Other) redraw = true;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    to_design(e.button.x, e.button.y, x, y);
-                    pointer(Pointer::Down, x, y);
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    to_design(e.motion.x, e.motion.y, x, y);
-                    pointer(Pointer::Move, x, y);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    to_design(e.button.x, e.button.y, x, y);
-                    pointer(Pointer::Up, x, y);
-                    break;
-                // One finger is the pointer; others are ignored while it is down.
-                case SDL_FINGERDOWN:
-                    if (finger) break;
-                    finger = e.tfinger.fingerId;
-                    to_design(e.tfinger.x, e.tfinger.y, x, y, true);
-                    pointer(Pointer::Down, x, y);
-                    break;
-                case SDL_FINGERMOTION:
-                    if (finger != e.tfinger.fingerId) break;
-                    to_design(e.tfinger.x, e.tfinger.y, x, y, true);
-                    pointer(Pointer::Move, x, y);
-                    break;
-                case SDL_FINGERUP:
-                    if (finger != e.tfinger.fingerId) break;
-                    finger.reset();
-                    to_design(e.tfinger.x, e.tfinger.y, x, y, true);
-                    pointer(Pointer::Up, x, y);
-                    break;
-                default: break;
-            }
-            if (device.exit_status()) running = false;
-        };
-
-        rq::FrameClock clock;
-        rq::HouseAdsView ads_drawn;
-        int ads_clock_traced = 0;
-        while (running) {
-            if (int steps = ads_clock_steps.load(std::memory_order_relaxed); steps != ads_clock_traced)
-                ads_clock_traced = steps, trace(tick_now(), "ads-clock %d s", steps);
-            rq::Stage& stage = game.stage();
-            rq::HouseAdsView ads_now = ads.view();
-            if (redraw || stage.revision() != drawn || !(ads_now == ads_drawn)) {
-                drawn = stage.revision();
-                ads_drawn = ads_now;
-                redraw = !screen->present(stage, ads_now, redraw);
-                if (!redraw) trace(tick_now(), "frame %d %d", screen->width(), screen->height());
-                if (first_frame && !redraw) {
-                    first_frame = false;
-                    if (trace_startup) trace_first_frame(started);
-                    device_audio.emplace();
-                    device_audio->follow(&game.services().a11y);
-                    audio.attach(*device_audio);
-                }
-            }
-            // Asleep until the next tick that changes what is seen or heard, or until input: the
-            // ticks between run when it wakes, before the input, as they would have run.
-            const bool every_tick = ads_now.card != rq::HouseAdsView::Card::None || pointer_held ||
-                                    video_to_show || stepped_ads_clock;
-            const int quiet = every_tick ? 0 : rq::quiet_ticks(stage, max_quiet_ticks);
-            Uint32 wait = clock.wait_ms(quiet);
-            if (ads_now.banner) {
-                const auto ads_wait = ads.until_view_changes().count();
-                if (ads_wait < wait) wait = static_cast<Uint32>(std::max<long long>(0, ads_wait));
-            }
-            // The promotional item arrives on a thread of its own: while it is on its way (at most
-            // the loader's time limit) the window looks in often enough to hand it over at once.
-            if (media_load.began() && !media.report().finished) wait = std::min(wait, fetch_poll_ms);
-            SDL_Event e;
-            const bool input = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
-            clock.run_due(
-                [&] {
-                    game.tick();
-                    return !device.exit_status();
-                },
-                quiet);
-            media.deliver();  // an item that arrived joins the panel between ticks
-            if (input) {
-                handle(e);
-                while (running && SDL_PollEvent(&e)) handle(e);
-            }
-            // The options card changes the volumes while the game runs.
-            if (device_audio) device_audio->set_volumes(game.services().a11y);
-            if (!running) break;
-            if (video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
-                video_to_show = false, ads.show_video();
-            if (device.exit_status()) running = false;
-        }
-        if (device_audio) device_audio->follow(nullptr);  // the game's options go with it
-        if (device.exit_status()) status = *device.exit_status();
+        Platform platform;  // the services outlive the game
+        status = Play(*display, platform, scene.get(), trace, trace_startup, started).run();
     }
-
-    screen.reset();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return status;
 }

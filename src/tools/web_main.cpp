@@ -6,12 +6,9 @@
 // between ticks, and the page asks for a frame (rq_frame) only when rq_revision has moved.
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,183 +16,27 @@
 #include "driver/controls.h"
 #include "game/assets.h"
 #include "game/keyboard.h"
-#include "game/link_check.h"
-#include "game/settings.h"
 #include "platform/web/draw_list.h"
+#include "platform/web/page.h"
 #include "platform/web/screen_reader.h"
-#include "platform/web/web_network.h"
 #include "platform/web/web_store.h"
 #include "shell/game.h"
 #include "ui/ui.h"
 
-// [SECTION] The page, as the module sees it
-
 namespace {
-
-// A string the page made with _malloc, taken over; null stays empty.
-std::optional<std::string> take(char* s) {
-    if (!s) return std::nullopt;
-    std::string out(s);
-    std::free(s);
-    return out;
-}
-
-}  // namespace
-
-// clang-format off
-EM_JS(char*, page_store_get, (const char* key), {
-    var s = Module.page.storeGet(UTF8ToString(key));
-    if (s === null || s === undefined) return 0;
-    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
-});
-EM_JS(int, page_store_set, (const char* key, const char* value), {
-    return Module.page.storeSet(UTF8ToString(key), UTF8ToString(value)) ? 1 : 0;
-});
-EM_JS(char*, page_now, (), {
-    var s = new Date().toISOString().replace(/[:.]/g, "-");
-    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
-});
-EM_JS(int, page_online, (), { return navigator.onLine ? 1 : 0; });
-EM_JS(char*, page_connection_type, (), {
-    var c = navigator.connection, s = c && typeof c.type === "string" ? c.type : "";
-    var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
-    stringToUTF8(s, p, n);
-    return p;
-});
-EM_JS(void, page_sound_start, (const char* name, int loops, int group), {
-    Module.page.soundStart(UTF8ToString(name), !!loops, group);
-});
-EM_JS(void, page_sound_gains, (float music, float effects, float voice), {
-    Module.page.soundGains([music, effects, voice]);
-});
-EM_JS(void, page_sound_stop, (const char* name), { Module.page.soundStop(UTF8ToString(name)); });
-EM_JS(void, page_open, (const char* url), { Module.page.open(UTF8ToString(url)); });
-EM_JS(void, page_media_load, (const char* url, int id), { Module.page.mediaLoad(UTF8ToString(url), id); });
-EM_JS(void, page_log, (const char* line), { Module.page.log(UTF8ToString(line)); });
-EM_JS(void, page_keep_awake, (), { Module.page.keepAwake(); });
-EM_JS(void, page_exit, (int status), { Module.page.exit(status); });
-// clang-format on
-
-namespace {
-
-class PageAudio : public rq::Audio {
-public:
-    void sound_start(const std::string& name, bool loops) override {
-        hand_volumes();  // the click of a volume's tap is heard at the new level
-        page_sound_start(name.c_str(), loops, static_cast<int>(rq::assets::sound_group(name)));
-    }
-    void sound_stop(const std::string& name) override { page_sound_stop(name.c_str()); }
-    // The options whose volumes the page plays at; they must outlive the following.
-    void follow(const rq::A11y* options) {
-        m_options = options;
-        hand_volumes();
-    }
-    // Gives the page the groups' gains (by rq::assets::SoundGroup) when they moved: each hand-over
-    // starts the page's short ease of what plays.
-    void hand_volumes() {
-        if (!m_options) return;
-        std::array<float, rq::assets::sound_group_count> gains{};
-        for (int g = 0; g < rq::assets::sound_group_count; ++g)
-            gains[std::size_t(g)] =
-                rq::assets::group_gain(*m_options, static_cast<rq::assets::SoundGroup>(g));
-        if (gains == m_handed) return;
-        m_handed = gains;
-        page_sound_gains(gains[0], gains[1], gains[2]);
-    }
-
-private:
-    const rq::A11y* m_options = nullptr;
-    std::array<float, rq::assets::sound_group_count> m_handed{1, 1, 1};  // the page starts at full volume
-};
-
-class PageNetwork : public rq::Network {
-public:
-    std::vector<rq::NetInterface> interfaces() override {
-        return rq::web::interfaces_from(page_online(), take(page_connection_type()).value_or(""));
-    }
-};
-
-// Both kinds of link open in a new browsing context; a deep link's scheme is the page's to hand
-// to the application that owns it.
-class PageLinks : public rq::Links {
-public:
-    void open_deep_link(const std::string& url) override {
-        if (m_check.allowed(url)) page_open(url.c_str());
-    }
-    void open_browser(const std::string& url) override {
-        if (m_check.allowed_in_browser(url)) page_open(url.c_str());
-    }
-
-private:
-    rq::LinkCheck m_check{{rq::settings::link_schemes.begin(), rq::settings::link_schemes.end()}};
-};
-
-// The browser fetches and decodes the item as an image (never as script or a document) and hands
-// back its pixels.
-class PageMedia : public rq::Media {
-public:
-    void load(const std::string& url, std::function<void(rq::MediaItem)> done) override {
-        int id = ++m_last;
-        m_waiting[id] = std::move(done);
-        page_media_load(url.c_str(), id);
-    }
-    void arrived(int id, rq::MediaItem item) {
-        auto found = m_waiting.find(id);
-        if (found == m_waiting.end()) return;
-        auto done = std::move(found->second);
-        m_waiting.erase(found);
-        done(std::move(item));
-    }
-
-private:
-    int m_last = 0;
-    std::map<int, std::function<void(rq::MediaItem)>> m_waiting;
-};
-
-class PageLog : public rq::DebugLog {
-public:
-    void write(const std::string& line) override { page_log(line.c_str()); }
-};
-
-class PageDevice : public rq::Device {
-public:
-    void keep_awake() override { page_keep_awake(); }
-    void cancel_back_key() override { m_back_cancelled = true; }
-    void fit_stage(rq::StageFit) override {}  // each frame is drawn as the option stands then
-    void exit(int status) override {
-        m_exit = status;
-        page_exit(status);
-    }
-    bool take_back_cancelled() { return std::exchange(m_back_cancelled, false); }
-    std::optional<int> exit_status() const { return m_exit; }
-
-private:
-    bool m_back_cancelled = false;
-    std::optional<int> m_exit;
-};
 
 struct Page {
-    PageAudio audio;
-    PageNetwork network;
-    PageLinks links;
-    PageMedia media;
-    PageLog log;
-    PageDevice device;
+    rq::web::PageAudio audio;
+    rq::web::PageNetwork network;
+    rq::web::PageLinks links;
+    rq::web::PageMedia media;
+    rq::web::PageLog log;
+    rq::web::PageDevice device;
     rq::HouseAds ads;  // as on the desktop: drawn over the game, taking the pointer while a card is up
     rq::HouseAdsView ads_seen;
     std::uint64_t ads_changes = 0;
     rq::art::LookPtr ads_look;
-    bool pointer_held = false;
-    rq::web::WebStore store{{
-        .get = [](const std::string& key) { return take(page_store_get(key.c_str())); },
-        .set = [](const std::string& key,
-                  const std::string& value) { return page_store_set(key.c_str(), value.c_str()) != 0; },
-        .now = [] { return take(page_now()).value_or(""); },
-    }};
+    rq::web::WebStore store{rq::web::page_storage()};
     std::unique_ptr<rq::Game> game;
     rq::web::DrawList draw;
     int frame_length = 0;
@@ -225,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
     if (g_page) return;
     g_page = new Page;  // lives as long as the page
     Page& p = *g_page;
-    if (!p.store.status().empty()) page_log(("progress store: " + p.store.status()).c_str());
+    if (!p.store.status().empty()) p.log.write("progress store: " + p.store.status());
     rq::Services services{.store = &p.store,
                           .network = &p.network,
                           .ads = &p.ads,
@@ -236,6 +77,7 @@ EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
                           .audio = &p.audio};
     services.a11y.reduced_motion = reduced_motion != 0;
     p.game = std::make_unique<rq::Game>(services);
+    p.game->cover_with(p.ads);
     p.audio.follow(&p.game->services().a11y);  // read by the starts of launch, once it has loaded them
     p.game->launch();
     p.audio.hand_volumes();
@@ -304,18 +146,12 @@ EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) {
 EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     Page& p = *g_page;
     rq::Game& game = *p.game;
-    if (kind == 0) {
-        if (p.ads.press()) return;
-        p.pointer_held = true;
+    if (kind == 0)
         game.pointer_down(x, y);
-    } else if (kind == 1) {
-        if (!p.pointer_held && p.ads.motion()) return;
+    else if (kind == 1)
         game.pointer_move(x, y);
-    } else {
-        if (p.ads.release() || !p.pointer_held) return;
-        p.pointer_held = false;
+    else
         game.pointer_up(x, y);
-    }
     p.audio.hand_volumes();  // the options card moves them at a tap
 }
 

@@ -1,5 +1,6 @@
 # Bad sound inputs stop the build with the file and the reason (run with cmake -P by ctest).
-# Needs: SOURCE_DIR, WORK, EMBED, ESPEAK, SOX, OGGENC, VOICE.
+# Needs: SOURCE_DIR, WORK, EMBED, ESPEAK, SOX, OGGENC, VOICE; TEXT2WAVE and FESTIVAL_VOICE when the
+# build speaks with festival (its cases are skipped otherwise).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
@@ -62,6 +63,29 @@ else()
   execute_process(COMMAND ${EMBED} sound hello ${WORK}/hello.ogg ${WORK}/hello.cpp RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     set(failures "${failures}\nthe good voice did not embed: ${err}")
+  endif()
+endif()
+
+if(TEXT2WAVE)
+  set(festival_args -DENGINE=festival -DTEXT2WAVE=${TEXT2WAVE} -DSOX=${SOX} -DOGGENC=${OGGENC})
+  expect_failure("festival with a voice it does not have"
+    PATTERNS "hello.txt: festival failed: the voice zz9 does not exist"
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${WORK}/hello.txt -DWAV=${WORK}/fhello.wav -DOGG=${WORK}/fhello.ogg
+            ${festival_args} -DVOICE=zz9 -P ${voice_script})
+  expect_failure("festival with nothing to say"
+    PATTERNS "dots.txt: festival produced no sound"
+    COMMAND ${CMAKE_COMMAND} -DTEXT=${WORK}/dots.txt -DWAV=${WORK}/fdots.wav -DOGG=${WORK}/fdots.ogg
+            ${festival_args} -DVOICE=${FESTIVAL_VOICE} -P ${voice_script})
+  if(EXISTS ${WORK}/fhello.ogg OR EXISTS ${WORK}/fdots.ogg)
+    set(failures "${failures}
+festival failing: left an Ogg file behind")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DTEXT=${WORK}/hello.txt -DWAV=${WORK}/fgood.wav -DOGG=${WORK}/fgood.ogg
+                          ${festival_args} -DVOICE=${FESTIVAL_VOICE} -P ${voice_script}
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/fgood.ogg)
+    set(failures "${failures}
+festival did not speak a good text: ${err}")
   endif()
 endif()
 

@@ -129,9 +129,13 @@ struct Site {
         c.send(response("", "text/plain", 404));
     }
 
+    // The loader's limits with this site's certificate, and time limits short enough that no test
+    // waits long on one: a loopback load that works takes milliseconds.
     RemoteMedia::Limits limits() const {
         RemoteMedia::Limits l;
         l.ca_file = certificate.pem_file();
+        l.connect = 1500ms;
+        l.total = 2500ms;
         return l;
     }
 };
@@ -154,7 +158,7 @@ inline const Case hostile_cases[] = {
     {"StreamsForever", [](Site& s) { return s.https.url("/endless"); }, "a body past its cap"},
     {"SendsHeadersForever", [](Site& s) { return s.https.url("/endless-headers"); },
      "headers past their cap"},
-    {"TricklesAByteASecond", [](Site& s) { return s.https.url("/trickle"); }, "Timeout was reached", 17s},
+    {"TricklesAByteASecond", [](Site& s) { return s.https.url("/trickle"); }, "Timeout was reached"},
     {"RedirectsToHttp", [](Site& s) { return s.https.url("/to-http"); }, "not supported", 5s, "http"},
     {"RedirectsToAFile", [](Site& s) { return s.https.url("/to-file"); }, "not supported"},
     {"RedirectsFourTimes", [](Site& s) { return s.https.url("/hop/4"); }, "Number of redirects hit maximum"},

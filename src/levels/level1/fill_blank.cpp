@@ -21,7 +21,6 @@ namespace {
 constexpr int sentences = 15;
 constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
-const std::string star_record_path = std::string(paths::level1_stage) + ".Filltheblank1but.filltheblankstar";
 
 constexpr ui::Rect card_box{120, 92, 1040, 432};
 constexpr ui::Rect caption_box{160, 104, 960, 34};
@@ -71,7 +70,7 @@ void complete(Clip& sentence) {
 
 void enter_sentence(Clip& quiz, int s) {
     if (s == 1) {
-        at(quiz, paths::question_number_15).go_to_and_stop(1);
+        at(quiz, fill_blank_activity().question_number).go_to_and_stop(1);
         quiz.stop();
         below(quiz, "backbut5").arm_tap([](Clip& c) {
             kit::close(c, fill_blank_activity(), fill_blank_activity().back);
@@ -80,7 +79,7 @@ void enter_sentence(Clip& quiz, int s) {
         below(quiz, "elcl1q1").go_to_and_stop(1);
         return;
     }
-    at(quiz, paths::question_number_15).next_frame();
+    at(quiz, fill_blank_activity().question_number).next_frame();
     if (s == 8) request_connectivity_check(quiz);
 }
 
@@ -197,24 +196,30 @@ ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, in
 }  // namespace
 
 const kit::Activity& fill_blank_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a = activity("l1filltheblank", "elcl1fillblanddlaytime", "elcl1filltheblank",
-                                   "writethesuitablesound", paths::question_number_15);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
-                                   paths::question_number_20, paths::question_number_30};
+    static const kit::Activity a{
+        .level = paths::level1,
+        .name = "l1filltheblank",
+        .menu = paths::level1_stage,
+        .card = "Filltheblank1but",
+        .star = "filltheblankstar",
+        .delay = "elcl1fillblanddlaytime",
+        .question_number = paths::question_number_15,
+        .open = opening("elcl1filltheblank", "writethesuitablesound"),
+        .back = {.banner = "level1", .question_numbers = every_question_number()},
         // The end frame stays where it is: the next opening's go-to frame 1 starts sentence 1 over.
-        a.end = a.back;
-        a.end.to_frame_1 = false;
-        a.end.results_record = std::string(paths::level1_stage) + ".Filltheblank1but.filltheblankstar";
-        return a;
-    }();
+        .end = {.to_frame_1 = false,
+                .banner = "level1",
+                .question_numbers = every_question_number(),
+                .shows_results = true},
+    };
     return a;
 }
 
 ClipDefPtr fill_blank_quiz_node() {
     const auto& bank = content::level1_fill_blank();
     assert(bank.size() == sentences && "the quiz has fifteen sentences");
-    ClipBuilder b("l1filltheblank", end_frame);
+    const kit::Activity& a = fill_blank_activity();
+    ClipBuilder b(a.name, end_frame);
     b.look(1, sentences, ui::card(card_box));
     int step_index = 0;
     for (int s = 1; s <= sentences; ++s) {
@@ -222,10 +227,9 @@ ClipDefPtr fill_blank_quiz_node() {
         b.child(name, sentence_clip(name, bank[static_cast<size_t>(s - 1)], step_index), 0, 0, FrameSet(s));
         b.on(s, [s](Clip& quiz) { enter_sentence(quiz, s); });
     }
-    kit::stars_at(b, {6, 11, 15}, star_record_path);
+    kit::stars_at(b, {6, 11, 15}, a.star_record());
     b.child("backbut5", ui::back_button_clip("backbut5"), ui::layout::back.x, ui::layout::back.y);
-    const std::string delay = fill_blank_activity().delay;
-    b.child(delay, advance_delay(delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
+    b.child(a.delay, advance_delay(a.delay, acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.on(end_frame, [](Clip& quiz) { kit::close(quiz, fill_blank_activity(), fill_blank_activity().end); });
     return b.build();
 }

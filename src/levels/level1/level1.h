@@ -1,6 +1,9 @@
 // Level 1: the stage menu and its three quizzes, inside levelsdataelectrochemistry.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/paths.h"
 #include "quiz/activity.h"
 #include "runtime/stage.h"
@@ -9,10 +12,11 @@ namespace rq::level1 {
 
 inline constexpr int level = 1;
 
-// A level 1 activity: opened afresh with the click, its banner, its voice prompt and its question
-// number, the counters at 00; back returns to the stage menu with the banner "level1".
-kit::Activity activity(std::string node_name, std::string delay, std::string banner, std::string voice,
-                       std::string question_number);
+// How a level 1 activity opens: afresh, with the click, its banner and its voice prompt, and the
+// counters at 00.
+kit::Opening opening(std::string banner, std::string voice);
+// Every question number display, which leaving level 1's true-or-false and fill-in quizzes clears.
+std::vector<std::string> every_question_number();
 
 ClipDefPtr multiple_choice_quiz_node();  // elctrol1Choosethecorrectanswer
 ClipDefPtr fill_blank_quiz_node();       // l1filltheblank

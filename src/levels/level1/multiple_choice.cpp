@@ -14,18 +14,21 @@ constexpr int questions = 10;
 }  // namespace
 
 const kit::Activity& multiple_choice_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a = activity("elctrol1Choosethecorrectanswer", "ell1delaytimett", "elcl1Multiplechoice",
-                                   "Choosethecorrectanswersound", paths::question_number_10);
-        a.back.question_numbers = {paths::question_number_10, paths::question_number_15,
-                                   paths::question_number_20};
+    static const kit::Activity a{
+        .level = paths::level1,
+        .name = "elctrol1Choosethecorrectanswer",
+        .menu = paths::level1_stage,
+        .card = "Multiplechoiceelcl1but",
+        .star = "multichoisstarl1",
+        .delay = "ell1delaytimett",
+        .question_number = paths::question_number_10,
+        .open = opening("elcl1Multiplechoice", "Choosethecorrectanswersound"),
+        .back = {.banner = "level1",
+                 .clears_question_number = true,
+                 .question_numbers = {paths::question_number_15, paths::question_number_20}},
         // The end returns quietly: no check, the banner kept, the display cleared of this play.
-        a.end.check = false;
-        a.end.question_numbers = {paths::question_number_10};
-        a.end.clears_stars = true;
-        a.end.results_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1";
-        return a;
-    }();
+        .end = {.check = false, .clears_question_number = true, .shows_results = true, .clears_stars = true},
+    };
     return a;
 }
 
@@ -33,13 +36,10 @@ ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
-        .name = "elctrol1Choosethecorrectanswer",
         .questions = questions,
         .back_control = "backbut4",
-        .question_number = paths::question_number_10,
         .answers_click = true,
         .question_star_frames = {4, 7, 10},
-        .star_record = std::string(paths::level1_stage) + ".Multiplechoiceelcl1but.multichoisstarl1",
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];

@@ -20,20 +20,22 @@ constexpr ui::Rect card_box{160, 104, 960, 330};
 }  // namespace
 
 const kit::Activity& true_false_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a = activity("l1trueorfalse", "l1truefalsedelay", "elcl1trueorfalse",
-                                   "Trueorfalsesound", paths::question_number_20);
-        a.open.rating_counter = "l1tostar";
-        const std::vector<std::string> all_numbers{paths::question_number_10, paths::question_number_15,
-                                                   paths::question_number_20, paths::question_number_30};
-        a.back.question_numbers = all_numbers;
-        a.back.rests_rating_counter = true;
+    static const kit::Activity a{
+        .level = paths::level1,
+        .name = "l1trueorfalse",
+        .menu = paths::level1_stage,
+        .card = "Trueorfalse1but",
+        .star = "truefalsestar",
+        .delay = "l1truefalsedelay",
+        .question_number = paths::question_number_20,
+        .rating_counter = "l1tostar",
+        .open = opening("elcl1trueorfalse", "Trueorfalsesound"),
+        .back = {.banner = "level1",
+                 .question_numbers = every_question_number(),
+                 .rests_rating_counter = true},
         // The end keeps the quiz's title and this play's counts and stars on show.
-        a.end.check = false;
-        a.end.question_numbers = all_numbers;
-        a.end.results_record = std::string(paths::level1_stage) + ".Trueorfalse1but.truefalsestar";
-        return a;
-    }();
+        .end = {.check = false, .question_numbers = every_question_number(), .shows_results = true},
+    };
     return a;
 }
 
@@ -42,16 +44,12 @@ ClipDefPtr true_false_quiz_node() {
     assert(bank.size() == questions && "the quiz has twenty statements");
     ClipBuilder b = kit::question_quiz({
         .activity = true_false_activity(),
-        .name = "l1trueorfalse",
         .questions = questions,
         .back_control = "backbut6",
-        .question_number = paths::question_number_20,
         .acting_frame = 25,  // the delay steps the quiz 24 ticks after the answer
         .every_answer_moves_on = true,
         .answers_click = true,
-        .rating_counter = "l1tostar",
         .rating_star_frames = {6, 11, 16},
-        .star_record = std::string(paths::level1_stage) + ".Trueorfalse1but.truefalsestar",
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];

@@ -9,37 +9,23 @@
 
 namespace rq {
 
-namespace {
-
-using levels::Picture;
-
-ClipDefPtr stage_menu() {
-    ClipBuilder b = levels::stage_menu(
-        "elcl2stage", level2::level, "Galvanic cells", "Zinc, copper and acid: Volta's simple cell",
-        {{"elcl2multiplechoice", "elcl2multiplestar", "Multiple choice",
-          "Ten questions on cells, electrodes and ions", Picture::MultipleChoice},
-         {"Voltabutton", "voltastare", "The Volta cell", "Build the cell and watch it work, step by step",
-          Picture::VoltaCell}});
-    levels::back_to_levels_menu(b, "backbuttnl2", paths::level2);
-    b.then(1, [](Clip& menu) {
-        at(menu, level2::path::quiz).hide();
-        at(menu, level2::path::volta).hide();
-        // The openings play no click.
-        below(menu, "elcl2multiplechoice").arm_tap([](Clip& c) {
-            kit::open(c, level2::multiple_choice_activity());
-        });
-        below(menu, "Voltabutton").arm_tap([](Clip& c) { kit::open(c, level2::volta_activity()); });
-    });
-    return b.build();
-}
-
-}  // namespace
-
 ClipDefPtr level2_node() {
-    return levels::level_node(paths::level2, level2::level, "elcl2stage", stage_menu())
-        .child("elcl2multibqiz", level2::multiple_choice_quiz_node())
-        .child("volta", level2::volta_node())
-        .build();
+    using levels::Picture;
+    return levels::level_node(paths::level2, level2::level, paths::level2_stage,
+                              {.heading = "Galvanic cells",
+                               .subtitle = "Zinc, copper and acid: Volta's simple cell",
+                               .back_control = "backbuttnl2",
+                               // The openings play no click.
+                               .cards = {{.activity = &level2::multiple_choice_activity(),
+                                          .node = level2::multiple_choice_quiz_node(),
+                                          .title = "Multiple choice",
+                                          .blurb = "Ten questions on cells, electrodes and ions",
+                                          .picture = Picture::MultipleChoice},
+                                         {.activity = &level2::volta_activity(),
+                                          .node = level2::volta_node(),
+                                          .title = "The Volta cell",
+                                          .blurb = "Build the cell and watch it work, step by step",
+                                          .picture = Picture::VoltaCell}}});
 }
 
 }  // namespace rq

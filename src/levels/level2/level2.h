@@ -10,17 +10,9 @@ namespace rq::level2 {
 
 inline constexpr int level = 2;
 
-// Paths of level 2's own nodes, from the root.
-namespace path {
-inline constexpr const char* stage = paths::level2_stage;
-inline constexpr const char* quiz = "level2dataelectrochemistry.elcl2multibqiz";
-inline constexpr const char* quiz_star =
-    "level2dataelectrochemistry.elcl2stage.elcl2multiplechoice.elcl2multiplestar";
-inline constexpr const char* volta = "level2dataelectrochemistry.volta";
-inline constexpr const char* volta_star = "level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare";
-inline constexpr const char* intro = "level2dataelectrochemistry.volta.ElectroChemistryintro";
-inline constexpr const char* narration = "level2dataelectrochemistry.volta.voltasound";
-}  // namespace path
+// The experiment's intro and narration clips, inside its node.
+inline constexpr const char* intro_name = "ElectroChemistryintro";
+inline constexpr const char* narration_name = "voltasound";
 
 // The bank of the two-answer quiz in cmake/content.cmake.
 inline constexpr const char* quiz_bank = "level2_multiple_choice";

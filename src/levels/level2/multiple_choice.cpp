@@ -15,37 +15,30 @@ constexpr int questions = 10;
 }  // namespace
 
 const kit::Activity& multiple_choice_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = path::quiz;
-        a.menu = path::stage;
-        a.delay = "elcl2mdelay";
-        a.open.banner = "level2m";
-        a.open.voice = "Choosethecorrectanswersound";
-        a.open.question_number = paths::question_number_10;
-        a.open.rating_counter = "elcl2tostarqiz";
-        a.back.click = true;
-        a.back.banner = "level2";
-        a.back.question_numbers = {paths::question_number_10};
-        a.end = a.back;
-        a.end.results_record = path::quiz_star;
-        return a;
-    }();
+    static const kit::Activity a{
+        .level = paths::level2,
+        .name = "elcl2multibqiz",
+        .menu = paths::level2_stage,
+        .card = "elcl2multiplechoice",
+        .star = "elcl2multiplestar",
+        .delay = "elcl2mdelay",
+        .question_number = paths::question_number_10,
+        .rating_counter = "elcl2tostarqiz",
+        .open = {.banner = "level2m", .voice = "Choosethecorrectanswersound"},
+        .back = {.click = true, .banner = "level2", .clears_question_number = true},
+        .end = {.click = true, .banner = "level2", .clears_question_number = true, .shows_results = true},
+    };
     return a;
 }
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::two_answer_bank(quiz_bank);
-    kit::QuestionQuiz q;
-    q.activity = multiple_choice_activity();
-    q.name = "elcl2multibqiz";
-    q.questions = questions;
-    q.back_control = "backbuttnl2m";
-    q.question_number = paths::question_number_10;
-    q.rating_counter = "elcl2tostarqiz";
-    q.rating_star_frames = {4, 7, 11};
-    q.star_record = path::quiz_star;
-    ClipBuilder b = kit::question_quiz(q);
+    ClipBuilder b = kit::question_quiz({
+        .activity = multiple_choice_activity(),
+        .questions = questions,
+        .back_control = "backbuttnl2m",
+        .rating_star_frames = {4, 7, 11},
+    });
     for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n, kit::question_card(tq.text), tq.text);

@@ -64,7 +64,7 @@ const std::vector<Point> wire_path{
     {zinc_x, plate_top}, {zinc_x, wire_y}, {copper_x, wire_y}, {copper_x, plate_top}};
 
 std::string node(const char* name) {
-    return std::string(path::volta) + "." + name;
+    return volta_activity().node() + "." + name;
 }
 
 // [SECTION] Narration
@@ -85,7 +85,7 @@ ClipDefPtr narration_clip() {
         lines[static_cast<size_t>(k - 1)] = {frame, frame + length - 1};
         frame += length;
     }
-    ClipBuilder b("voltasound", frame - 1);
+    ClipBuilder b(narration_name, frame - 1);
     b.rests().transparent();
     for (int k = 1; k <= 6; ++k) {
         const Line& l = lines[static_cast<size_t>(k - 1)];
@@ -294,8 +294,8 @@ ClipDefPtr result_clip() {
     b.on(48, [](Clip& r) {
         r.stop();
         at(r, paths::correct_feedback).play();
-        award_star(r, path::volta_star, 1);
-        at(r, path::volta).next_frame();
+        award_star(r, volta_activity().star_record(), 1);
+        at(r, volta_activity().node()).next_frame();
     });
     return b.build();
 }
@@ -345,10 +345,10 @@ void close_experiment(Clip& from) {
 ClipDefPtr board_counter() {
     return ClipBuilder("vlotatostare", 5)
         .rests()
-        .on(3, [](Clip& c) { award_star(c, path::volta_star, 2); })
+        .on(3, [](Clip& c) { award_star(c, volta_activity().star_record(), 2); })
         .on(5,
             [](Clip& c) {
-                award_star(c, path::volta_star, 3);
+                award_star(c, volta_activity().star_record(), 3);
                 close_experiment(c);
             })
         .transparent()
@@ -423,7 +423,7 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_hit =
                            [](Clip& plate) {
                                play_sound(plate, "correctsound");
-                               at(plate, path::volta).next_frame();
+                               at(plate, volta_activity().node()).next_frame();
                            },
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
@@ -498,8 +498,8 @@ ClipDefPtr build() {
     b.child("nextbutton", ui::button_clip("nextbutton", control_box, "Next", ui::ButtonStyle::Primary, level),
             0, 0, FrameSet(5, 6));
     b.child("voltadrag2", board(), 0, 0, FrameSet(board_step));
-    b.child("voltasound", narration_clip());
-    b.child("ElectroChemistryintro", electrochemistry_intro());
+    b.child(narration_name, narration_clip());
+    b.child(intro_name, electrochemistry_intro());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
 
@@ -533,34 +533,33 @@ ClipDefPtr build() {
 // Closing by back or by the board's end also puts the intro and the narration to rest, so neither
 // plays on behind the menu (the intro's rest brings the normal music back).
 void silence(Clip& from) {
-    at(from, path::intro).go_to_and_stop(1);
-    at(from, path::narration).go_to_and_stop(1);
+    at(from, node(intro_name)).go_to_and_stop(1);
+    at(from, node(narration_name)).go_to_and_stop(1);
 }
 
 }  // namespace
 
 void narrate(Clip& volta, int k) {
-    below(volta, "voltasound").go_to_and_play("sound" + std::to_string(k));
+    below(volta, narration_name).go_to_and_play("sound" + std::to_string(k));
 }
 
 const kit::Activity& volta_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = path::volta;
-        a.menu = path::stage;
-        a.open.banner = "level2v";
-        a.open.extra = [](Clip& c) {
-            Ref intro = at(c, path::intro);
-            intro.show();  // it covers the experiment from the opening tick
-            intro.play();
-        };
-        a.back.click = true;
-        a.back.banner = "level2";
-        a.back.extra = silence;
-        a.end = a.back;
-        a.end.results_record = path::volta_star;
-        return a;
-    }();
+    static const kit::Activity a{
+        .level = paths::level2,
+        .name = "volta",
+        .menu = paths::level2_stage,
+        .card = "Voltabutton",
+        .star = "voltastare",
+        .open = {.banner = "level2v",
+                 .extra =
+                     [](Clip& c) {
+                         Ref intro = at(c, node(intro_name));
+                         intro.show();  // it covers the experiment from the opening tick
+                         intro.play();
+                     }},
+        .back = {.click = true, .banner = "level2", .extra = silence},
+        .end = {.click = true, .banner = "level2", .shows_results = true, .extra = silence},
+    };
     return a;
 }
 

@@ -37,6 +37,13 @@ using ui::decor;
 constexpr int frames = 10;
 constexpr int working_frame = 9;  // the whole cell, narrated
 constexpr int result_frame = 10;  // abstractd stands here only
+constexpr const char* narration_name = "Danialsound";
+constexpr const char* bench_name = "boxdragdanial";  // where every piece is dropped
+
+// A node of the experiment, from the root.
+std::string node(const char* name) {
+    return daniell_activity().node() + "." + name;
+}
 
 // [SECTION] Where things stand
 
@@ -389,7 +396,7 @@ ClipDefPtr narration() {
         lengths.push_back(ticks + narration_tail);
         total += ticks + narration_tail;
     }
-    ClipBuilder b("Danialsound", total);
+    ClipBuilder b(narration_name, total);
     b.rests().transparent();
     int from = 2;
     for (int n = 1; n <= narrations; ++n) {
@@ -404,7 +411,7 @@ ClipDefPtr narration() {
 }
 
 void narrate(Clip& from, int n) {
-    at(from, path::daniell + ".Danialsound").go_to_and_play("sound" + std::to_string(n));
+    at(from, node(narration_name)).go_to_and_play("sound" + std::to_string(n));
 }
 
 // [SECTION] The result: three stages, a star each
@@ -461,7 +468,7 @@ ClipDefPtr result_clip() {
         "timemodebutton",
         ui::button_clip("timemodebutton", panel_button, "Time-mode quiz", ui::ButtonStyle::Primary, level), 0,
         0, FrameSet(last_frame));
-    const std::string record = path::daniell_star;
+    const std::string record = daniell_activity().star_record();
     b.on(1, [record](Clip& r) {
         at(r, paths::correct_feedback).play();
         award_star(r, record, 1);
@@ -568,16 +575,8 @@ Look frame_look(int f) {
     return l;
 }
 
-// Made on first use: path::daniell is itself made at start-up, and the order in which two
-// files' values are made at start-up is the compiler's to choose (the web build's made this one
-// first, and every drop missed).
-const std::string& target_path() {
-    static const std::string target = path::daniell + ".boxdragdanial";
-    return target;
-}
-
 void step(Clip& from) {
-    at(from, path::daniell).next_frame();
+    at(from, daniell_activity().node()).next_frame();
 }
 
 void dropped_right(Clip& piece) {
@@ -593,7 +592,7 @@ void dropped_right(Clip& piece) {
 void enter_piece_step(Clip& experiment, int index) {
     narrate(experiment, index + 2);
     if (Ref p = below(experiment, pieces[static_cast<size_t>(index)].name))
-        kit::arm_drag(*p, {.target = target_path(), .on_hit = dropped_right, .on_miss = [](Clip& piece) {
+        kit::arm_drag(*p, {.target = node(bench_name), .on_hit = dropped_right, .on_miss = [](Clip& piece) {
                                play_sound(piece, "wrongsound");
                            }});
 }
@@ -601,34 +600,31 @@ void enter_piece_step(Clip& experiment, int index) {
 }  // namespace
 
 const kit::Activity& daniell_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = path::daniell;
-        a.menu = paths::level3_stage;
-        a.open.banner = "level3d";
-        a.open.extra = [](Clip& c) { narrate(c, 1); };
-        a.back.click = true;
-        a.back.banner = "level3";
-        a.back.extra = rest_daniell;
-        return a;
-    }();
+    static const kit::Activity a{
+        .level = paths::level3,
+        .name = "Daniellcellqiz",
+        .menu = paths::level3_stage,
+        .card = "Daniellcell",
+        .star = "daniellstare",
+        .open = {.banner = "level3d", .extra = [](Clip& c) { narrate(c, 1); }},
+        .back = {.click = true, .banner = "level3", .extra = rest_daniell},
+    };
     return a;
 }
 
 void rest_daniell(Clip& from) {
-    at(from, path::daniell).go_to_and_stop(1);
-    at(from, path::daniell + ".Danialsound").go_to_and_stop(1);
+    at(from, daniell_activity().node()).go_to_and_stop(1);
+    at(from, node(narration_name)).go_to_and_stop(1);
 }
 
 ClipDefPtr daniell_cell_node() {
-    ClipBuilder b("Daniellcellqiz", frames);
+    ClipBuilder b(daniell_activity().name, frames);
     for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
     // A piece comes into being with its step and stays in the cell after it.
     auto from_piece = [](int index) { return FrameSet(index + 2, frames); };
     const FrameSet working(working_frame, frames);
-    b.child("boxdragdanial",
-            ClipBuilder("boxdragdanial").area(cell::bench).transparent().spoken("The bench").build(), 0, 0,
-            FrameSet(2, 8));
+    b.child(bench_name, ClipBuilder(bench_name).area(cell::bench).transparent().spoken("The bench").build(),
+            0, 0, FrameSet(2, 8));
     // Bottom to top: the solutions, the ions in them, the plates, the bridge, the wire, its
     // electrons and the voltmeter over them.
     b.child("znso4", piece_clip(0, placed_znso4()).build(), 0, 0, from_piece(0));
@@ -654,7 +650,7 @@ ClipDefPtr daniell_cell_node() {
     b.child("abstractd", result_clip(), 0, 0, FrameSet(result_frame));
     b.child("backbuttondaill", ui::back_button_clip("backbuttondaill"), ui::layout::back.x,
             ui::layout::back.y);
-    b.child("Danialsound", narration());
+    b.child(narration_name, narration());
 
     b.on(1, [](Clip& e) {
         e.stop();

@@ -5,46 +5,34 @@
 #include "game/nav.h"
 #include "game/root_nodes.h"
 #include "levels/activity_card.h"
-#include "levels/level3/word_cross.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
 
 namespace rq {
 
-namespace {
-
-using levels::Picture;
-
-ClipDefPtr stage_menu() {
-    ClipBuilder menu = levels::stage_menu("elcl3stage", level3::level, "Half-cells and salt bridges",
-                                          "Build the Daniell cell, then race the clock",
-                                          {{"Daniellcell", "daniellstare", "The Daniell cell",
-                                            "Put the cell together piece by piece", Picture::DaniellCell},
-                                           {"elcl3Timemodegame", "elcl3timstar", "Time mode",
-                                            "Thirty quick questions against the clock", Picture::Stopwatch},
-                                           {"elcl3Wordcross", "elcl3wordcross", "Word cross",
-                                            "Drag ten words into their places", Picture::WordCross}});
-    levels::back_to_levels_menu(menu, "backbutl3", paths::level3, true);
-    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
-    menu.then(1, [](Clip& m) {
-        at(m, level3::path::time_mode).hide();
-        at(m, level3::path::daniell).hide();
-        at(m, level3::path::word_cross).hide();
-        below(m, "Daniellcell").arm_tap([](Clip& c) { kit::open(c, level3::daniell_activity()); });
-        below(m, "elcl3Timemodegame").arm_tap([](Clip& c) { kit::open(c, level3::time_mode_activity()); });
-        below(m, "elcl3Wordcross").arm_tap(level3::open_word_cross);
-    });
-    return menu.build();
-}
-
-}  // namespace
-
 ClipDefPtr level3_node() {
-    return levels::level_node(paths::level3, level3::level, "elcl3stage", stage_menu())
-        .child("Daniellcellqiz", level3::daniell_cell_node())
-        .child("elcl3Timemodeqiz", level3::time_mode_quiz_node())
-        .child("elcl3Wordcrossqiz", level3::word_cross_quiz_node())
-        .build();
+    using levels::Picture;
+    return levels::level_node(paths::level3, level3::level, paths::level3_stage,
+                              {.heading = "Half-cells and salt bridges",
+                               .subtitle = "Build the Daniell cell, then race the clock",
+                               .back_control = "backbutl3",
+                               .cards = {{.activity = &level3::daniell_activity(),
+                                          .node = level3::daniell_cell_node(),
+                                          .title = "The Daniell cell",
+                                          .blurb = "Put the cell together piece by piece",
+                                          .picture = Picture::DaniellCell},
+                                         {.activity = &level3::time_mode_activity(),
+                                          .node = level3::time_mode_quiz_node(),
+                                          .title = "Time mode",
+                                          .blurb = "Thirty quick questions against the clock",
+                                          .picture = Picture::Stopwatch},
+                                         {.activity = &level3::word_cross_activity(),
+                                          .node = level3::word_cross_quiz_node(),
+                                          .title = "Word cross",
+                                          .blurb = "Drag ten words into their places",
+                                          .picture = Picture::WordCross}},
+                               // The time-mode quiz's end leaves its number on show until here.
+                               .leaving_clears = paths::question_number_30});
 }
 
 }  // namespace rq

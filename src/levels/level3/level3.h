@@ -2,8 +2,6 @@
 // level3dataelectrochemistry.
 #pragma once
 
-#include <string>
-
 #include "game/paths.h"
 #include "quiz/activity.h"
 #include "runtime/stage.h"
@@ -12,22 +10,15 @@ namespace rq::level3 {
 
 inline constexpr int level = 3;
 
-namespace path {
-inline const std::string daniell = std::string(paths::level3) + ".Daniellcellqiz";
-inline const std::string time_mode = std::string(paths::level3) + ".elcl3Timemodeqiz";
-inline const std::string word_cross = std::string(paths::level3) + ".elcl3Wordcrossqiz";
-inline const std::string daniell_star = std::string(paths::level3_stage) + ".Daniellcell.daniellstare";
-inline const std::string time_mode_star =
-    std::string(paths::level3_stage) + ".elcl3Timemodegame.elcl3timstar";
-inline const std::string time_up = std::string(paths::level3_stage) + ".timeupnotice";
-}  // namespace path
-
-ClipDefPtr daniell_cell_node();     // Daniellcellqiz
-ClipDefPtr time_mode_quiz_node();   // elcl3Timemodeqiz
+ClipDefPtr daniell_cell_node();    // Daniellcellqiz
+ClipDefPtr time_mode_quiz_node();  // elcl3Timemodeqiz
+// The word cross: ten words with stars at the 3rd, 6th and 9th hit, a skip control from word 2
+// on, and for word 1 an answer clip that shows where it goes. Its node starts hidden.
 ClipDefPtr word_cross_quiz_node();  // elcl3Wordcrossqiz
 
-// The experiment, opened from the stage menu.
+// The activities, opened from the stage menu.
 const kit::Activity& daniell_activity();
+const kit::Activity& word_cross_activity();
 // The time-mode quiz, opened from the stage menu; from the experiment's result it opens with
 // `open_time_mode_from_daniell`, which closes the experiment on the way.
 const kit::Activity& time_mode_activity();

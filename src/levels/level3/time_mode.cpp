@@ -26,40 +26,33 @@ constexpr ui::Rect answer_boxes[2] = {{200, 480, 420, 120}, {660, 480, 420, 120}
 }  // namespace
 
 const kit::Activity& time_mode_activity() {
-    static const kit::Activity a = [] {
-        kit::Activity a;
-        a.node = path::time_mode;
-        a.menu = paths::level3_stage;
-        a.delay = "elcl3timdelay";
-        a.countdown = "elcl3timergmod";
-        a.open.banner = "level3m";
-        a.open.voice = "Trueorfalsesound";
-        a.open.question_number = paths::question_number_30;
-        a.open.rating_counter = "elcl3truetostar";
-        // Back and end return quietly to the menu; only back clears the question number.
-        a.back.check = false;
-        a.back.click = true;
-        a.back.banner = "level3";
-        a.back.question_numbers = {paths::question_number_30};
-        a.end = a.back;
-        a.end.results_record = path::time_mode_star;
-        a.end.question_numbers = {};
-        a.time_out.banner = "level3";
-        a.time_out.results_record = path::time_mode_star;
-        a.time_out.question_numbers = {paths::question_number_30};
-        a.time_out.clears_stars = true;
-        a.time_out.extra = [](Clip& c) {
-            if (Ref n = at(c, path::time_up)) kit::show_time_up(*n);
-        };
-        return a;
-    }();
+    // Back and end return quietly to the menu; only back clears the question number.
+    static const kit::Activity a{
+        .level = paths::level3,
+        .name = "elcl3Timemodeqiz",
+        .menu = paths::level3_stage,
+        .card = "elcl3Timemodegame",
+        .star = "elcl3timstar",
+        .delay = "elcl3timdelay",
+        .countdown = "elcl3timergmod",
+        .question_number = paths::question_number_30,
+        .rating_counter = "elcl3truetostar",
+        .open = {.banner = "level3m", .voice = "Trueorfalsesound"},
+        .back = {.check = false, .click = true, .banner = "level3", .clears_question_number = true},
+        .end = {.check = false, .click = true, .banner = "level3", .shows_results = true},
+        .time_out = {.banner = "level3",
+                     .clears_question_number = true,
+                     .shows_results = true,
+                     .clears_stars = true,
+                     .shows_time_up = true},
+    };
     return a;
 }
 
 void open_time_mode_from_daniell(Clip& from) {
     kit::Activity a = time_mode_activity();
     // The experiment stands in for the menu, which stays hidden; it closes as the quiz opens.
-    a.menu = path::daniell;
+    a.open.over = daniell_activity().node();
     a.open.click = true;
     a.open.extra = rest_daniell;
     kit::open(from, a);
@@ -68,21 +61,16 @@ void open_time_mode_from_daniell(Clip& from) {
 ClipDefPtr time_mode_quiz_node() {
     const auto& bank = content::two_answer_bank("level3_time_mode");
     assert(bank.size() == questions && "the time-mode quiz has thirty questions");
-    kit::QuestionQuiz q;
-    q.activity = time_mode_activity();
-    q.name = "elcl3Timemodeqiz";
-    q.questions = questions;
-    q.back_control = "backbutonl3timemood";
-    q.question_number = paths::question_number_30;
-    q.acting_frame = 24;
-    q.every_answer_moves_on = true;
-    q.answers_click = true;
-    q.rating_counter = "elcl3truetostar";
-    q.rating_star_frames = {10, 20, 28};
-    q.star_record = path::time_mode_star;
-    q.countdown_ticks = countdown_ticks;
-    q.wind_back_ticks = wind_back_ticks;
-    ClipBuilder b = kit::question_quiz(q);
+    ClipBuilder b = kit::question_quiz({
+        .activity = time_mode_activity(),
+        .questions = questions,
+        .back_control = "backbutonl3timemood",
+        .every_answer_moves_on = true,
+        .answers_click = true,
+        .rating_star_frames = {10, 20, 28},
+        .countdown_ticks = countdown_ticks,
+        .wind_back_ticks = wind_back_ticks,
+    });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(

@@ -1,4 +1,6 @@
-#include "levels/level3/word_cross.h"
+// The level 3 word-cross puzzle elcl3Wordcrossqiz, and for word 1 an answer clip that shows where
+// it goes.
+#include "quiz/word_cross.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,7 +9,7 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
-#include "quiz/word_cross.h"
+#include "levels/level3/level3.h"
 #include "runtime/scene.h"
 #include "ui/shapes.h"
 #include "ui/ui.h"
@@ -16,7 +18,6 @@ namespace rq::level3 {
 
 namespace {
 
-constexpr int level = 3;
 constexpr int words = 10;
 constexpr const char* answer_clip = "elcl3wcanswer";
 // The answer clip: frame 1 rests with a line of help; a wrong press plays it from there, the
@@ -26,23 +27,28 @@ constexpr int glide_frames = 24;  // 1 s at 24 Hz
 constexpr int hold_frames = 24;   // 1 s
 constexpr int answer_frames = show_frame - 1 + glide_frames + hold_frames;
 
-const kit::Activity& activity() {
+}  // namespace
+
+const kit::Activity& word_cross_activity() {
     // Leaving has put the puzzle on frame 1, so the opening does not send it there; only the back
     // control clicks.
     static const kit::Activity a{
-        .node = std::string(paths::level3) + ".elcl3Wordcrossqiz",
+        .level = paths::level3,
+        .name = "elcl3Wordcrossqiz",
         .menu = paths::level3_stage,
+        .card = "elcl3Wordcross",
+        .star = "elcl3wordcross",
         .delay = "elcl3wcdelay",
-        .open = {.banner = "elcl3wordcross",
-                 .question_number = paths::question_number_10,
-                 .rating_counter = "elcl3awctostar"},
-        .back = {.click = true, .banner = "level3", .question_numbers = {paths::question_number_10}},
-        .end = {.banner = "level3",
-                .question_numbers = {paths::question_number_10},
-                .results_record = std::string(paths::level3_stage) + ".elcl3Wordcross.elcl3wordcross"},
+        .question_number = paths::question_number_10,
+        .rating_counter = "elcl3awctostar",
+        .open = {.banner = "elcl3wordcross"},
+        .back = {.click = true, .banner = "level3", .clears_question_number = true},
+        .end = {.banner = "level3", .clears_question_number = true, .shows_results = true},
     };
     return a;
 }
+
+namespace {
 
 std::string piece(int k) {
     return "elcdl3d" + std::to_string(k);
@@ -102,26 +108,18 @@ ClipDefPtr answer_clip_node(const content::CrossWord& word, const kit::WordCross
 
 }  // namespace
 
-void open_word_cross(Clip& from) {
-    kit::open(from, activity());
-}
-
 ClipDefPtr word_cross_quiz_node() {
     const content::WordCross& bank = content::word_cross_bank("level3_word_cross");
     assert(bank.words.size() == words && "the level 3 puzzle has ten words");
     const kit::WordCrossLayout lay = kit::word_cross_layout(bank);
     kit::WordCross w{
-        .activity = activity(),
-        .name = "elcl3Wordcrossqiz",
+        .activity = word_cross_activity(),
         .bank = &bank,
         .level = level,
         .back_control = "backbuttonelcl3wc",
         .piece = piece,
         .place = place,
-        .question_number = paths::question_number_10,
-        .rating_counter = "elcl3awctostar",
         .rating_star_frames = {4, 7, 10},
-        .star_record = std::string(paths::level3_stage) + ".elcl3Wordcross.elcl3wordcross",
         .skip_control = "nextbutton",
     };
     w.add_children = [&](ClipBuilder& b) {

@@ -11,33 +11,22 @@
 
 namespace rq {
 
-namespace {
-
-using levels::Picture;
-
-ClipDefPtr stage_menu() {
-    ClipBuilder menu = levels::stage_menu(
-        "elcl4stage", level4::level, "Electrode potentials",
-        "How readily each half-cell is reduced, compared with hydrogen",
-        {{"elcl4Timemodebutton", "elcl4timemodestar", "Against the clock",
-          "Twenty true-or-false questions in two minutes", Picture::TimedTrueFalse},
-         {"elcl4Standardhydrogenelectrode", "elcl4hydrogenstar", "Standard hydrogen electrode",
-          "The zero of every electrode potential", Picture::HydrogenElectrode, true}});
-    levels::back_to_levels_menu(menu, "backbutl4stge", paths::level4);
-    menu.child("timeupnotice", kit::time_up_notice("timeupnotice"));
-    menu.then(1, [](Clip& m) {
-        at(m, level4::path::timed_quiz).hide();
-        below(m, "elcl4Timemodebutton").arm_tap([](Clip& c) { kit::open(c, level4::timed_activity()); });
-    });
-    return menu.build();
-}
-
-}  // namespace
-
 ClipDefPtr level4_node() {
-    return levels::level_node(paths::level4, level4::level, "elcl4stage", stage_menu())
-        .child("elcl3timemodtruefulse", level4::timed_quiz_node())
-        .build();
+    using levels::Picture;
+    return levels::level_node(paths::level4, level4::level, paths::level4_stage,
+                              {.heading = "Electrode potentials",
+                               .subtitle = "How readily each half-cell is reduced, compared with hydrogen",
+                               .back_control = "backbutl4stge",
+                               .cards = {{.activity = &level4::timed_activity(),
+                                          .node = level4::timed_quiz_node(),
+                                          .title = "Against the clock",
+                                          .blurb = "Twenty true-or-false questions in two minutes",
+                                          .picture = Picture::TimedTrueFalse},
+                                         {.title = "Standard hydrogen electrode",
+                                          .blurb = "The zero of every electrode potential",
+                                          .picture = Picture::HydrogenElectrode,
+                                          .button = "elcl4Standardhydrogenelectrode",
+                                          .star = "elcl4hydrogenstar"}}});
 }
 
 }  // namespace rq

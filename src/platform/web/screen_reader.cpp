@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/controls.h"
+#include "game/coords.h"
 #include "game/keyboard.h"
 
 namespace rq::web {
