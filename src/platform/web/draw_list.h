@@ -3,9 +3,10 @@
 // once and crosses into script as one array of numbers.
 //
 // It draws as the desktop renderer does: the design size fitted on the target as the player's
-// option says, with the backgrounds' gradient in the margins; items in order, text wrapped and shrunk inside its box by the page
-// (which has the fonts), the pressed control shifted down, shrunk and shaded, the dragged piece
-// last over a soft shadow, gliding pieces at their glide offset. Between frames it keeps what it
+// option says, with the backgrounds' gradient in the margins; items in order, text wrapped and
+// shrunk inside its box by the page (which has the fonts), the pressed control shifted down,
+// shrunk and shaded, the dragged piece last over a soft shadow, gliding pieces at their glide
+// offset. Between frames it keeps what it
 // drew, so a frame redraws only the areas where something drawn changed and shows: a change
 // beneath an unchanged opaque rectangle is not redrawn.
 #pragma once
