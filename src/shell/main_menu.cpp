@@ -221,6 +221,53 @@ ClipDefPtr hero() {
     return b.build();
 }
 
+// [SECTION] Leaving
+
+// leavecard: the exit control asks first. A small card over the menu that takes the pointer;
+// "Leave" does what the exit control did, "Stay" puts the card away.
+constexpr Rect leave_box{420, 220, 440, 280};
+constexpr float leave_button_w = 170, leave_button_h = 80, leave_buttons_y = 392;
+const char* const leave_path = "Chemistrybarnch.leavecard";
+
+struct LeaveTexts {
+    const char* question = "Leave Redox Quest?";
+    const char* detail = "Your stars and lives are kept.";
+    const char* stay = "Stay";
+    const char* leave = "Leave";
+};
+constexpr LeaveTexts leave_texts;
+
+ClipDefPtr leave_card() {
+    Look l{{ui::scrim()}};
+    l = ui::join(l, ui::card(leave_box));
+    l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 28, leave_box.w - 48, 56},
+                                    leave_texts.question, 36, 700, palette::ink));
+    l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 88, leave_box.w - 48, 40},
+                                    leave_texts.detail, 24, 400, palette::ink_soft));
+    const float gap = leave_box.w - 2 * leave_button_w - 2 * 40;
+    const Rect stay{leave_box.x + 40, leave_buttons_y, leave_button_w, leave_button_h};
+    const Rect leave{stay.x + leave_button_w + gap, leave_buttons_y, leave_button_w, leave_button_h};
+    ClipBuilder b("leavecard");
+    b.look(ui::decor(l)).area({0, 0, design_width, design_height}).modal().spoken(leave_texts.question);
+    b.child("stay", ui::button_clip("stay", stay, leave_texts.stay, ui::ButtonStyle::Primary));
+    b.child("leave", ui::button_clip("leave", leave, leave_texts.leave, ui::ButtonStyle::Secondary));
+    b.on(1, [](Clip& card) {
+        card.hide();
+        below(card, "stay").arm_tap([](Clip& c) {
+            click(c);
+            c.parent()->hide();
+        });
+        below(card, "leave").arm_tap([](Clip& c) { services(c).device->exit(0); });
+    });
+    return b.build();
+}
+
+void ask_to_leave(Clip& from) {
+    click(from);
+    at(from, leave_path).show();
+    announce(services(from), leave_texts.question);
+}
+
 // [SECTION] The physical-chemistry menu
 
 constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
@@ -373,6 +420,7 @@ ClipDefPtr main_menu_node() {
             top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
     b.child("optionscard", options_card_node());
+    b.child("leavecard", leave_card());
 
     b.on(1, [](Clip& menu) {
         below(menu, "Chemistrybranchesb").arm_tap([](Clip& c) {
@@ -383,7 +431,7 @@ ClipDefPtr main_menu_node() {
     });
     b.on(wait_frame, [](Clip& menu) {
         menu.stop();
-        below(menu, "exitbut").arm_tap([](Clip& c) { services(c).device->exit(0); });
+        below(menu, "exitbut").arm_tap(ask_to_leave);
         below(menu, "optionsbut").arm_tap(open_options);
         below(menu, "facebook").arm_tap([](Clip& c) {
             services(c).links->open_deep_link(std::string(settings::social_page_link));

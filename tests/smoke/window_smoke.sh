@@ -19,6 +19,8 @@ settle_s=4
 # Centres of the main menu's music switch and exit control, in design units (src/shell/main_menu.cpp).
 tap_x=156 tap_y=600
 exit_x=470 exit_y=600
+# The exit control asks first: the centre of "Leave" on its card.
+leave_x=735 leave_y=432
 # What the replay checks at the captured frames: the tap reached the switch.
 expect_at_rest="Chemistrybarnch.musiconoff.musicon visible"
 expect_when_tapped="Chemistrybarnch.musiconoff.musicoff visible"
@@ -160,9 +162,12 @@ wait_size "$resized_w" "$resized_h" || fail "the window did not take ${resized_w
 sleep 0.5
 snapshot resized
 
-# The menu's exit control ends the program with status 0.
+# The menu's exit control asks first; "Leave" ends the program with status 0.
 geometry
 read -r px py < <(to_window "$exit_x" "$exit_y")
+xdotool mousemove --sync "$px" "$py" click 1
+sleep 0.5
+read -r px py < <(to_window "$leave_x" "$leave_y")
 xdotool mousemove --sync "$px" "$py" click 1
 status=""
 for _ in $(seq 50); do

@@ -313,11 +313,12 @@ test("a load that fails says so and offers a retry that loads the game", async (
   }
 });
 
-test("exit shows the closing card and stops the clock", async () => {
+test("exit asks first, then shows the closing card and stops the clock", async () => {
   const p = await open(landscape, "exit");
   try {
     await sleep(1500);
     await tap(p, "Chemistrybarnch.exitbut");
+    await tap(p, "Chemistrybarnch.leavecard.leave");
     await until("the closing card", async () => (await p.read(`!document.getElementById("closed").hidden`)) === true);
     const tick = await p.read("rqTest.tick()");
     await sleep(500);
