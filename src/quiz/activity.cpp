@@ -26,6 +26,7 @@ void open(Clip& from, const Activity& a) {
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();
     at(from, paths::feedback).show();
+    show_heads_up(from, true);
     at(from, o.over.empty() ? a.menu : o.over).hide();
     if (!o.banner.empty()) banner(from, o.banner);
     if (!o.voice.empty()) play_sound(from, o.voice);
@@ -50,6 +51,7 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     // The badge belongs to the question card; over the menu it would cover a control. Its clips
     // play on hidden and still count (D6).
     at(from, paths::feedback).hide();
+    show_heads_up(from, false);
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
     if (how.clears_question_number && !a.question_number.empty())

@@ -14,10 +14,12 @@ namespace {
 
 constexpr int acting_frame = 24;
 constexpr int pop_end = 8, shake_end = 11;  // the tick's growing and settling, the cross's swings
-constexpr float cx = 1172, cy = 132;        // over the question card's corner, clear of its text and answers
+// In the left margin under the back control, before every screen's content (ui::layout::content):
+// it covers no text and no control.
+constexpr float cx = 58, cy = 400, badge_r = 44;
 
 art::Look badge(bool correct, float scale) {
-    float r = 58 * scale;
+    float r = badge_r * scale;
     art::Item ring;
     ring.kind = art::Item::Kind::Ellipse;
     ring.box = {cx - r, cy - r, 2 * r, 2 * r};

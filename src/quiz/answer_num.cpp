@@ -69,6 +69,7 @@ ClipDefPtr answer_num_node() {
     const ui::Rect r = ui::layout::counters;
     return ClipBuilder(paths::counters)
         .transparent()
+        .hidden()  // drawn while an activity is open
         .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
         .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + pill_w + pill_gap,
                r.y)

@@ -6,6 +6,7 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
+#include "quiz/pieces.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -17,11 +18,13 @@ constexpr int last_frame = 48;
 
 art::Look run_dots(int filled) {
     const ui::Rect r = ui::layout::run_dots;
-    art::Look l;
+    art::Look l{
+        {ui::text_item({r.x, r.y, 84, r.h}, "Streak", 24, 700, ui::palette::on_dark, art::Align::Left)}};
+    l.items[0].hit = false;
     for (int i = 0; i < 5; ++i) {
         art::Item d;
         d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
+        d.box = {r.x + 88 + i * 18.f, r.y + 19, 12, 12};
         d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
         d.hit = false;
         l.items.push_back(d);
@@ -44,16 +47,30 @@ art::Look celebration(bool life_back) {
     return l;
 }
 
+// The run's dots, drawn while an activity is open: frame k shows k - 1 of five filled, frame 6
+// none (the congratulation is showing).
+ClipDefPtr dots() {
+    ClipBuilder b(run_dots_name, 6);
+    b.rests().transparent().hidden();
+    for (int f = 1; f <= 5; ++f) b.look(f, f, run_dots(f - 1));
+    return b.build();
+}
+
 }  // namespace
 
 ClipDefPtr congratulations_node() {
     ClipBuilder b(paths::correct_run, last_frame);
     b.transparent().pivot(ui::layout::notice_strip.cx(), ui::layout::notice_strip.cy());
-    for (int f = 1; f <= 5; ++f) {
-        b.on(f, [](Clip& run) { run.stop(); });
-        b.look(f, f, run_dots(f - 1));
-    }
-    b.on(6, [](Clip& run) { play_sound(run, "congratulations"); });
+    b.child(run_dots_name, dots());
+    for (int f = 1; f <= 5; ++f)
+        b.on(f, [f](Clip& run) {
+            run.stop();
+            below(run, run_dots_name).go_to_and_stop(f);
+        });
+    b.on(6, [](Clip& run) {
+        below(run, run_dots_name).go_to_and_stop(6);
+        play_sound(run, "congratulations");
+    });
     b.on(31, [](Clip& run) {
         at(run, paths::lives_meter).prev_frame();
         request_connectivity_check(run);

@@ -118,8 +118,8 @@ inline constexpr Rect hearts{700, 14, 250, 40};            // the lives meter
 inline constexpr Rect back{24, 84, 72, 72};                // every screen's back control
 inline constexpr Rect content{120, 84, 1040, 560};         // a screen's own content
 inline constexpr Rect counters{24, 662, 424, 50};          // correct and wrong counters, four digits each
-inline constexpr Rect run_dots{456, 662, 90, 50};          // the run of correct answers
-inline constexpr Rect question_number{556, 662, 300, 50};  // clear of the run dots
+inline constexpr Rect run_dots{456, 662, 180, 50};         // the run of correct answers, with its label
+inline constexpr Rect question_number{646, 662, 300, 50};  // clear of the run dots
 inline constexpr Rect stars{1070, 662, 190, 50};           // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the banner advert
 // Passing notes (a toast, the results card) stand over the title; five in a row and the
