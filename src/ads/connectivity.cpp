@@ -63,7 +63,7 @@ ClipDefPtr message_strip() {
     art::Look l = ui::card(strip, ui::Color::hex(0x263A44), strip.h / 2);
     l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h}, "No internet connection", 24, 600,
                              ui::palette::on_dark, art::Align::Left));
-    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 110, strip.y + 5, 104, 34}, "Retry");
+    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 124, strip.y - 1, 120, 46}, "Retry");
     return ClipBuilder("internetmasseg")
         .hidden()
         .look(l)

@@ -47,8 +47,11 @@ void add(Look& l, const Look& more) {
     l = ui::join(std::move(l), more);
 }
 
+// A picture's lettering: part of the picture, read by nobody on its own (the card says it).
 void label(Look& l, Rect r, std::string text, float size = 24, Color color = palette::ink) {
-    add(l, ui::text(r, std::move(text), size, 700, color));
+    Look t = ui::text(r, std::move(text), size, 700, color);
+    t.items[0].style.decorative = true;
+    add(l, t);
 }
 
 void multiple_choice(Look& l, Rect b, int level) {

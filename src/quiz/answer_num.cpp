@@ -52,7 +52,7 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
     pill = ui::join(pill,
                     ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
                                      correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    pill = ui::join(pill, ui::text({50, 5, 66, 40}, correct ? "right" : "wrong", 24, 600,
+    pill = ui::join(pill, ui::text({50, 5, 86, 40}, correct ? "right" : "wrong", 24, 600,
                                    ui::palette::ink_soft, art::Align::Left));
     for (auto& it : pill.items) it.hit = false;
     return ClipBuilder(name)

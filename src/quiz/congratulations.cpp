@@ -39,9 +39,9 @@ art::Look celebration(bool life_back) {
     art::Look l = ui::card(c, ui::palette::card, c.h / 2);
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
-    l = ui::join(l, ui::text({c.x + 140, c.y, 250, c.h}, "Five in a row!", 28, 700, ui::palette::ink,
+    l = ui::join(l, ui::text({c.x + 130, c.y, 236, c.h}, "Five in a row!", 28, 700, ui::palette::ink,
                              art::Align::Left));
-    l = ui::join(l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, life_back ? "+1 life" : "Brilliant!", 26, 700,
+    l = ui::join(l, ui::text({c.x + 370, c.y, c.w - 374, c.h}, life_back ? "+1 life" : "Brilliant!", 26, 700,
                              life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
     for (auto& it : l.items) it.hit = false;
     return l;

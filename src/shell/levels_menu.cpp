@@ -45,7 +45,7 @@ struct Tile {
 constexpr Tile level_tiles[] = {
     {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
     {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
-    {"ElectrochemistryLeve4e", 4, "Against the clock", 2, 3},
+    {"ElectrochemistryLeve4e", 4, "Timed quiz", 2, 3},
     {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
 };
 

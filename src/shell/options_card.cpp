@@ -46,7 +46,7 @@ struct Switch {
     float w;
 };
 const Switch switches[] = {
-    {"taptoplace", "Tap to place", "Tap a piece, then where it goes", &A11y::tap_to_place, left_x, switch_y0,
+    {"taptoplace", "Tap to place", "Tap a piece, then its place", &A11y::tap_to_place, left_x, switch_y0,
      left_w},
     {"keyboardplay", "Keyboard play", "Tab, Shift+Tab and Enter", &A11y::keyboard, left_x,
      switch_y0 + switch_step, left_w},

@@ -87,18 +87,21 @@ test("the main menu draws at the phone's full resolution with the game's fonts",
 });
 
 // The drawn width and height, in canvas pixels, of the white disc of a round control centred at
-// design (cx, cy): the white run through its centre across and down.
-async function discSize(p, cx, cy) {
+// design (cx, cy), measured from outside it: from `reach` design units away on each side, inwards
+// to the first white pixel.
+async function discSize(p, cx, cy, reach = 50) {
   return p.read(`(() => {
-    const c = document.getElementById("game"), ctx = c.getContext("2d");
-    const [x, y] = rqTest.toCanvas(${cx}, ${cy}).map(Math.round);
-    const white = (px, py) => { const d = ctx.getImageData(px, py, 1, 1).data; return d[0] > 200 && d[1] > 200 && d[2] > 200; };
-    let l = x - 4, r = x + 4, t = y - 4, b = y + 4;
-    while (l > 0 && (white(l - 1, y) || !white(l, y))) --l;
-    while (r < c.width - 1 && (white(r + 1, y) || !white(r, y))) ++r;
-    while (t > 0 && (white(x, t - 1) || !white(x, t))) --t;
-    while (b < c.height - 1 && (white(x, b + 1) || !white(x, b))) ++b;
-    return [r - l + 1, b - t + 1]; })()`);
+    const ctx = document.getElementById("game").getContext("2d");
+    const white = ([px, py]) => { const d = ctx.getImageData(Math.round(px), Math.round(py), 1, 1).data; return d[0] > 200 && d[1] > 200 && d[2] > 200; };
+    const edge = (from, to) => {
+      const [x0, y0] = rqTest.toCanvas(...from), [x1, y1] = rqTest.toCanvas(...to);
+      const n = Math.ceil(Math.hypot(x1 - x0, y1 - y0));
+      for (let i = 0; i <= n; ++i) { const q = [x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n]; if (white(q)) return q; }
+      return [x1, y1];
+    };
+    const l = edge([${cx} - ${reach}, ${cy}], [${cx}, ${cy}]), r = edge([${cx} + ${reach}, ${cy}], [${cx}, ${cy}]);
+    const t = edge([${cx}, ${cy} - ${reach}], [${cx}, ${cy}]), b = edge([${cx}, ${cy} + ${reach}], [${cx}, ${cy}]);
+    return [r[0] - l[0] + 1, b[1] - t[1] + 1]; })()`);
 }
 
 test("the stage keeps its shape on the phone unless stretched on the options card", async () => {

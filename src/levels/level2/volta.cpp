@@ -103,7 +103,7 @@ Look caption(const char* title, const char* detail) {
     Look l = ui::card(caption_box);
     l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 6, caption_box.w - 56, 40}, title, 30,
                                  700, palette::ink, art::Align::Left));
-    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 64}, detail, 24,
+    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 68}, detail, 24,
                                  400, palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }
@@ -203,7 +203,7 @@ ClipDefPtr zinc_plate() {
         .area(plate_area)
         .spoken("Zinc plate");
     b.on(period + 1, [](Clip& z) { z.go_to_and_play(2); });
-    const Look ion = lab::chip({0, 0, 60, 30}, "Zn\u00B2\u207A", palette::card, palette::ink);
+    const Look ion = lab::chip({0, 0, 68, 36}, "Zn\u00B2\u207A", palette::card, palette::ink);
     for (int i = 0; i < 3; ++i) {
         const float y = 100 + 40 * static_cast<float>(i);
         const int phase = 16 * i;

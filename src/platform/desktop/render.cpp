@@ -155,6 +155,7 @@ struct TextKeyHash {
 
 struct TextEntry {
     PangoLayout* layout = nullptr;
+    float size = 0;     // the font size it is drawn at, shrunk to fit its box, design px
     double height = 0;  // of the laid-out text, design px
     uint64_t used = 0;
 };
@@ -335,12 +336,14 @@ struct Renderer::Impl {
                 (fits(layout, k) ? lo : hi) = mid;
             }
             set_font(layout, k, lo);
+            size = lo;
         }
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         if (texts.size() >= text_cache_limit) drop_stale_texts();
         TextEntry& e = texts[std::move(k)];
         e.layout = layout;
+        e.size = size;
         e.height = logical.height / double(PANGO_SCALE);
         e.used = frame;
         return e;
@@ -924,6 +927,11 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 Renderer::~Renderer() = default;
+
+float Renderer::text_size(const art::Item& text) {
+    if (text.kind != art::Item::Kind::Text || text.text.empty() || text.box.w <= 0 || text.box.h <= 0) return 0;
+    return m_impl->text_layout(text).size;
+}
 
 Transform Renderer::view(int width, int height, StageFit fit) {
     return stage_view(float(width), float(height), fit);
