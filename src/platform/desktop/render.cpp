@@ -929,7 +929,8 @@ extern "C" const char* __lsan_default_suppressions() {
 Renderer::~Renderer() = default;
 
 float Renderer::text_size(const art::Item& text) {
-    if (text.kind != art::Item::Kind::Text || text.text.empty() || text.box.w <= 0 || text.box.h <= 0) return 0;
+    if (text.kind != art::Item::Kind::Text || text.text.empty() || text.box.w <= 0 || text.box.h <= 0)
+        return 0;
     return m_impl->text_layout(text).size;
 }
 
