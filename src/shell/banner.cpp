@@ -7,6 +7,7 @@
 #include "game/root_nodes.h"
 #include "quiz/results.h"
 #include "runtime/scene.h"
+#include "shell/store_notes.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -40,6 +41,10 @@ constexpr Title titles[] = {
     {"level5m", "Level 5 · Word cross", 5},
 };
 
+ui::ToastMessage note(StoreNotice notice) {
+    return {std::string(store_note_label(notice)), std::string(store_note_text(notice))};
+}
+
 }  // namespace
 
 ClipDefPtr banner_node() {
@@ -60,7 +65,11 @@ ClipDefPtr banner_node() {
     for (const Title& t : titles) names.emplace_back(t.text);
     b.child("results", results::card_node(names));
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
-                                              {"locked", "Locked: master two activities first"}}));
+                                              {"locked", "Locked: master two activities first"},
+                                              note(StoreNotice::NotSaved),
+                                              note(StoreNotice::NotSavedDiskFull),
+                                              note(StoreNotice::SavedAgain),
+                                              note(StoreNotice::SomeUnread)}));
     return b.build();
 }
 
