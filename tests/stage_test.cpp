@@ -199,35 +199,41 @@ TEST(StageMoves, ANewChildIsAFreshInstanceAtFrameOnePlaying) {
     EXPECT_EQ(kid2->y(), 6);
 }
 
-TEST(StageMoves, AFilledSlotMakesItsChildAtOnceThenOnEveryEntryOfItsFrames) {
+TEST(StageMoves, AGivenChildComesAtOnceThenOnEveryEntryOfItsFramesAndAnotherReplacesIt) {
     Trace t;
     auto c = ClipBuilder("c", 3).rests().slot("late", 7, 8, FrameSet(1, 2)).build();
     Stage stage(ClipBuilder("root").child("c", c).build());
     stage.launch();
     Clip& clip = *stage.find("c");
-    EXPECT_EQ(stage.find("c.late"), nullptr) << "empty until filled";
-    EXPECT_EQ(clip.fill_slot("nothing", traced(t, "late", 2).build()), nullptr);
+    EXPECT_EQ(stage.find("c.late"), nullptr) << "empty until given one";
+    EXPECT_EQ(clip.give_child("nothing", traced(t, "late", 2).build()), nullptr);
 
     const auto revision = stage.revision();
-    Clip* late = clip.fill_slot("late", traced(t, "late", 2).build());
+    const ClipDefPtr first = traced(t, "late", 2).build();
+    Clip* late = clip.give_child("late", first);
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late, stage.find("c.late"));
     EXPECT_EQ(late->x(), 7);
     EXPECT_GT(stage.revision(), revision) << "what is drawn changed";
-    EXPECT_EQ(clip.fill_slot("late", traced(t, "other", 1).build()), nullptr) << "a slot is filled once";
+    EXPECT_EQ(clip.give_child("late", first), late) << "the definition it has changes nothing";
+    stage.tick();
+    Clip* again = clip.give_child("late", traced(t, "again", 2).build());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, stage.find("c.late"));
+    EXPECT_EQ(again->current_frame(), 1) << "built afresh from the new definition";
     stage.tick();
     clip.go_to_and_stop(3);
     EXPECT_EQ(stage.find("c.late"), nullptr);
     clip.go_to_and_stop(2);
-    EXPECT_EQ(t.str(), "late@1 late@2 late@1") << "a fresh instance of the filled definition";
+    EXPECT_EQ(t.str(), "late@1 late@2 again@1 again@2 again@1") << "a fresh instance of the given definition";
     ASSERT_NE(stage.find("c.late"), nullptr);
     EXPECT_TRUE(stage.find("c.late")->playing());
 
-    // Filled while its frames are not on: it comes with them.
+    // Given while its frames are not on: it comes with them.
     auto d = ClipBuilder("d", 2).rests().slot("late", 0, 0, FrameSet(2)).build();
     Stage second(ClipBuilder("root").child("d", d).build());
     second.launch();
-    EXPECT_EQ(second.find("d")->fill_slot("late", ClipBuilder("late").build()), nullptr);
+    EXPECT_EQ(second.find("d")->give_child("late", ClipBuilder("late").build()), nullptr);
     second.find("d")->go_to_and_stop(2);
     EXPECT_NE(second.find("d.late"), nullptr);
 }

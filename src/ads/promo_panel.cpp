@@ -105,7 +105,7 @@ ClipDefPtr promo_panel_node() {
                 if (address.empty()) return;
                 services(panel).media->load(address, [&panel](MediaItem item) {
                     // The panel lives for the whole run, so an item arriving late still finds it.
-                    if (ClipDefPtr clip = item_clip(std::move(item))) panel.fill_slot("promoitem", clip);
+                    if (ClipDefPtr clip = item_clip(std::move(item))) panel.give_child("promoitem", clip);
                 });
             })
         .on(rest_frame, [](Clip& panel) { panel.stop(); })

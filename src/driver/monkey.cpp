@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "game/paths.h"
+#include "levels/levels.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -518,13 +519,10 @@ int plain_status(const DriverOptions& like, const Lines& lines, size_t& stopped_
 }  // namespace
 
 std::vector<std::string> game_menus() {
-    return {std::string(paths::main_menu) + ".Physicalchemistryentry",
-            std::string(paths::levels_menu) + ".level1entry",
-            paths::level1_stage,
-            paths::level2_stage,
-            paths::level3_stage,
-            paths::level4_stage,
-            paths::level5_stage};
+    std::vector<std::string> menus{std::string(paths::main_menu) + ".Physicalchemistryentry",
+                                   std::string(paths::levels_menu) + "." + levels::level(1).tile};
+    for (const levels::Level& l : levels::list) menus.push_back(l.stage);
+    return menus;
 }
 
 std::string run_monkey(ScriptDriver& driver, const MonkeyOptions& options, std::ostream& out) {

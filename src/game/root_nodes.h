@@ -1,4 +1,5 @@
-// The 21 root nodes of the scene, each built by the module that owns it.
+// The 21 root nodes of the scene, each built by the module that owns it; the five level nodes are
+// those of levels::list (levels/levels.h).
 #pragma once
 
 #include "runtime/stage.h"
@@ -14,12 +15,6 @@ ClipDefPtr levels_menu_node();                  // LevelsElectrochemistry
 ClipDefPtr banner_node();                       // banartext
 ClipDefPtr sound_background_node();             // soundbackground
 ClipDefPtr sound_quiz_node();                   // soundquiz
-// levels/
-ClipDefPtr level1_node();  // levelsdataelectrochemistry
-ClipDefPtr level2_node();  // level2dataelectrochemistry
-ClipDefPtr level3_node();  // level3dataelectrochemistry
-ClipDefPtr level4_node();  // level4dataelectrochemistry
-ClipDefPtr level5_node();  // level5dataelectrochemistry
 // quiz/
 ClipDefPtr quiz_num_star_node();    // quiznumstar
 ClipDefPtr answer_num_node();       // answerNum

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "game/nav.h"
@@ -297,12 +298,12 @@ ClipDefPtr stage_menu(const std::string& stage_name, const std::string& level_no
 
 }  // namespace
 
-ClipDefPtr level_node(const std::string& node, int level, const std::string& stage, const StageMenu& menu) {
-    assert(stage.size() > node.size() + 1 && stage.starts_with(node + ".") &&
-           "a stage menu inside its level");
-    const std::string stage_name = stage.substr(node.size() + 1);
+ClipDefPtr level_node(const Level& level, const StageMenu& menu) {
+    const std::string node = level.node;
+    const std::string stage_name = std::string(level.stage).substr(node.size() + 1);  // inside the node
     ClipBuilder b(node);
-    b.modal().look(ui::background(level)).child(stage_name, stage_menu(stage_name, node, level, menu));
+    b.modal().look(ui::background(level.number));
+    b.child(stage_name, stage_menu(stage_name, node, level.number, menu));
     for (const Card& c : menu.cards) {
         assert((!c.activity || c.node) && "a card's activity comes with its node");
         if (c.activity) b.child(c.activity->name, c.node);

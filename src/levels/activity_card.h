@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/levels.h"
 #include "quiz/activity.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -48,11 +49,11 @@ struct StageMenu {
     std::string leaving_clears{};
 };
 
-// A level node `node`: a screen over the menus beneath it (which stay visible), on the level's
-// background; its stage menu `stage` (from the root, inside the node) comes first, then each
-// card's activity node. The stage menu gets the time-up notice when one of its activities has a
-// countdown. The menu's back control shows the levels menu, hides the level node, clicks, sends
-// the banner to "Electrochemistry" and requests a connectivity check.
-ClipDefPtr level_node(const std::string& node, int level, const std::string& stage, const StageMenu& menu);
+// The level's node: a screen over the menus beneath it (which stay visible), on the level's
+// background; its stage menu comes first, then each card's activity node. The stage menu gets the
+// time-up notice when one of its activities has a countdown. The menu's back control shows the
+// levels menu, hides the level node, clicks, sends the banner to "Electrochemistry" and requests a
+// connectivity check.
+ClipDefPtr level_node(const Level& level, const StageMenu& menu);
 
 }  // namespace rq::levels

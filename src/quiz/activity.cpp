@@ -11,6 +11,14 @@ namespace rq::kit {
 
 namespace {
 
+// The countdown ran out: a life, also at an empty meter (where the step does nothing), and the close.
+Action time_out(const Activity& a) {
+    return [a = std::make_shared<const Activity>(a)](Clip& c) {
+        at(c, paths::lives_meter).next_frame();
+        close(c, *a, a->time_out);
+    };
+}
+
 // What the node's frame shows that a screen reader should say (a question's text), if anything.
 void say_frame(Clip& node) {
     const std::string& text = node.def().spoken_at(node.current_frame());
@@ -36,8 +44,7 @@ void open(Clip& from, const Activity& a) {
     if (o.resets_counters) reset_counters(from);
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (!a.rating_counter.empty() && node) below(*node, a.rating_counter).go_to_and_stop(1);
-    if (node && !a.countdown.empty())
-        if (Ref c = below(*node, a.countdown)) start_countdown(*c);
+    if (node && !a.countdown.empty()) start_countdown(*node, a.countdown, a.countdown_ticks, time_out(a));
     results::note_start(from, a.node());
     if (o.extra) o.extra(from);
 }
@@ -105,8 +112,9 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
     const bool moves_on = correct || q->every_answer_moves_on;
     const Activity& a = q->activity;
     if (correct && !a.rating_counter.empty()) below(quiz, a.rating_counter).next_frame();
-    if (correct && q->countdown_ticks > 0)
-        if (Ref c = below(quiz, a.countdown)) wind_back(*c, q->wind_back_ticks);
+    if (correct && !a.countdown.empty())
+        if (Ref c = below(quiz, a.countdown))
+            wind_back(*c, a.wind_back_ticks * countdown_scale(*c, a.countdown_ticks));
     if (moves_on) below(quiz, a.delay).play();
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
@@ -139,13 +147,7 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     b.child(q->back_control, ui::back_button_clip(q->back_control), ui::layout::back.x, ui::layout::back.y);
     b.child(a.delay, advance_delay(a.delay, q->acting_frame, [](Clip& d) { d.parent()->next_frame(); }));
     b.child(answer_lock_name, answer_lock());
-    if (q->countdown_ticks > 0) {
-        // Running out costs a life, also at an empty meter (where the step does nothing).
-        b.child(a.countdown, countdown(a.countdown, q->countdown_ticks, [q](Clip& c) {
-                    at(c, paths::lives_meter).next_frame();
-                    close(c, q->activity, q->activity.time_out);
-                }));
-    }
+    if (!a.countdown.empty()) b.child(a.countdown, countdown(a.countdown, a.countdown_ticks, time_out(a)));
     if (!a.rating_counter.empty())
         b.child(a.rating_counter,
                 rating_counter(a.rating_counter, q->questions + 1, q->rating_star_frames, a.star_record()));

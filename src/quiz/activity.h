@@ -32,8 +32,8 @@ namespace rq::kit {
 // Opening an activity, in this order: connectivity check (when `check`); the node to frame 1 when
 // asked (its frame 1 action runs now, so it comes before the displays below are set); show the
 // node; hide the menu (or `over`); banner; voice prompt; click; the question number to question
-// 1; counters to 00; star display to no stars; rating counter to frame 1; the countdown started;
-// then `extra`.
+// 1; counters to 00; star display to no stars; rating counter to frame 1; the countdown started,
+// at the length the timer option gives it; then `extra`.
 struct Opening {
     bool check = true;        // a connectivity check first
     std::string over{};       // the node it opens over, hidden as it opens; empty for its menu
@@ -75,12 +75,14 @@ struct Activity {
     std::string star{};             // instance name of the star record on that card; empty for none
     std::string delay{};            // its advance delay, below the node; empty for none
     std::string countdown{};        // its countdown, below the node; empty for none
+    int countdown_ticks = 0;        // the countdown's length at the timer option's normal scale
+    int wind_back_ticks = 0;        // what each correct answer gives back, at that scale
     std::string question_number{};  // the display of its question number; empty for none
     std::string rating_counter{};   // below the node, stepped towards its stars; empty for none
     Opening open{};
     Closing back{};
     Closing end{};
-    Closing time_out{};  // the countdown ran out (the life it costs is the countdown's own)
+    Closing time_out{};  // the countdown ran out, which also costs a life
 
     std::string node() const { return level + "." + name; }  // from the root
     // The star record, from the root; empty for none.
@@ -121,11 +123,6 @@ struct QuestionQuiz {
     // its frames, or star frames of the quiz node itself.
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
-    // A countdown against the whole quiz, named by activity.countdown: its length and what each
-    // correct answer gives back, in ticks. Running out costs a life and closes by
-    // activity.time_out. 0 for none.
-    int countdown_ticks = 0;
-    int wind_back_ticks = 0;
     // Called after the shared steps of an answer that was taken.
     std::function<void(Clip& quiz, bool correct)> on_answer{};
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <memory>
 
 #include "game/nav.h"
 #include "runtime/units.h"
@@ -80,7 +78,7 @@ int seconds_left(int ticks, int frame) {
 
 namespace {
 
-ClipBuilder countdown_of(const std::string& kind, int ticks, const Action& time_out) {
+ClipDefPtr countdown_of(const std::string& kind, int ticks, const Action& time_out) {
     const int limit = ticks + 1;
     ClipBuilder b(kind, limit);
     b.rests().transparent();
@@ -94,11 +92,11 @@ ClipBuilder countdown_of(const std::string& kind, int ticks, const Action& time_
         const int from = std::max(1, ticks + 1 - s * tps), to = s == 0 ? limit : ticks - (s - 1) * tps;
         b.look(from, to, countdown_look(s, total));
     }
-    return b;
+    return b.build();
 }
 
 // Relaxed timers off: the strip says so and nothing counts.
-ClipBuilder no_limit_face(const std::string& kind) {
+ClipDefPtr no_limit_face(const std::string& kind) {
     art::Look l;
     l.items.push_back(decor(ui::rect_item(box, ui::palette::deep.with_alpha(0.72f), box.h / 2)));
     stopwatch(l, box.x + 32, box.cy() + 2, 14, calm);
@@ -106,45 +104,21 @@ ClipBuilder no_limit_face(const std::string& kind) {
                                       ui::palette::on_dark, art::Align::Left));
     t.style.wrap = false;
     l.items.push_back(t);
-    ClipBuilder b(kind);
-    b.rests().transparent().look(l);
-    return b;
+    return ClipBuilder(kind).rests().transparent().look(l).build();
 }
-
-// One countdown at every length the timer option offers (0: none). Each length is built when it
-// is first asked for and kept while a clip or the quiz holds it; every one can make the others.
-struct Lengths : std::enable_shared_from_this<Lengths> {
-    std::string kind;
-    int ticks;
-    Action time_out;
-    std::map<int, std::weak_ptr<const ClipDef>> built;
-
-    Lengths(std::string k, int t, Action out) : kind(std::move(k)), ticks(t), time_out(std::move(out)) {}
-
-    ClipDefPtr at(int scale) {
-        if (ClipDefPtr d = built[scale].lock()) return d;
-        ClipBuilder b = scale == 0 ? no_limit_face(kind) : countdown_of(kind, ticks * scale, time_out);
-        b.variants([self = shared_from_this()](int s) { return self->at(s); });
-        ClipDefPtr d = b.build();
-        built[scale] = d;
-        return d;
-    }
-};
 
 }  // namespace
 
 ClipDefPtr countdown(std::string kind, int ticks, Action time_out) {
-    return std::make_shared<Lengths>(std::move(kind), ticks, std::move(time_out))->at(1);
+    return ticks > 0 ? countdown_of(kind, ticks, time_out) : no_limit_face(kind);
 }
 
-void start_countdown(Clip& countdown) {
-    Clip* c = &countdown;
-    const ClipDef& def = countdown.def();
-    if (def.variant && countdown.parent()) {
-        const ClipDefPtr want = def.variant(services(countdown).a11y.timer_scale);
-        if (want.get() != &def)
-            if (Clip* swapped = countdown.parent()->swap_child(countdown.name(), want)) c = swapped;
-    }
+void start_countdown(Clip& quiz, const std::string& kind, int ticks, const Action& time_out) {
+    const int length = ticks * services(quiz).a11y.timer_scale;
+    Ref c = below(quiz, kind);
+    if (!c || c->total_frames() != std::max(1, length + 1))
+        if (Clip* fresh = quiz.give_child(kind, countdown(kind, length, time_out))) c = fresh;
+    if (!c) return;
     c->go_to_and_stop(1);
     if (c->total_frames() > 1) c->play();
 }
@@ -153,15 +127,14 @@ void rest_countdown(Clip& countdown) {
     countdown.go_to_and_stop(1);
 }
 
+int countdown_scale(const Clip& countdown, int ticks) {
+    return ticks > 0 ? (countdown.total_frames() - 1) / ticks : 0;
+}
+
 void wind_back(Clip& countdown, int ticks) {
     if (countdown.total_frames() <= 1) return;  // no countdown runs
-    // The time given back stretches with the clock: this length over the length at scale 1.
-    const ClipDef& def = countdown.def();
-    const ClipDefPtr base = def.variant ? def.variant(1) : nullptr;
-    const int stretch = base && base->frame_count > 1 ? (def.frame_count - 1) / (base->frame_count - 1) : 1;
-    const int back = ticks * stretch;
     // Arriving at frame 1 runs its resting stop; the countdown plays on all the same.
-    countdown.go_to_and_stop(std::max(1, countdown.current_frame() - back));
+    countdown.go_to_and_stop(std::max(1, countdown.current_frame() - ticks));
     countdown.play();
 }
 

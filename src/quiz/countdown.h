@@ -18,15 +18,18 @@ inline constexpr int amber_seconds = 30;  // the bar turns amber with this many 
 inline constexpr int red_seconds = 10;    // and red with this many
 
 // The countdown clip: rests at frame 1; playing, it acts on entering frame ticks + 1: it puts
-// itself to rest and then runs `time_out`.
+// itself to rest and then runs `time_out`. At 0 ticks it is a strip that says there is no time
+// limit and never runs out.
 ClipDefPtr countdown(std::string kind, int ticks, Action time_out);
 
-// From frame 1, playing: the whole time ahead. The relaxed-timer option (A11y::timer_scale) sets
-// its length first: 2 or 4 times the ticks, each wind-back stretched alike, or, at 0, a strip that
-// says there is no time limit and never runs out. The node is then built anew from that length.
-void start_countdown(Clip& countdown);
+// The countdown `kind` below `quiz`, from frame 1 and playing: the whole time ahead. The
+// relaxed-timer option (A11y::timer_scale) sets its length first: `ticks` times 1, 2 or 4, or the
+// strip of no time limit at 0; a child of another length is built anew at this one.
+void start_countdown(Clip& quiz, const std::string& kind, int ticks, const Action& time_out);
 // To frame 1, stopped.
 void rest_countdown(Clip& countdown);
+// How many times `ticks` the running countdown is long: the scale it was started at, 0 for none.
+int countdown_scale(const Clip& countdown, int ticks);
 // Give back `ticks` of the time used (never below none used), playing on from there.
 void wind_back(Clip& countdown, int ticks);
 

@@ -118,11 +118,6 @@ ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
     return *this;
 }
 
-ClipBuilder& ClipBuilder::variants(std::function<ClipDefPtr(int setting)> make) {
-    m_def->variant = std::move(make);
-    return *this;
-}
-
 ClipBuilder& ClipBuilder::modal() {
     m_def->modal = true;
     return *this;
@@ -140,12 +135,17 @@ ClipBuilder& ClipBuilder::sound(std::string name, int from_frame, bool loops) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::quiet_while(std::function<bool(Clip&)> holds) {
+    m_def->quiet_while = std::move(holds);
+    return *this;
+}
+
 ClipDefPtr ClipBuilder::build() {
     if (m_def->poses.size() && m_def->poses.size() != static_cast<size_t>(m_def->frame_count))
         m_def->poses.resize(static_cast<size_t>(m_def->frame_count));
     m_def->finish();
     ClipDefPtr out = m_def;
-    // A builder may go on to make a variant; it must not change the def already handed out.
+    // A builder may go on to make another; it must not change the def already handed out.
     m_def = std::make_shared<ClipDef>(*m_def);
     return out;
 }

@@ -25,7 +25,7 @@ public:
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
                        FrameSet frames = FrameSet::all());
-    // A child place whose definition is given at run time (Clip::fill_slot); empty until then.
+    // A child place whose definition is given at run time (Clip::give_child); empty until then.
     ClipBuilder& slot(std::string name, float x = 0, float y = 0, FrameSet frames = FrameSet::all());
     ClipBuilder& look(art::Look look);  // on every frame
     ClipBuilder& look(int from, int to, art::Look look);
@@ -43,7 +43,7 @@ public:
     ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
     ClipBuilder& spoken(std::string name);             // a control's name for screen readers
     ClipBuilder& spoken(int frame, std::string text);  // what the frame shows, for screen readers
-    ClipBuilder& variants(std::function<ClipDefPtr(int setting)> make);  // ClipDef::variant
+    ClipBuilder& quiet_while(std::function<bool(Clip&)> holds);  // ClipDef::quiet_while
 
     int frame_count() const { return m_def->frame_count; }
     ClipDefPtr build();

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "runtime/looks.h"
+#include "runtime/rest.h"
 
 namespace rq {
 
@@ -77,6 +78,8 @@ void ClipDef::finish() {
     varies_by_frame = !poses.empty();
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
+    ambient = frame_count > 1 && varies_by_frame && sound.empty() && !partial_children && !quiet_while &&
+              std::none_of(actions.begin(), actions.end(), [](const Action& a) { return bool(a); });
 
     calm_poses.clear();
     if (poses.empty() || motion.empty()) return;
@@ -260,21 +263,8 @@ void Clip::arm(PointerEvent event, Handler handler) {
     if (!slot) slot = std::move(handler);
 }
 
-Clip* Clip::fill_slot(std::string_view name, ClipDefPtr def) {
-    m_stage.ensure_init(*this);
-    const std::vector<ChildSlot>& slots = m_def->children;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].def || slots[i].name != name) continue;
-        if (m_filled.size() <= i) m_filled.resize(slots.size());
-        if (m_filled[i] || !def) return nullptr;
-        m_filled[i] = std::move(def);
-        m_stage.bring_in_children(*this);
-        return m_children[i].get();
-    }
-    return nullptr;
-}
-
-Clip* Clip::swap_child(std::string_view name, ClipDefPtr def) {
+Clip* Clip::give_child(std::string_view name, ClipDefPtr def) {
+    assert(def && "a child given no definition");
     m_stage.ensure_init(*this);
     const std::vector<ChildSlot>& slots = m_def->children;
     for (size_t i = 0; i < slots.size(); ++i) {
@@ -467,6 +457,14 @@ void Stage::sweep() {
     m_graveyard.clear();
 }
 
+bool Stage::ambient_now(const Clip& clip, bool calm) const {
+    if (!clip.m_def->ambient) return false;
+    if (calm) return true;
+    for (const Clip* a = clip.m_parent; a; a = a->m_parent)
+        if (a->m_playing && a->m_def->frame_count > 1 && !a->m_def->ambient) return false;
+    return true;
+}
+
 void Stage::tick() {
     sweep();
     ++m_tick;
@@ -474,6 +472,7 @@ void Stage::tick() {
         std::erase_if(m_gliding, [](Clip* c) { return --c->m_glide_left <= 0; });
         touch();
     }
+    const bool calm_now = calm(), ambient_moves = rest::ambient_moves(idle_ticks(), calm_now);
     const size_t n = m_playing.size();
     for (size_t i = 0; i < n; ++i) {
         Clip* c = m_playing[i];
@@ -482,6 +481,7 @@ void Stage::tick() {
             continue;
         }
         if (c->m_play_stamp >= m_tick) continue;  // started during this tick
+        if (!ambient_moves && ambient_now(*c, calm_now)) continue;
         int next = c->m_frame == c->m_def->frame_count ? 1 : c->m_frame + 1;
         enter(*c, next, std::nullopt);
     }
@@ -556,6 +556,7 @@ void Stage::bubble(Clip* target, PointerEvent event) {
 }
 
 void Stage::pointer_down(float x, float y) {
+    note_input();
     m_pointer_x = x, m_pointer_y = y;
     m_press_taken = false;
     if (m_held && m_hold_handler) {
@@ -572,6 +573,7 @@ void Stage::pointer_down(float x, float y) {
 }
 
 void Stage::pointer_move(float x, float y) {
+    note_input();
     m_pointer_x = x, m_pointer_y = y;
     if (!m_drag) return;
     Transform to_parent = m_drag->m_parent ? transform_of(*m_drag->m_parent).inverse() : Transform{};

@@ -55,7 +55,7 @@ private:
 
 struct ChildSlot {
     std::string name;  // instance name; may be empty
-    ClipDefPtr def;    // null for a slot that Clip::fill_slot gives its definition at run time
+    ClipDefPtr def;    // null for a slot that Clip::give_child gives its definition at run time
     FrameSet frames;
     float x = 0, y = 0;
 };
@@ -80,10 +80,7 @@ struct ClipDef {
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
     std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
-    // The same clip made for another setting (a countdown at another length, for the timer option);
-    // empty for most clips.
-    std::function<ClipDefPtr(int setting)> variant;
-    std::string sound;  // a sound that plays while the clip plays from sound_frame
+    std::string sound;                       // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -93,10 +90,16 @@ struct ClipDef {
         bool fades;  // fading in where it settles; else drawn there at once (a tint is news enough)
     };
     std::vector<Motion> motion;
+    // While it holds, entering this clip's frames changes nothing seen or heard (a muter whose
+    // track is already silent): a front end may sleep through them. Empty for most clips.
+    std::function<bool(Clip&)> quiet_while;
 
     // Derived at build time.
     bool partial_children = false;  // some child stands on only some frames
     bool varies_by_frame = false;   // looks or poses differ between frames
+    // Decoration that loops by itself: its frames differ, and it has no frame action, no sound and
+    // no child that comes or goes. It rests when nobody plays (runtime/rest.h).
+    bool ambient = false;
     // Empty, or one per frame: the poses drawn with reduced motion.
     std::vector<art::Pose> calm_poses;
 
@@ -161,16 +164,12 @@ public:
     // Children.
     Clip* child(std::string_view name);
     Clip* find(std::string_view dotted_path);  // relative to this clip
-    // Gives the named slot, which its definition leaves empty, a definition made at run time
-    // (content that arrives while the game runs). The child comes into being as any other when
-    // the slot stands on the current frame, and again each time the clip enters its frames.
-    // Returns it, or null when there is no such empty slot or it does not stand here now.
-    Clip* fill_slot(std::string_view name, ClipDefPtr def);
-    // Gives the named child another definition for this run (a countdown whose length an option
-    // sets): the child comes into being afresh from it where it stands now, and on every later
-    // entry into its frames. Giving the definition it has changes nothing. Returns the child, or
-    // null when there is no such child or it does not stand here now.
-    Clip* swap_child(std::string_view name, ClipDefPtr def);
+    // Gives the named child a definition made at run time: a slot its definition leaves empty
+    // (content that arrives while the game runs), or a child another definition for this run (a
+    // countdown whose length an option sets). The child comes into being afresh from it where it
+    // stands now, and on every later entry into its frames. Giving the definition it has changes
+    // nothing. Returns the child, or null when there is no such child or it does not stand here now.
+    Clip* give_child(std::string_view name, ClipDefPtr def);
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
 
     // Drag-and-drop. A piece records its start position when its step is entered; a drop that
@@ -220,7 +219,7 @@ private:
     int m_slot;
     std::vector<std::uint16_t> m_order;             // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
-    std::vector<ClipDefPtr> m_filled;               // definitions given to empty slots; empty until one is
+    std::vector<ClipDefPtr> m_filled;               // definitions given at run time; empty until one is
     int m_frame = 1;
     bool m_playing = true;
     bool m_visible = true;
@@ -279,6 +278,18 @@ public:
     void launch();
     void tick();
     std::uint64_t tick_count() const { return m_tick; }
+
+    // Resting (runtime/rest.h). Input is a pointer event, a key or a return to the foreground; the
+    // pointer's are noted here, the others by the front end's game.
+    void note_input() { m_input_tick = m_tick; }
+    std::uint64_t idle_ticks() const { return m_tick - m_input_tick; }
+    // Calmer motion, asked at each tick: ambient animation then stands still.
+    void set_calm(std::function<bool()> calm) { m_calm = std::move(calm); }
+    bool calm() const { return m_calm && m_calm(); }
+    // Whether the clip is ambient animation now: ambient by its definition and, unless motion is
+    // calmer, with no playing timeline above it (an intro's decoration keeps the intro's time).
+    bool ambient_now(const Clip& clip) const { return ambient_now(clip, calm()); }
+    bool ambient_now(const Clip& clip, bool calm) const;
 
     Clip& root() { return *m_root; }
     Clip* find(std::string_view dotted_path);
@@ -365,6 +376,8 @@ private:
     std::unique_ptr<Clip> m_root;
     ClipDefPtr m_root_def;
     std::uint64_t m_tick = 0;
+    std::uint64_t m_input_tick = 0;
+    std::function<bool()> m_calm;
     std::uint64_t m_revision = 1;
     bool m_overflowed = false;
     std::vector<Clip*> m_action_stack;

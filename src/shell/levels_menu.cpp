@@ -1,12 +1,18 @@
 // LevelsElectrochemistry: the electrochemistry levels menu. Ten level buttons (the first opens level
-// 2, the third the rate panel), the way into level 1, the lock overlay and the back control.
+// 2, the third the rate panel), the way into level 1, the lock overlay and the back control; the
+// tiles that open levels are those of levels::list.
 // The buttons carry the unlocking: star records at 3 stars step them (a button's frame n shows
 // n - 1 mastered activities), and the first button entering frame 3 steps the lock overlay.
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
+#include "levels/levels.h"
+#include "progress/star_record.h"
 #include "runtime/scene.h"
 #include "shell/shell_art.h"
 #include "ui/ui.h"
@@ -33,21 +39,24 @@ constexpr float tile_x(int column) {
 
 constexpr int lock_frames = 3;  // the overlay moves on at most twice
 
-struct Tile {
-    const char* node;
-    int level;  // the level it opens, as the player reads it
-    const char* topic;
-    int records;  // star records that step it
-    int column;
-};
+constexpr int buttons = 10;            // ElectrochemistryLeve1e to ElectrochemistryLeve10e
+constexpr int rate_button_number = 3;  // the third opens the rate panel
+constexpr int later_from = 6;          // the sixth to the tenth are not built yet
+// Its second mastered activity (its frame 3) steps the lock overlay: the three level 1 and the two
+// level 2 activities step it.
+constexpr const char* lock_key = "ElectrochemistryLeve1e";
 
-// ElectrochemistryLeve1e is stepped by the three level 1 and the two level 2 activities.
-constexpr Tile level_tiles[] = {
-    {"ElectrochemistryLeve1e", 2, "Volta cell", 5, 1},
-    {"ElectrochemistryLeve2e", 3, "Daniell cell", 3, 2},
-    {"ElectrochemistryLeve4e", 4, "Timed quiz", 2, 3},
-    {"ElectrochemistryLeve5e", 5, "Word cross", 0, 4},
-};
+std::string button_name(int number) {
+    return "ElectrochemistryLeve" + std::to_string(number) + "e";
+}
+
+// The star records that step a tile.
+int records_of(const char* tile) {
+    const std::string button = std::string(paths::levels_menu) + "." + tile;
+    int n = 0;
+    for (const StarRecord* r : star_records()) n += r->level_button == button;
+    return n;
+}
 
 std::string tile_name(int level, const char* topic) {
     return "Level " + std::to_string(level) + ": " + topic;
@@ -80,11 +89,12 @@ ClipBuilder level_button(const char* node, int frames) {
     return b;
 }
 
-ClipDefPtr level_tile(const Tile& t) {
-    ClipBuilder b = level_button(t.node, t.records + 1);
-    for (int f = 1; f <= t.records + 1; ++f) b.look(f, f, tile_look(t.level, t.topic, t.records, f - 1));
-    b.area({0, 0, tile_w, row1_h}).spoken(tile_name(t.level, t.topic));
-    if (std::string(t.node) == "ElectrochemistryLeve1e")
+ClipDefPtr level_tile(const levels::Level& l) {
+    const int records = records_of(l.tile);
+    ClipBuilder b = level_button(l.tile, records + 1);
+    for (int f = 1; f <= records + 1; ++f) b.look(f, f, tile_look(l.number, l.topic, records, f - 1));
+    b.area({0, 0, tile_w, row1_h}).spoken(tile_name(l.number, l.topic));
+    if (std::string_view(l.tile) == lock_key)
         b.on(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
@@ -97,11 +107,11 @@ Look later_tile(int number) {
 }
 
 ClipDefPtr later_button(int number) {
-    const std::string node = "ElectrochemistryLeve" + std::to_string(number) + "e";
+    const std::string node = button_name(number);
     // The tenth steps the lock overlay on entering frame 4, like the first does at frame 3.
-    ClipBuilder b = level_button(node.c_str(), number == 10 ? 4 : 1);
+    ClipBuilder b = level_button(node.c_str(), number == buttons ? 4 : 1);
     b.look(later_tile(number)).area({0, 0, tile_w, row2_h});
-    if (number == 10) b.on(4, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
+    if (number == buttons) b.on(4, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
 
@@ -109,18 +119,8 @@ ClipDefPtr rate_button() {
     Look l = ui::card({0, 0, rate_box.w, rate_box.h}, palette::card, rate_box.h / 2);
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
     l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
-    ClipBuilder b = level_button("ElectrochemistryLeve3e", 1);
+    ClipBuilder b = level_button(button_name(rate_button_number).c_str(), 1);
     return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).spoken("Rate Redox Quest").build();
-}
-
-constexpr const char* level1_topic = "Redox basics";
-
-ClipDefPtr level1_entry() {
-    return ClipBuilder("level1entry")
-        .look(tile_look(1, level1_topic, 0, 0))
-        .area({0, 0, tile_w, row1_h})
-        .spoken(tile_name(1, level1_topic))
-        .build();
 }
 
 // [SECTION] Lock overlay
@@ -180,9 +180,10 @@ ClipDefPtr lock_overlay() {
 
 // [SECTION] Taps
 
-void open_level(Clip& c, const char* level_node, const char* label) {
-    at(c, level_node).show();
-    banner(c, label);
+void open_level(Clip& c, const levels::Level& l) {
+    at(c, l.node).show();
+    if (!l.menu_stays) at(c, paths::levels_menu).hide();
+    banner(c, l.banner);
     click(c);
     request_connectivity_check(c);
 }
@@ -195,24 +196,9 @@ void arm_controls(Clip& menu) {
         request_connectivity_check(c);
         banner(c, "Physicalchemistry");
     });
-    below(menu, "level1entry").arm_tap([](Clip& c) {
-        at(c, paths::level1).show();
-        at(c, paths::levels_menu).hide();
-        banner(c, "level1");
-        click(c);
-        request_connectivity_check(c);
-    });
-    below(menu, "ElectrochemistryLeve1e").arm_tap([](Clip& c) {
-        banner(c, "level2");
-        at(c, paths::level2).show();
-        at(c, paths::levels_menu).hide();
-        click(c);
-        request_connectivity_check(c);
-    });
-    below(menu, "ElectrochemistryLeve2e").arm_tap([](Clip& c) { open_level(c, paths::level3, "level3"); });
-    below(menu, "ElectrochemistryLeve3e").arm_tap([](Clip& c) { at(c, paths::rate_panel).show(); });
-    below(menu, "ElectrochemistryLeve4e").arm_tap([](Clip& c) { open_level(c, paths::level4, "level4"); });
-    below(menu, "ElectrochemistryLeve5e").arm_tap([](Clip& c) { open_level(c, paths::level5, "level5"); });
+    for (const levels::Level& l : levels::list)
+        below(menu, l.tile).arm_tap([&l](Clip& c) { open_level(c, l); });
+    below(menu, button_name(rate_button_number)).arm_tap([](Clip& c) { at(c, paths::rate_panel).show(); });
 }
 
 }  // namespace
@@ -226,15 +212,23 @@ ClipDefPtr levels_menu_node() {
                       "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
                       28, 400, Color::hex(0xD7E7EC))));
     b.look(screen);
-    b.child("level1entry", level1_entry(), tile_x(0), row1_y);
-    auto add_tile = [&](const Tile& t) { b.child(t.node, level_tile(t), tile_x(t.column), row1_y); };
-    add_tile(level_tiles[0]);
-    add_tile(level_tiles[1]);
-    b.child("ElectrochemistryLeve3e", rate_button(), rate_box.x, rate_box.y);
-    add_tile(level_tiles[2]);
-    add_tile(level_tiles[3]);
-    for (int n = 6; n <= 10; ++n)
-        b.child("ElectrochemistryLeve" + std::to_string(n) + "e", later_button(n), tile_x(n - 6), row2_y);
+    // Level 1's own tile, then the ten buttons in their order: a level's tile in its column, the
+    // rate button, and the buttons not built yet.
+    auto add_tile = [&](const levels::Level& l) {
+        b.child(l.tile, level_tile(l), tile_x(l.number - 1), row1_y);
+    };
+    add_tile(levels::level(1));
+    for (int n = 1; n <= buttons; ++n) {
+        const std::string name = button_name(n);
+        const auto tile = std::find_if(std::begin(levels::list), std::end(levels::list),
+                                       [&](const levels::Level& l) { return l.tile == name; });
+        if (tile != std::end(levels::list))
+            add_tile(*tile);
+        else if (n == rate_button_number)
+            b.child(name, rate_button(), rate_box.x, rate_box.y);
+        else if (n >= later_from)
+            b.child(name, later_button(n), tile_x(n - later_from), row2_y);
+    }
     b.child(lock_name, lock_overlay());
     b.child("backbut2", ui::back_button_clip("backbut2"), ui::layout::back.x, ui::layout::back.y);
     b.on(1, [](Clip& menu) {

@@ -4,6 +4,7 @@
 #include "game/paths.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
+#include "levels/levels.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -25,24 +26,18 @@ void start_up(Clip& root) {
     s.device->keep_awake();
     s.device->fit_stage(s.a11y.stretch ? StageFit::Stretch : StageFit::Uniform);
     s.lifecycle->key_handler = true;
-    for (const char* node :
-         {paths::levels_menu, paths::level1, paths::level2, paths::level3, paths::level4, paths::level5})
-        at(root, node).hide();
+    at(root, paths::levels_menu).hide();
+    for (const levels::Level& l : levels::list) at(root, l.node).hide();
 }
 
 }  // namespace
 
 // Bottom to top: the screens, then the heads-up display, then panels that sit over everything.
 ClipDefPtr root_scene() {
-    return ClipBuilder("root")
-        .child(paths::main_menu, main_menu_node())
-        .child(paths::levels_menu, levels_menu_node())
-        .child(paths::level1, level1_node())
-        .child(paths::level2, level2_node())
-        .child(paths::level3, level3_node())
-        .child(paths::level4, level4_node())
-        .child(paths::level5, level5_node())
-        .child(paths::physical_intro, physical_chemistry_intro_node())
+    ClipBuilder b("root");
+    b.child(paths::main_menu, main_menu_node()).child(paths::levels_menu, levels_menu_node());
+    for (const levels::Level& l : levels::list) b.child(l.node, l.build());
+    return b.child(paths::physical_intro, physical_chemistry_intro_node())
         .child(paths::electro_intro_copy, electrochemistry_intro_copy_node())
         .child(paths::rate_panel, rate_us_node())
         .child(paths::banner, banner_node())

@@ -1,6 +1,7 @@
 #include "ui/ui.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -11,14 +12,9 @@ using art::Paint;
 using art::PathOp;
 
 Color accent(int level) {
-    switch (level) {
-        case 1: return Color::hex(0x3FA7D6);
-        case 2: return Color::hex(0xB87333);
-        case 3: return Color::hex(0x7B61C9);
-        case 4: return Color::hex(0xE07A3F);
-        case 5: return Color::hex(0x3FB68B);
-        default: return Color::hex(0x2BB3A8);
-    }
+    assert(level >= 0 && level <= accent_levels && "a level without an accent colour");
+    const bool known = level >= 0 && level <= accent_levels;
+    return Color::hex(accents[static_cast<size_t>(known ? level : 0)]);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // icons, stars, hearts). Everything returns art data; nothing here draws.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,12 @@ inline const Color sulphate = Color::hex(0x2F7FD1);
 inline const Color disabled = Color::hex(0x8A9BA5);
 }  // namespace palette
 
-// One accent colour per level (1..5); 0 is the shell's.
+// One accent colour per level, as 0xRRGGBB: the shell's first, then levels 1 to accent_levels
+// (levels::list is checked against it).
+inline constexpr std::array<unsigned, 6> accents{0x2BB3A8, 0x3FA7D6, 0xB87333, 0x7B61C9, 0xE07A3F, 0x3FB68B};
+inline constexpr int accent_levels = static_cast<int>(accents.size()) - 1;
+// Level `level`'s accent, 0 for the shell's. Another number is a mistake: an assertion, and the
+// shell's colour in a release build.
 Color accent(int level);
 
 // WCAG contrast ratio of two opaque colours, 1 to 21.

@@ -2,7 +2,6 @@
 #include "levels/level1/level1.h"
 
 #include "game/nav.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "runtime/scene.h"
 
@@ -27,7 +26,7 @@ std::vector<std::string> every_question_number() {
 ClipDefPtr level1_node() {
     using levels::Picture;
     return levels::level_node(
-        paths::level1, level1::level, paths::level1_stage,
+        levels::level(level1::level),
         {.heading = "Redox basics",
          .subtitle = "Pick an activity. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
          .back_control = "Backbut3",

@@ -3,7 +3,6 @@
 #include "levels/level2/level2.h"
 
 #include "game/nav.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "runtime/scene.h"
 
@@ -11,7 +10,7 @@ namespace rq {
 
 ClipDefPtr level2_node() {
     using levels::Picture;
-    return levels::level_node(paths::level2, level2::level, paths::level2_stage,
+    return levels::level_node(levels::level(level2::level),
                               {.heading = "Galvanic cells",
                                .subtitle = "Zinc, copper and acid: Volta's simple cell",
                                .back_control = "backbuttnl2",

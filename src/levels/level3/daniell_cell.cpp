@@ -104,18 +104,19 @@ struct Piece {
 };
 
 constexpr std::array<Piece, 7> pieces{{
-    {"znso4", "Zinc sulphate solution", "ZnSO\u2084(aq), colourless",
+    {"znso4", "Zinc sulphate solution", "ZnSO\u2084(aq), 1\u00A0mol/dm\u00B3",
      "Drag the beaker onto the bench. The zinc will stand in it."},
     {"zinc", "Zinc plate", "Zn(s)",
      "Dip the zinc into the zinc sulphate. It will be the negative electrode."},
-    {"cuso4", "Copper sulphate solution", "CuSO\u2084(aq), blue",
+    {"cuso4", "Copper sulphate solution", "CuSO\u2084(aq), 1\u00A0mol/dm\u00B3",
      "Set the second beaker beside the first one."},
     {"copper", "Copper plate", "Cu(s)",
      "Dip the copper into the copper sulphate. It will be the positive electrode."},
-    {"bridge", "Salt bridge", "KNO\u2083 in gel",
+    {"bridge", "Salt bridge", "soaked in KNO\u2083 solution",
      "Join the two solutions. Its ions keep both sides neutral."},
     {"wire22", "Connecting wire", "copper wire with clips", "Join the zinc to the copper, over the beakers."},
-    {"voltmeter", "Voltmeter", "reads the cell's voltage", "Put it into the wire to measure the voltage."},
+    {"voltmeter", "Voltmeter", "reads the cell's voltage",
+     "Connect the voltmeter across the cell, between the two leads."},
 }};
 
 Look placed_znso4() {
@@ -427,7 +428,8 @@ constexpr std::array<ResultStage, 3> stages{{
      "Zinc atoms lose electrons and dissolve."},
     {"Copper cathode (+): reduction", "Cu\u00B2\u207A + 2e\u207B \u2192 Cu",
      "Copper ions take the electrons."},
-    {"The cell's voltage", "E\u00B0 = 0.34 \u2212 (\u22120.76) = 1.10 V",
+    {"E\u00B0cell, the cell's voltage",
+     "+0.34\u00A0V\u00A0\u2212\u00A0(\u22120.76\u00A0V)\u00A0=\u00A0+1.10\u00A0V",
      "The cathode's E\u00B0 minus the anode's."},
 }};
 
@@ -570,7 +572,7 @@ Look frame_look(int f) {
                     {panel.x, panel.y, panel.w, 430}, "It works", "Electrons on the move",
                     "Zinc gives up electrons and goes into the solution as Zn\u00B2\u207A. The electrons run "
                     "through the wire to the copper, where Cu\u00B2\u207A ions take them and become copper. "
-                    "The voltmeter reads 1.10 V."));
+                    "The voltmeter reads about 1.10\u00A0V."));
     }
     return l;
 }

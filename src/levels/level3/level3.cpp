@@ -3,7 +3,6 @@
 #include "levels/level3/level3.h"
 
 #include "game/nav.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
@@ -12,7 +11,7 @@ namespace rq {
 
 ClipDefPtr level3_node() {
     using levels::Picture;
-    return levels::level_node(paths::level3, level3::level, paths::level3_stage,
+    return levels::level_node(levels::level(level3::level),
                               {.heading = "Half-cells and salt bridges",
                                .subtitle = "Build the Daniell cell, then race the clock",
                                .back_control = "backbutl3",
@@ -24,7 +23,7 @@ ClipDefPtr level3_node() {
                                          {.activity = &level3::time_mode_activity(),
                                           .node = level3::time_mode_quiz_node(),
                                           .title = "Time mode",
-                                          .blurb = "Thirty quick questions against the clock",
+                                          .blurb = "Thirty quick questions before time runs out",
                                           .picture = Picture::Stopwatch},
                                          {.activity = &level3::word_cross_activity(),
                                           .node = level3::word_cross_quiz_node(),

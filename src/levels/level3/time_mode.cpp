@@ -35,6 +35,8 @@ const kit::Activity& time_mode_activity() {
         .star = "elcl3timstar",
         .delay = "elcl3timdelay",
         .countdown = "elcl3timergmod",
+        .countdown_ticks = countdown_ticks,
+        .wind_back_ticks = wind_back_ticks,
         .question_number = paths::question_number_30,
         .rating_counter = "elcl3truetostar",
         .open = {.banner = "level3m", .voice = "Trueorfalsesound"},
@@ -68,8 +70,6 @@ ClipDefPtr time_mode_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {10, 20, 28},
-        .countdown_ticks = countdown_ticks,
-        .wind_back_ticks = wind_back_ticks,
     });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];

@@ -4,7 +4,6 @@
 #include "levels/level4/level4.h"
 
 #include "game/nav.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "quiz/countdown.h"
 #include "runtime/scene.h"
@@ -13,7 +12,7 @@ namespace rq {
 
 ClipDefPtr level4_node() {
     using levels::Picture;
-    return levels::level_node(paths::level4, level4::level, paths::level4_stage,
+    return levels::level_node(levels::level(level4::level),
                               {.heading = "Electrode potentials",
                                .subtitle = "How readily each half-cell is reduced, compared with hydrogen",
                                .back_control = "backbutl4stge",

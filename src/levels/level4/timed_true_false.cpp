@@ -19,6 +19,10 @@ constexpr int questions = 20;
 
 constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
 
+const content::TimedTrueFalseBank& bank() {
+    return content::timed_true_false_bank("level4_timed");
+}
+
 }  // namespace
 
 const kit::Activity& timed_activity() {
@@ -30,6 +34,8 @@ const kit::Activity& timed_activity() {
         .star = "elcl4timemodestar",
         .delay = "elcl4tmdelaytime",
         .countdown = "elcl4timemodtimer",
+        .countdown_ticks = bank().countdown_ticks,
+        .wind_back_ticks = bank().wind_back_ticks,
         .question_number = paths::question_number_20,
         .rating_counter = "elcl4tmtostar",
         .open = {.banner = "level4m", .to_frame_1 = true, .click = true},
@@ -53,8 +59,8 @@ const kit::Activity& timed_activity() {
 }
 
 ClipDefPtr timed_quiz_node() {
-    const content::TimedTrueFalseBank& bank = content::timed_true_false_bank("level4_timed");
-    assert(bank.statements.size() == questions && "the timed quiz has twenty statements");
+    const std::vector<content::TrueFalse>& statements = bank().statements;
+    assert(statements.size() == questions && "the timed quiz has twenty statements");
     ClipBuilder b = kit::question_quiz({
         .activity = timed_activity(),
         .questions = questions,
@@ -63,11 +69,9 @@ ClipDefPtr timed_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {7, 13, 19},
-        .countdown_ticks = bank.countdown_ticks,
-        .wind_back_ticks = bank.wind_back_ticks,
     });
     for (int k = 1; k <= questions; ++k) {
-        const content::TrueFalse& s = bank.statements[static_cast<size_t>(k - 1)];
+        const content::TrueFalse& s = statements[static_cast<size_t>(k - 1)];
         kit::question_frame(
             b, k,
             levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level),

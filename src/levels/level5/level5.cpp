@@ -8,7 +8,6 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
-#include "game/root_nodes.h"
 #include "levels/activity_card.h"
 #include "quiz/results.h"
 #include "quiz/word_cross.h"
@@ -56,23 +55,22 @@ ClipDefPtr word_cross_node() {
 
 ClipDefPtr level5_node() {
     using levels::Picture;
-    return levels::level_node(paths::level5, level, paths::level5_stage,
-                              {.heading = "Words of electrochemistry",
-                               .subtitle = "Put the key words where they belong",
-                               .back_control = "backbuttonl5stage",
-                               .cards = {{.activity = &word_cross_activity(),
-                                          .node = word_cross_node(),
-                                          .title = "Word cross",
-                                          .blurb = "Twelve words to drag onto the grid",
-                                          .picture = Picture::WordCross},
-                                         {.title = "Drag and drop",
-                                          .blurb = "Sort the parts of a cell",
-                                          .picture = Picture::MultipleChoice,
-                                          .button = "Draganddropbuttonl5"},
-                                         {.title = "The dry cell",
-                                          .blurb = "What is inside a torch battery?",
-                                          .picture = Picture::DryCell,
-                                          .button = "Drycellbuttonelcl5"}}});
+    return levels::level_node(levels::level(level), {.heading = "Words of electrochemistry",
+                                                     .subtitle = "Put the key words where they belong",
+                                                     .back_control = "backbuttonl5stage",
+                                                     .cards = {{.activity = &word_cross_activity(),
+                                                                .node = word_cross_node(),
+                                                                .title = "Word cross",
+                                                                .blurb = "Twelve words to drag onto the grid",
+                                                                .picture = Picture::WordCross},
+                                                               {.title = "Drag and drop",
+                                                                .blurb = "Sort the parts of a cell",
+                                                                .picture = Picture::MultipleChoice,
+                                                                .button = "Draganddropbuttonl5"},
+                                                               {.title = "The dry cell",
+                                                                .blurb = "What is inside a torch battery?",
+                                                                .picture = Picture::DryCell,
+                                                                .button = "Drycellbuttonelcl5"}}});
 }
 
 }  // namespace rq
