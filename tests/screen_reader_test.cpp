@@ -146,14 +146,16 @@ TEST_F(ScreenReader, ButtonsStandForTheControlsATapReachesInReadingOrder) {
     relaunch();
     run("show LevelsElectrochemistry\nhide Chemistrybarnch\ntick 2");
     const std::string menu = listed();
-    EXPECT_NE(menu.find("\tLevels 3 to 5, locked: master two activities\t"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("\tLevels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities\t"),
+              std::string::npos)
+        << menu;
     EXPECT_EQ(menu.find("Level 3: Daniell cell"), std::string::npos) << menu;
     const std::vector<std::string> order = names();
     ASSERT_GE(order.size(), 4u) << menu;
     EXPECT_EQ(order[0], "Back");
     EXPECT_EQ(order[1], "Level 1: Redox basics");
     EXPECT_EQ(order[2], "Level 2: Volta cell");
-    EXPECT_EQ(order[3], "Levels 3 to 5, locked: master two activities");
+    EXPECT_EQ(order[3], "Levels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities");
 }
 
 TEST_F(ScreenReader, APieceHasAButtonOnlyWhileATapCanHoldItAndItsPlaceWhileItIsHeld) {

@@ -31,8 +31,8 @@ using art::Rect;
 constexpr const char* lock_name = "levellock";
 
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
-constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
-constexpr Rect rate_box{440, 518, 400, 72};
+constexpr float tile_w = 188, tile_gap = 25, row1_y = 146, row1_h = 226, row2_y = 390, row2_h = 110;
+constexpr Rect rate_box{440, 522, 400, 72};
 constexpr float tile_x(int column) {
     return 120 + static_cast<float>(column) * (tile_w + tile_gap);
 }
@@ -62,24 +62,75 @@ std::string tile_name(int level, const char* topic) {
     return "Level " + std::to_string(level) + ": " + topic;
 }
 
-Look tile_look(int level, const char* topic, int records, int mastered) {
+Look tile_look(int level, const char* topic) {
     Look l = ui::card({0, 0, tile_w, row1_h});
-    l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::circle(tile_w / 2, 50, 34, ui::accent(level)));
     l.items.push_back(
-        ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
-    l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
-    l.items.push_back(ui::text_item({8, 132, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
-    // One small star per activity; the gold ones are mastered (3 stars).
-    for (int i = 0; i < records; ++i) {
-        float x = tile_w / 2 + (static_cast<float>(i) - static_cast<float>(records - 1) / 2) * 26;
-        Look star = ui::star(x, 178, 11, i < mastered);
-        if (i >= mastered) {  // an empty star that reads on the white card
+        ui::text_item({tile_w / 2 - 34, 16, 68, 68}, std::to_string(level), 36, 700, palette::on_dark));
+    l.items.push_back(ui::text_item({8, 88, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
+    l.items.push_back(ui::text_item({8, 122, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
+    return l;
+}
+
+// [SECTION] Each tile's own mastery
+
+// A tile's own activities: the star records on its level's stage menu cards, `k` of them (at most
+// max_records), `i` mastered (3 stars). Frame 1 + k(k+1)/2 + i shows them; k = 0 says there are no stars
+// to win.
+constexpr int max_records = 3;
+constexpr int mastery_frame(int k, int i) {
+    return 1 + k * (k + 1) / 2 + i;
+}
+
+Look mastery_look(int k, int i) {
+    Look l;
+    if (k == 0)
+        return ui::decor(Look{
+            {ui::text_item({6, 160, tile_w - 12, 56}, "Just for practice", 24, 400, palette::ink_soft)}});
+    for (int j = 0; j < k; ++j) {
+        const float x = tile_w / 2 + (static_cast<float>(j) - static_cast<float>(k - 1) / 2) * 30;
+        Look star = ui::star(x, 168, 12, j < i);
+        if (j >= i) {  // an empty star that reads on the white card
             star.items[0].fill = art::Paint::solid(palette::card_shade);
             star.items[0].stroke = art::Paint::solid(Color::hex(0xA9B8C1));
         }
         l = ui::join(l, star);
     }
-    return l;
+    l.items.push_back(ui::text_item({6, 186, tile_w - 12, 32},
+                                    std::to_string(i) + " of " + std::to_string(k) + " mastered", 24, 400,
+                                    palette::ink_soft));
+    return ui::decor(l);
+}
+
+ClipDefPtr mastery_display() {
+    ClipBuilder b("mastered", mastery_frame(max_records, max_records));
+    b.rests().transparent();
+    for (int k = 0; k <= max_records; ++k)
+        for (int i = 0; i <= k; ++i) b.look(mastery_frame(k, i), mastery_frame(k, i), mastery_look(k, i));
+    return b.build();
+}
+
+// Counts level `l`'s own records and shows them on its tile. Reading a record restores it first
+// when it has not come in yet, so this holds at launch too.
+void show_mastery(Clip& from, const levels::Level& l) {
+    int k = 0, i = 0;
+    if (Ref stage = at(from, l.stage))
+        for (const auto& card : stage->slots())
+            if (card)
+                for (const auto& child : card->slots())
+                    if (child && star_record_shown_by(*child)) {
+                        ++k;
+                        i += child->current_frame() == 4;
+                    }
+    k = std::min(k, max_records);
+    at(from, std::string(paths::levels_menu) + "." + l.tile + ".mastered")
+        .go_to_and_stop(mastery_frame(k, std::min(i, k)));
+}
+
+// Mastery changes only where a record reaches 3 stars, which steps a level button: each step
+// counts every tile again.
+void show_every_mastery(Clip& from) {
+    for (const levels::Level& l : levels::list) show_mastery(from, l);
 }
 
 // A level button: frame n shows n - 1 mastered activities; it rests until a star record steps it.
@@ -92,10 +143,12 @@ ClipBuilder level_button(const char* node, int frames) {
 ClipDefPtr level_tile(const levels::Level& l) {
     const int records = records_of(l.tile);
     ClipBuilder b = level_button(l.tile, records + 1);
-    for (int f = 1; f <= records + 1; ++f) b.look(f, f, tile_look(l.number, l.topic, records, f - 1));
-    b.area({0, 0, tile_w, row1_h}).spoken(tile_name(l.number, l.topic));
+    b.look(tile_look(l.number, l.topic)).area({0, 0, tile_w, row1_h}).spoken(tile_name(l.number, l.topic));
+    b.child("mastered", mastery_display());
+    b.then(1, [&l](Clip& button) { show_mastery(button, l); });
+    for (int f = 2; f <= records + 1; ++f) b.on(f, show_every_mastery);
     if (std::string_view(l.tile) == lock_key)
-        b.on(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
+        b.then(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
 
@@ -132,7 +185,7 @@ Look lock_plate(float x, float w, float h, const char* headline, const char* hin
                              palette::on_dark));
     if (hint) {
         l.items.push_back(ui::text_item({x + 8, 84, w - 16, 34}, headline, 26, 700, palette::on_dark));
-        l.items.push_back(ui::text_item({x + 10, 118, w - 20, 70}, hint, 24, 400, Color::hex(0xD7E7EC)));
+        l.items.push_back(ui::text_item({x + 8, 120, w - 16, h - 128}, hint, 24, 400, Color::hex(0xD7E7EC)));
     } else {
         l.items.push_back(ui::text_item({x + 8, 56, w - 16, 54}, headline, 26, 700, palette::on_dark));
     }
@@ -144,12 +197,12 @@ ClipDefPtr locked_levels_cover() {
     Look l;
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
-                                   "Master two activities"));
+                                   "Needs 3 stars in two activities of levels 1\u20132"));
     return ClipBuilder("locked levels")
         .look(l)
         .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
         .modal()
-        .spoken("Levels 3 to 5, locked: master two activities")
+        .spoken("Levels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities")
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
         .build();
 }

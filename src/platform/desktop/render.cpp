@@ -31,6 +31,25 @@ using namespace looks;
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
 
+// Wrapped text keeps its last two words together on a line of three or more words, so no word
+// stands alone on a card's last line: the space between them becomes a no-break space.
+std::string joined_last_words(std::string text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t last = text.rfind(' ', end == 0 ? 0 : end - 1);
+        if (last != std::string::npos && last >= start && last + 1 < end &&
+            std::count(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(last),
+                       ' ') >= 1) {
+            text.replace(last, 1, "\u00a0");
+            end += 1;  // the no-break space is two bytes
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
 // Entries not used for this many frames go when the caches grow past their limit.
 constexpr size_t text_cache_limit = 2048;
 constexpr uint64_t stale_frames = 120;
@@ -318,7 +337,8 @@ struct Renderer::Impl {
             return found->second;
         }
         PangoLayout* layout = pango_layout_new(pango);
-        pango_layout_set_text(layout, k.text.c_str(), -1);
+        const std::string shown = k.wrap ? joined_last_words(k.text) : k.text;
+        pango_layout_set_text(layout, shown.c_str(), -1);
         pango_layout_set_width(layout, static_cast<int>(std::max(1.f, k.w) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT

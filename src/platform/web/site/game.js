@@ -296,8 +296,8 @@
   }
 
   // Lines of `text` in a box `w` wide at `size`, or null when it does not stand inside the box:
-  // wrapped at spaces (explicit line breaks kept), no word split, one line unless it wraps, and
-  // no taller than `h`. As the desktop's layout, with the same half-unit slack.
+  // wrapped at spaces (explicit line breaks kept), no word split, the last two words together, one
+  // line unless it wraps, and no taller than `h`. As the desktop's layout, with the same half-unit slack.
   function fitLines(s, family, size, weight, italic, w, h, wrap) {
     const f = font(family, referenceSize, weight, italic), scale = size / referenceSize;
     const widthOf = (t) => referenceWidth(f, t) * scale;
@@ -313,6 +313,8 @@
         continue;
       }
       const words = paragraph.split(" ");
+      // The last two words of three or more stay on one line: no word alone on a card's last line.
+      if (words.length >= 3 && words[words.length - 1]) words.splice(-2, 2, words.slice(-2).join(" "));
       let line = "";
       for (const word of words) {
         const tried = line ? line + " " + word : word;
