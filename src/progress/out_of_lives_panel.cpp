@@ -50,6 +50,7 @@ Ref panel_child(Clip& from, const char* name) {
 
 void set_clock(Clip& from, int countdown_at) {
     panel_child(from, "waitclock").go_to_and_stop(clock_frame(countdown_at));
+    lives::show_refill(from);
 }
 
 void watch_video(Clip& control) {
