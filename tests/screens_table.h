@@ -141,6 +141,7 @@ struct Overlay {
 inline const Overlay overlays[] = {
     {"nothing", ""},
     {"no-connection strip", "net eth0:up\nplay internetconnction\ntick 12"},
+    {"no-connection icon", "net eth0:up\nplay internetconnction\ntick 108"},           // 4 s after the scan
     {"five-in-a-row card", "goto congratulationsb 6\nplay congratulationsb\ntick 6"},  // settled
     {"out-of-lives card", "goto videoads 2"},
     {"results card with a note and a run of five",

@@ -119,7 +119,7 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 
 
 namespace layout {
 // Where the shared pieces of every screen stand, in design px.
-inline constexpr Rect title{110, 6, 600, 56};              // the banner's title
+inline constexpr Rect title{110, 6, 530, 56};              // the banner's title, clear of the offline icon
 inline constexpr Rect hearts{700, 14, 250, 40};            // the lives meter
 inline constexpr Rect back{24, 84, 72, 72};                // every screen's back control
 inline constexpr Rect content{120, 84, 1040, 560};         // a screen's own content
@@ -133,6 +133,9 @@ inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the 
 // there on any screen.
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
+// The no-connection message once it has shrunk: an icon in the top bar between the titles and the
+// lives meter, its retry control's hit area round it at touch size.
+inline constexpr Rect offline_icon{648, 12, 44, 44};
 inline constexpr Rect bottom_card{556, 646, 506, 70};
 inline constexpr Rect promo{6, 6, 98,
                             52};  // the promotional panel, left of the title: no control on any screen
