@@ -8,6 +8,7 @@
 
 #include "game/nav.h"
 #include "game/paths.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -318,7 +319,7 @@ void lay_out_controls(Clip& card) {
     std::vector<const Control*> standing;
     for (const Control& c : controls) {
         const bool stands = (c.node != std::string_view("next") || has_next(card)) &&
-                            (c.node != std::string_view("review") || review_ready);
+                            (c.node != std::string_view("review") || review::wrong_count(card) > 0);
         Ref node = below(card, c.node);
         stands ? node.show() : node.hide();
         if (stands) standing.push_back(&c);
@@ -335,6 +336,11 @@ void lay_out_controls(Clip& card) {
 void arm_controls(Clip& card) {
     below(card, "playagain").arm_tap(play_again);
     below(card, "next").arm_tap(next);
+    // The review card stands over this one; closing it comes back here.
+    below(card, "review").arm_tap([](Clip& c) {
+        click(c);
+        review::open(c);
+    });
     below(card, "close").arm_tap([](Clip& c) {
         click(c);
         c.parent()->go_to_and_stop(1);

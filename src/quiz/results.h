@@ -2,8 +2,8 @@
 // (or over its closing frame) shows this play's stars filling one by one, its right and wrong
 // counts and the best stars, with four controls: `playagain` opens the same activity as its menu
 // card does, `next` the level's next activity or the next level's menu where it is open,
-// `review` this play's wrong answers, and `close`. It captures the pointer while it is up, stays
-// up until one of them is used, is said for screen readers, and changes no record.
+// `review` this play's wrong answers (when it has any), and `close`. It captures the pointer while it is up,
+// stays up until one of them is used, is said for screen readers, and changes no record.
 #pragma once
 
 #include <string>
@@ -30,10 +30,5 @@ void note_start(Clip& from, std::string_view activity_node);
 void show(Clip& from, std::string_view star_record, bool time_out = false);
 // The same for an activity without a rating that ended with `placed` words placed.
 void show_unrated(Clip& from, int placed);
-
-// FIXME: the review of this play's wrong answers is not in the game yet; until it is, the card
-// keeps its `review` control hidden and unarmed. Where it lands: make `review_ready` true and
-// open it from the control's tap in results.cpp (one call).
-inline constexpr bool review_ready = false;
 
 }  // namespace rq::results
