@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "game/nav.h"
 #include "game/paths.h"
+#include "quiz/activity.h"
 #include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -24,65 +26,24 @@ constexpr int max_count = 999;  // a play's count shown; more shows as 999+
 
 // [SECTION] Where the card's controls lead
 
-// The activities of each level in the order of its stage menu: the card that opens each, its node
-// below the level node and its back control; the stage menu's back control, and the levels menu's
-// control that opens the level.
-struct Activity {
-    const char* card;
-    const char* node;
-    const char* back;
-};
-struct Level {
-    const char* node;
-    const char* stage;
-    const char* stage_back;
-    const char* opener;
-    std::vector<Activity> activities;
-};
-
-const std::array<Level, 5>& levels() {
-    static const std::array<Level, 5> all{{
-        {paths::level1,
-         paths::level1_stage,
-         "Backbut3",
-         "LevelsElectrochemistry.level1entry",
-         {{"Multiplechoiceelcl1but", "elctrol1Choosethecorrectanswer", "backbut4"},
-          {"Filltheblank1but", "l1filltheblank", "backbut5"},
-          {"Trueorfalse1but", "l1trueorfalse", "backbut6"}}},
-        {paths::level2,
-         paths::level2_stage,
-         "backbuttnl2",
-         "LevelsElectrochemistry.ElectrochemistryLeve1e",
-         {{"elcl2multiplechoice", "elcl2multibqiz", "backbuttnl2m"},
-          {"Voltabutton", "volta", "backbuttonelcl2v"}}},
-        {paths::level3,
-         paths::level3_stage,
-         "backbutl3",
-         "LevelsElectrochemistry.ElectrochemistryLeve2e",
-         {{"Daniellcell", "Daniellcellqiz", "backbuttondaill"},
-          {"elcl3Timemodegame", "elcl3Timemodeqiz", "backbutonl3timemood"},
-          {"elcl3Wordcross", "elcl3Wordcrossqiz", "backbuttonelcl3wc"}}},
-        {paths::level4,
-         paths::level4_stage,
-         "backbutl4stge",
-         "LevelsElectrochemistry.ElectrochemistryLeve4e",
-         {{"elcl4Timemodebutton", "elcl3timemodtruefulse", "elcl4tmbackbutton"}}},
-        {paths::level5,
-         paths::level5_stage,
-         "backbuttonl5stage",
-         "LevelsElectrochemistry.ElectrochemistryLeve5e",
-         {{"Wordcrossl5", "wordcrosselcl5", "elcl5wcbackbutton"}}},
-    }};
+// Each level's route, at index number - 1, as its level node noted it when built.
+std::vector<LevelRoute>& routes() {
+    static std::vector<LevelRoute> all;
     return all;
+}
+constexpr int max_levels = 16, max_activities = 8;  // the frames of the card's notes of a play
+
+const LevelRoute* route(int number) {
+    const auto& all = routes();
+    return number >= 1 && number <= static_cast<int>(all.size()) &&
+                   all[static_cast<size_t>(number - 1)].number
+               ? &all[static_cast<size_t>(number - 1)]
+               : nullptr;
 }
 
 // Levels 3 to 5 are open once the lock overlay has moved on.
 constexpr const char* lock_overlay = "LevelsElectrochemistry.levellock";
 constexpr int first_locked_level = 3;
-
-std::string node_path(const Level& l, const Activity& a) {
-    return std::string(l.node) + "." + a.node;
-}
 
 // [SECTION] Texts
 
@@ -256,12 +217,16 @@ void announce_results(Clip& card) {
 // [SECTION] The controls
 
 // The activity the card was opened for, as noted when it opened: its level and its place there.
-const Level* played_level(Clip& card) {
-    const int k = shown(card, "playlevel");
-    return k >= 1 && k <= static_cast<int>(levels().size()) ? &levels()[static_cast<size_t>(k - 1)] : nullptr;
+const LevelRoute* played_level(Clip& card) {
+    return route(shown(card, "playlevel"));
 }
 int played_index(Clip& card) {
     return shown(card, "playactivity");
+}
+const kit::Activity* played(Clip& card) {
+    const LevelRoute* l = played_level(card);
+    const int i = played_index(card);
+    return l && i < static_cast<int>(l->activities.size()) ? l->activities[static_cast<size_t>(i)] : nullptr;
 }
 
 bool level_open(Clip& card, int level) {
@@ -269,11 +234,10 @@ bool level_open(Clip& card, int level) {
 }
 
 bool has_next(Clip& card) {
-    const Level* l = played_level(card);
+    const LevelRoute* l = played_level(card);
     if (!l) return false;
     if (played_index(card) + 1 < static_cast<int>(l->activities.size())) return true;
-    const int level = shown(card, "playlevel");
-    return level < static_cast<int>(levels().size()) && level_open(card, level + 1);
+    return route(l->number + 1) && level_open(card, l->number + 1);
 }
 
 // Runs a control's tap as the player's would.
@@ -284,34 +248,36 @@ void tap(Clip& from, const std::string& path) {
 // Puts the card away, and leaves the activity as its back control does when it is still open
 // beneath the card (a closing frame that waits): the card's controls lead on from its menu.
 void put_away(Clip& card) {
-    const Level* l = played_level(card);
+    const kit::Activity* a = played(card);
     card.go_to_and_stop(1);
-    if (!l) return;
-    const Activity& a = l->activities[static_cast<size_t>(played_index(card))];
-    if (Ref node = at(card, node_path(*l, a)); node && node->on_screen())
-        tap(card, node_path(*l, a) + "." + a.back);
+    if (!a) return;
+    if (Ref node = at(card, a->node()); node && node->on_screen()) kit::close(card, *a, a->back);
+}
+
+// An activity opened as its card on the stage menu opens it.
+void open_card(Clip& from, const kit::Activity& a) {
+    tap(from, a.menu + "." + a.card);
 }
 
 void play_again(Clip& control) {
     Clip& card = *control.parent();
-    const Level* l = played_level(card);
-    const int i = played_index(card);
+    const kit::Activity* a = played(card);
     put_away(card);
-    if (l) tap(card, std::string(l->stage) + "." + l->activities[static_cast<size_t>(i)].card);
+    if (a) open_card(card, *a);
 }
 
 void next(Clip& control) {
     Clip& card = *control.parent();
-    const Level* l = played_level(card);
-    const int i = played_index(card), level = shown(card, "playlevel");
+    const LevelRoute* l = played_level(card);
+    const int i = played_index(card);
     if (!l || !has_next(card)) return;
     put_away(card);
     if (i + 1 < static_cast<int>(l->activities.size())) {
-        tap(card, std::string(l->stage) + "." + l->activities[static_cast<size_t>(i + 1)].card);
+        open_card(card, *l->activities[static_cast<size_t>(i + 1)]);
         return;
     }
-    tap(card, std::string(l->stage) + "." + l->stage_back);  // the levels menu, as its back does
-    tap(card, levels()[static_cast<size_t>(level)].opener);
+    tap(card, l->stage + "." + l->stage_back);  // the levels menu, as the stage menu's back opens it
+    tap(card, route(l->number + 1)->opener);
 }
 
 // The controls that stand this time, side by side under the counts.
@@ -347,7 +313,7 @@ void arm_controls(Clip& card) {
     });
 }
 
-void open_card(Clip& from, int heading) {
+void show_card(Clip& from, int heading) {
     Ref card = at(from, path);
     if (!card) return;
     count_play(*card);
@@ -357,6 +323,14 @@ void open_card(Clip& from, int heading) {
 }
 
 }  // namespace
+
+void note_route(LevelRoute r) {
+    assert(r.number >= 1 && r.number <= max_levels && r.activities.size() <= max_activities &&
+           "the card notes at most max_levels levels of max_activities activities");
+    auto& all = routes();
+    if (all.size() < static_cast<size_t>(r.number)) all.resize(static_cast<size_t>(r.number));
+    all[static_cast<size_t>(r.number - 1)] = std::move(r);
+}
 
 ClipDefPtr card_node(const std::vector<std::string>& titles) {
     ClipBuilder b("results", last_frame);
@@ -388,8 +362,8 @@ ClipDefPtr card_node(const std::vector<std::string>& titles) {
     // Never drawn: where this play's counts started, and which activity it is.
     b.child("startright", number("startright", {0, 0, 0, 0}))
         .child("startwrong", number("startwrong", {0, 0, 0, 0}))
-        .child("playlevel", ClipBuilder("playlevel", 1 + static_cast<int>(levels().size())).rests().build())
-        .child("playactivity", ClipBuilder("playactivity", 8).rests().build());
+        .child("playlevel", ClipBuilder("playlevel", 1 + max_levels).rests().build())
+        .child("playactivity", ClipBuilder("playactivity", max_activities).rests().build());
     b.on(1, [](Clip& card) {
         card.stop();
         card.hide();
@@ -417,10 +391,10 @@ void note_start(Clip& from, std::string_view activity_node) {
     set_number(below(*card, "startright"), count(from, paths::correct_units, paths::correct_tens));
     set_number(below(*card, "startwrong"), count(from, paths::wrong_units, paths::wrong_tens));
     below(*card, "playlevel").go_to_and_stop(1);
-    for (size_t k = 0; k < levels().size(); ++k)
-        for (size_t i = 0; i < levels()[k].activities.size(); ++i)
-            if (node_path(levels()[k], levels()[k].activities[i]) == activity_node) {
-                below(*card, "playlevel").go_to_and_stop(static_cast<int>(k) + 2);
+    for (const LevelRoute& l : routes())
+        for (size_t i = 0; i < l.activities.size(); ++i)
+            if (l.activities[i]->node() == activity_node) {
+                below(*card, "playlevel").go_to_and_stop(l.number + 1);
                 below(*card, "playactivity").go_to_and_stop(static_cast<int>(i) + 1);
             }
     // The activity's name as the banner shows it now that it is open.
@@ -436,7 +410,7 @@ void show(Clip& from, std::string_view star_record, bool time_out) {
     below(*card, "placed").go_to_and_stop(1);
     for (const char* part : {"playstars", "bestlabel", "beststars"}) below(*card, part).show();
     below(*card, "placed").hide();
-    open_card(from, time_out ? heading_time_out : stars + 1);
+    show_card(from, time_out ? heading_time_out : stars + 1);
 }
 
 void show_unrated(Clip& from, int placed) {
@@ -446,7 +420,7 @@ void show_unrated(Clip& from, int placed) {
     below(*card, "placed").go_to_and_stop(std::clamp(placed, 0, 99) + 1);
     for (const char* part : {"playstars", "bestlabel", "beststars"}) below(*card, part).hide();
     below(*card, "placed").show();
-    open_card(from, heading_unrated);
+    show_card(from, heading_unrated);
 }
 
 }  // namespace rq::results

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/paths.h"
+#include "quiz/activity.h"
 #include "runtime/stage.h"
 
 namespace rq::results {
@@ -20,6 +21,17 @@ inline constexpr const char* path = paths::results_card;
 // A child of the banner, named "results". `titles` are the banner's titles by frame: the card
 // names the activity as the banner did while it was open.
 ClipDefPtr card_node(const std::vector<std::string>& titles);
+
+// Where the card's `next` and `playagain` lead from level `number`'s activities. Each level node
+// notes its own as it is built, from its stage menu, so the card follows the menus' order.
+struct LevelRoute {
+    int number = 0;
+    std::string stage;       // its stage menu, from the root
+    std::string stage_back;  // the stage menu's back control, inside it
+    std::string opener;      // the levels menu's control that opens the level, from the root
+    std::vector<const kit::Activity*> activities;  // in the order of the menu's cards
+};
+void note_route(LevelRoute route);
 
 // An activity opens (the node at `activity_node`): the counters' values now are where this play's
 // counts start, and the card notes which activity it would open again.
