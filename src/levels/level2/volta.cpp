@@ -56,7 +56,7 @@ constexpr Rect plate_area{-23, 0, 80, plate_h};
 // The two sides of the cell: zinc on the left, copper on the right; on the board, a slot for the
 // electrode's name above its half-equation and one for its process below.
 constexpr float zinc_side = 130, copper_side = 710, side_w = 220;
-constexpr float side_title_y = 268, name_slot_y = 312, equation_y = 402, process_slot_y = 456;
+constexpr float name_slot_y = 312, equation_y = 402, process_slot_y = 456;
 constexpr float tag_w = side_w, tag_h = 80;
 constexpr float board_x = 990, board_y = 212, board_pitch = 84;  // the labels' start, down the tray
 
@@ -100,12 +100,10 @@ ClipDefPtr narration_clip() {
 
 // [SECTION] Art
 
-Look caption(const char* title, const char* detail) {
+Look caption(const char* title) {
     Look l = ui::card(caption_box);
     l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 6, caption_box.w - 56, 40}, title, 30,
                                  700, palette::ink, art::Align::Left));
-    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 68}, detail, 24,
-                                 400, palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }
 
@@ -162,8 +160,13 @@ Look key_card() {
     return ui::decor(l);
 }
 
-Look side_title(float x, const char* name) {
-    return ui::decor({{lab::label({x, side_title_y, side_w, 40}, name, 30, 700, palette::on_dark)}});
+// An electrode's name beside the top of its plate in the cell, on the plate's outer side.
+Look side_title(float plate_x, const char* name) {
+    const bool left = plate_x < bulb_at.first;
+    const float gap = plate_w / 2 + 8, w = 150;
+    const Rect box{left ? plate_x - gap - w : plate_x + gap, plate_top - 44, w, 40};
+    return ui::decor(
+        {{lab::label(box, name, 30, 700, palette::on_dark, left ? art::Align::Right : art::Align::Left)}});
 }
 
 Look side_note(float x, const char* text) {
@@ -461,28 +464,57 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
 
+// What each step says under its title: how to move its pieces by dragging, and with tap to place
+// on (or keyboard play) by tapping.
+struct Caption {
+    const char* title;
+    const char* detail;
+    const char* by_taps = nullptr;  // the detail with tap to place on; null for the same
+};
+constexpr Caption captions[steps] = {
+    {"The Volta cell", "The acid contains hydrogen ions, H\u207A. Tap Start to build the cell."},
+    {"The copper plate",
+     "Drag the copper plate into the acid. Copper does not react with the acid on its own.",
+     "Tap the copper plate, then tap the acid. Copper does not react with the acid on its own."},
+    {"The zinc plate", "Drag the zinc plate in. The wire joins the two metals into a circuit.",
+     "Tap the zinc plate, then tap the acid. The wire joins the two metals into a circuit."},
+    {"The cell at work",
+     "Zinc gives up electrons, the bulb lights and bubbles of hydrogen form on the copper."},
+    {"Zinc is oxidised",
+     "Each zinc atom loses two electrons and leaves the plate as a Zn\u00B2\u207A ion. Tap Next."},
+    {"Hydrogen ions are reduced",
+     "Electrons flow through the wire to the copper. There H\u207A ions take them and become H\u2082 "
+     "gas; the copper is not used up."},
+    {"Label the cell", "Drag each label to its place: oxidation at the anode, reduction at the cathode.",
+     "Tap each label, then tap its place: oxidation at the anode, reduction at the cathode."},
+};
+
+// howto: frame 2k - 1 shows step k's detail for dragging, frame 2k for tapping.
+ClipDefPtr howto_clip() {
+    ClipBuilder b("howto", 2 * steps);
+    b.rests().transparent();
+    const Rect box{caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 68};
+    for (int k = 1; k <= steps; ++k) {
+        const Caption& c = captions[k - 1];
+        for (int taps = 0; taps <= 1; ++taps) {
+            const int f = 2 * k - 1 + taps;
+            b.look(f, f,
+                   ui::decor(Look{{lab::label(box, taps && c.by_taps ? c.by_taps : c.detail, 24, 400,
+                                              palette::ink_soft, art::Align::Left)}}));
+        }
+    }
+    return b.build();
+}
+
+void show_howto(Clip& volta, int step) {
+    const bool taps = volta.stage().has_services() && services(volta).a11y.taps_place();
+    below(volta, "howto").go_to_and_stop(2 * step - 1 + (taps ? 1 : 0));
+}
+
 Look step_look(int step) {
-    struct Caption {
-        const char* title;
-        const char* detail;
-    };
-    static const Caption captions[steps] = {
-        {"The Volta cell", "The acid contains hydrogen ions, H\u207A. Tap Start to build the cell."},
-        {"The copper plate",
-         "Drag the copper plate into the acid. Copper does not react with the acid on its own."},
-        {"The zinc plate", "Drag the zinc plate in. The wire joins the two metals into a circuit."},
-        {"The cell at work",
-         "Zinc gives up electrons, the bulb lights and bubbles of hydrogen form on the copper."},
-        {"Zinc is oxidised",
-         "Each zinc atom loses two electrons and leaves the plate as a Zn\u00B2\u207A ion. Tap Next."},
-        {"Hydrogen ions are reduced",
-         "Electrons flow through the wire to the copper. There H\u207A ions take them and become H\u2082 "
-         "gas; the copper is not used up."},
-        {"Label the cell", "Drag each label to its place: oxidation at the anode, reduction at the cathode."},
-    };
     const Caption& c = captions[step - 1];
     // Drawn over the level's background.
-    Look l = caption(c.title, c.detail);
+    Look l = caption(c.title);
     l = ui::join(l, cell());
     if (step < 4) l = ui::join(l, apparatus::bulb(bulb_at.first, bulb_at.second, bulb_size, false));
     if (step <= 3) {
@@ -502,8 +534,8 @@ Look step_look(int step) {
     } else {
         l = ui::join(l, tray_card(nullptr));
     }
-    if (step >= 3) l = ui::join(l, side_title(copper_side, "Copper"));
-    if (step >= 4) l = ui::join(l, side_title(zinc_side, "Zinc"));
+    if (step >= 3) l = ui::join(l, side_title(copper_x, "Copper"));
+    if (step >= 4) l = ui::join(l, side_title(zinc_x, "Zinc"));
     if (step == 5 || step == 6) l = ui::join(l, side_note(zinc_side, "gives up two electrons"));
     if (step == 6) l = ui::join(l, side_note(copper_side, "H\u207A ions take them"));
     if (step >= 6) l = ui::join(l, equation(copper_side, "2H\u207A + 2e\u207B \u2192 H\u2082"));
@@ -533,6 +565,7 @@ ClipDefPtr build() {
     b.child("voltadrag2", board(), 0, 0, FrameSet(board_step));
     b.child(narration_name, narration_clip());
     b.child(intro_name, electrochemistry_intro());
+    b.child("howto", howto_clip());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
 
@@ -560,6 +593,7 @@ ClipDefPtr build() {
     b.on(5, [](Clip& v) { below(v, "nextbutton").arm_tap([](Clip& c) { c.parent()->next_frame(); }); });
     b.on(6, [](Clip& v) { narrate(v, 5); });
     b.on(7, [](Clip& v) { narrate(v, 6); });
+    for (int s = 1; s <= steps; ++s) b.then(s, [s](Clip& v) { show_howto(v, s); });
     return b.build();
 }
 
