@@ -116,6 +116,32 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     return l;
 }
 
+// [SECTION] More coming
+
+// What is not built yet stands as one compact, dimmed group under a "More coming" heading: each
+// of its tiles still answers with the note.
+constexpr float group_pad = 12, group_heading_h = 44;
+
+Look group_backdrop(Rect r) {
+    Look l{{ui::outlined(r, Color::hex(0xFFFFFF, 0.08f), Color::hex(0xFFFFFF, 0.25f), 2, 20)}};
+    l.items.push_back(ui::text_item({r.x + 20, r.y + 4, r.w - 40, group_heading_h}, "More coming", 26, 700,
+                                    Color::hex(0xFFFFFF, 0.8f), art::Align::Left));
+    return ui::decor(l);
+}
+
+// A dimmed tile: its pictogram in a disc at the left and its name, drawn at its own origin.
+Look coming_tile(float w, float h, const std::string& name, Look (*pictogram)(float, float, float)) {
+    Look l = ui::card({0, 0, w, h}, Color::hex(0xFFFFFF, 0.72f), 16);
+    l.items.push_back(ui::circle(36, h / 2, 26, palette::card_shade));
+    for (Item& it : pictogram(36, h / 2, 38).items) {
+        it.alpha = 0.7f;
+        l.items.push_back(it);
+    }
+    l.items.push_back(
+        ui::text_item({70, 4, w - 80, h - 8}, name, 24, 400, palette::ink_soft, art::Align::Left));
+    return l;
+}
+
 ClipBuilder card_clip(const char* kind, Look look, int delay, std::string spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
     b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
@@ -271,7 +297,6 @@ void ask_to_leave(Clip& from) {
 // [SECTION] The physical-chemistry menu
 
 constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
-constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
 
 struct Topic {
     const char* node;
@@ -305,32 +330,38 @@ const Topic topics[] = {
     {"Physicalchemistry2", "Chemical equilibrium", sa::equilibrium_arrows},
 };
 
-Look topic_card(const Topic& t, bool open) {
-    Look l = ui::card({0, 0, topic_w, topic_h});
-    if (open) {
-        Item frame = ui::outlined({0, 0, topic_w, topic_h}, Color::hex(0, 0), ui::accent(0), 5, 24);
-        frame.fill = art::Paint::none();
-        l.items.push_back(frame);
-    }
-    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
-    l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
-    l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
-    if (open)
-        l = ui::join(
-            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
-    else
-        l.items.push_back(
-            ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
-    return l;
+// Electrochemistry, the one open topic: a large card at the left.
+constexpr Rect open_topic{120, 150, 380, 470};
+// The seven others in their group at the right, two by two.
+constexpr Rect topic_group{530, 150, 630, 470};
+constexpr float topic_tile_w = (topic_group.w - 3 * group_pad) / 2;
+constexpr float topic_tile_h = (topic_group.h - group_heading_h - 5 * group_pad) / 4;
+
+Look open_topic_card(const Topic& t) {
+    const float w = open_topic.w, h = open_topic.h;
+    Look l = ui::card({0, 0, w, h});
+    Item frame = ui::outlined({0, 0, w, h}, Color::hex(0, 0), ui::accent(0), 5, 24);
+    frame.fill = art::Paint::none();
+    l.items.push_back(frame);
+    l.items.push_back(ui::circle(w / 2, 150, 100, Color::hex(0xDDF3F1)));
+    l = ui::join(l, t.pictogram(w / 2, 150, 156));
+    l.items.push_back(ui::text_item({16, 276, w - 32, 56}, t.title, 36, 700, palette::ink));
+    l.items.push_back(
+        ui::text_item({24, 332, w - 48, 64}, "Five levels of cells and redox", 24, 400, palette::ink_soft));
+    return ui::join(
+        l, sa::chip({w / 2 - 90, h - 78, 180, 48}, "Play", ui::accent_face(0), palette::on_dark, 28));
 }
 
 ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
+    const float w = open ? open_topic.w : topic_tile_w, h = open ? open_topic.h : topic_tile_h;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
-    b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
+    b.look(open ? open_topic_card(t) : coming_tile(w, h, t.title, t.pictogram))
+        .area({0, 0, w, h})
+        .pivot(w / 2, h / 2);
     b.spoken(open ? std::string(t.title) : std::string(t.title) + ", coming soon");
-    // Rising by 20 from 0.9 of its size, the bottom row stays clear of the bottom bar (its cards
-    // end 12 above it), where the out-of-lives card may be up.
+    // Rising by 20 from 0.9 of its size, the lowest cards stay clear of the bottom bar (they end 26
+    // above it), where the out-of-lives card may be up.
     sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
     if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
@@ -359,9 +390,14 @@ ClipDefPtr physical_chemistry_menu() {
         p.alpha = sa::ease_out(static_cast<float>(f - 1) / 7);
         b.pose(f, p);
     }
-    for (int i = 0; i < 8; ++i) {
-        float x = 120 + static_cast<float>(i % 4) * (topic_w + topic_gap_x);
-        float y = topic_y0 + static_cast<float>(i / 4) * (topic_h + topic_gap_y);
+    b.child("morecoming", ClipBuilder("morecoming").look(group_backdrop(topic_group)).transparent().build(),
+            0, 0, shown);
+    b.child(topics[0].node, topic_control(topics[0], 0), open_topic.x, open_topic.y, shown);
+    for (int i = 1; i < 8; ++i) {
+        const int k = i - 1;
+        const float x = topic_group.x + group_pad + static_cast<float>(k % 2) * (topic_tile_w + group_pad);
+        const float y = topic_group.y + group_heading_h + group_pad +
+                        static_cast<float>(k / 2) * (topic_tile_h + group_pad);
         b.child(topics[i].node, topic_control(topics[i], i), x, y, shown);
     }
     b.child("Backbu1", ui::back_button_clip("Backbu1"), ui::layout::back.x, ui::layout::back.y, shown);
@@ -389,26 +425,41 @@ ClipDefPtr main_menu_node() {
     struct Branch {
         const char* node;
         const char* title;
+        const char* short_title;  // under "More coming", where "chemistry" goes without saying
         Look (*pictogram)(float cx, float cy, float s);
     };
     const Branch silent[] = {
-        {"Analyticalchemistryb", "Analytical chemistry", magnifier},
-        {"Inorganicchemistryb", "Inorganic chemistry", crystal},
-        {"biochemistryb", "Biochemistry", helix},
-        {"organicchemistryb", "Organic chemistry", hexagon},
+        {"Analyticalchemistryb", "Analytical chemistry", "Analytical", magnifier},
+        {"Inorganicchemistryb", "Inorganic chemistry", "Inorganic", crystal},
+        {"biochemistryb", "Biochemistry", "Biochemistry", helix},
+        {"organicchemistryb", "Organic chemistry", "Organic", hexagon},
     };
     // Each card stands from its own frame of the opening on, so a replay from frame 11 brings the
     // list in again card by card.
     auto from = [](int i) { return FrameSet(list_frame + card_stagger * i, menu_frames); };
     b.child("Physicalchemistryentry", physical_entry(), list_x, card_y0, from(0));
-    for (int i = 0; i < 4; ++i)
-        b.child(silent[i].node,
-                card_clip(silent[i].node,
-                          branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0,
-                          std::string(silent[i].title) + ", coming soon")
-                    .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
-                    .build(),
-                list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
+    // The four branches not built yet, two by two in their group under the entry.
+    const float group_y = card_y0 + card_step, tile_w = (list_w - 3 * group_pad) / 2, tile_h = 84;
+    const Rect group{list_x, group_y, list_w, group_heading_h + 2 * tile_h + 3 * group_pad};
+    b.child("morecoming",
+            ClipBuilder("morecoming", sa::entrance_frames(0, 7))
+                .look(group_backdrop(group))
+                .transparent()
+                .build(),
+            0, 0, from(1));
+    for (int i = 0; i < 4; ++i) {
+        ClipBuilder tile(silent[i].node, sa::entrance_frames(0, 7));
+        tile.look(coming_tile(tile_w, tile_h, silent[i].short_title, silent[i].pictogram))
+            .area({0, 0, tile_w, tile_h})
+            .pivot(tile_w / 2, tile_h / 2)
+            .spoken(std::string(silent[i].title) + ", coming soon");
+        sa::entrance(tile, 0, 7, 0, 16, 0.97f);
+        tile.then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
+        b.child(silent[i].node, tile.build(),
+                list_x + group_pad + static_cast<float>(i % 2) * (tile_w + group_pad),
+                group_y + group_heading_h + group_pad + static_cast<float>(i / 2) * (tile_h + group_pad),
+                from(1 + i / 2));
+    }
 
     const float top = icon_cy - icon_r - 2;
     b.child("musiconoff", music_switch(), music_cx - icon_r - 2, top);
