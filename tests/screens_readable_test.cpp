@@ -35,10 +35,11 @@ bool under(const Clip& c, const Clip* ancestor) {
 void collect(Stage& stage, Renderer& renderer, Clip& c, std::vector<Text>& out) {
     if (!c.visible_now() || c.def().pose_at(c.frame_now()).alpha <= 0) return;
     const Transform t = stage.transform_of(c);
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items)
-            if (it.kind == art::Item::Kind::Text && !it.text.empty() && !it.style.decorative && it.alpha > 0)
-                out.push_back({c.path(), it.text, t.apply(it.box), renderer.text_size(it) * t.sx});
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (const auto it : *l)
+            if (it.kind() == art::Item::Kind::Text && !it.text().empty() && !it.style().decorative &&
+                it.alpha() > 0)
+                out.push_back({c.path(), it.text(), t.apply(it.box()), renderer.text_size(it) * t.sx});
     for (const auto& child : c.slots())
         if (child) collect(stage, renderer, *child, out);
 }
@@ -54,19 +55,12 @@ struct Panel {
 };
 const Panel panels[] = {{"answerRorW"}, {"banartext.toast"}, {"internetconnction.internetmasseg", 97}};
 
-// FIXME: the Daniell cell's own texts are still fitted below 24 units into boxes made for less:
-// its labels, its step card's heading and two of its result's captions.
-bool known_small(const std::string& owner) {
-    return owner.rfind("level3dataelectrochemistry.Daniellcellqiz", 0) == 0 ||
-           owner == "level3dataelectrochemistry.elcl3stage.Daniellcell";
-}
-
 art::Rect drawn_bounds(Stage& stage, Clip& c) {
     art::Rect r;
     if (!c.visible_now()) return r;
     const Transform t = stage.transform_of(c);
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items) r = r.united(t.apply(it.bounds()));
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (const auto it : *l) r = r.united(t.apply(it.bounds()));
     for (const auto& child : c.slots())
         if (child) r = r.united(drawn_bounds(stage, *child));
     return r;
@@ -90,11 +84,9 @@ TEST_F(ScreensReadable, EveryTextIsAtLeast24UnitsAndNoPanelLiesOverOne) {
             run(o.setup);
             std::vector<Text> texts;
             collect(stage(), renderer, stage().root(), texts);
-            for (const Text& t : texts) {
-                if (known_small(t.owner)) continue;
+            for (const Text& t : texts)
                 EXPECT_GE(t.size, min_read_size - 0.25f)
                     << t.owner << " draws \"" << t.text << "\" at " << t.size << " units";
-            }
             for (const Panel& panel : panels) {
                 Clip* p = find(panel.path);
                 if (!p || !p->on_screen() || p->current_frame() < panel.from_frame) continue;

@@ -34,6 +34,19 @@ inline const std::string daniell_opened_with_two_pieces =
     "drag level3dataelectrochemistry.Daniellcellqiz.zinc onto "
     "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n";
 
+// The Daniell cell with all seven pieces placed: the working cell, narrated.
+inline const std::string daniell_all_placed = daniell_opened_with_two_pieces +
+                                              "drag level3dataelectrochemistry.Daniellcellqiz.cuso4 onto "
+                                              "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+                                              "drag level3dataelectrochemistry.Daniellcellqiz.copper onto "
+                                              "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+                                              "drag level3dataelectrochemistry.Daniellcellqiz.bridge onto "
+                                              "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+                                              "drag level3dataelectrochemistry.Daniellcellqiz.wire22 onto "
+                                              "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
+                                              "drag level3dataelectrochemistry.Daniellcellqiz.voltmeter onto "
+                                              "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n";
+
 inline const std::string volta_step1 =
     "show level2dataelectrochemistry\nhide Chemistrybarnch\ntap "
     "level2dataelectrochemistry.elcl2stage.Voltabutton\ntick 1\ntap " +
@@ -87,21 +100,11 @@ inline const Screen screens[] = {
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.Daniellcell\ntick 2"},
     {"Daniell cell, third piece", daniell_opened_with_two_pieces + "tick 2"},
+    {"Daniell cell at work", daniell_all_placed + "tick 30"},
     {"Daniell cell result",
-     daniell_opened_with_two_pieces +
-         "drag level3dataelectrochemistry.Daniellcellqiz.cuso4 onto "
-         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-         "drag level3dataelectrochemistry.Daniellcellqiz.copper onto "
-         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-         "drag level3dataelectrochemistry.Daniellcellqiz.bridge onto "
-         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-         "drag level3dataelectrochemistry.Daniellcellqiz.wire22 onto "
-         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-         "drag level3dataelectrochemistry.Daniellcellqiz.voltmeter onto "
-         "level3dataelectrochemistry.Daniellcellqiz.boxdragdanial\n"
-         "tick 30\ntap level3dataelectrochemistry.Daniellcellqiz.nextbutton\ntick 12\n"
-         "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 7\n"
-         "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 2"},
+     daniell_all_placed + "tick 30\ntap level3dataelectrochemistry.Daniellcellqiz.nextbutton\ntick 12\n"
+                          "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 7\n"
+                          "tap level3dataelectrochemistry.Daniellcellqiz.abstractd.continuebutton\ntick 2"},
     {"level 3 time mode",
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.elcl3Timemodegame\ntick 2"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -72,27 +73,28 @@ ClipDefPtr retry_control() {
     const ui::Rect button{-60, -23, 120, 46};
     const ui::Rect icon = ui::layout::offline_icon;
     const float r = icon.w / 2;
-    art::Look symbol = ui::join(art::Look{{ui::outlined({-r, -r, icon.w, icon.h}, ui::Color::hex(0x263A44),
-                                                        ui::Color::hex(0xFFFFFF, 0.45f), 2, r)}},
+    art::Look symbol = ui::join(art::Look{{ui::outlined({-r, -r, icon.w, icon.h}, ui::palette::strip,
+                                                        ui::palette::on_dark.with_alpha(0.45f), 2, r)}},
                                 art::Look{{ui::arc(0, 6, 16, 0.25f, ui::palette::on_dark, 4, -2.36f),
                                            ui::arc(0, 6, 9, 0.25f, ui::palette::on_dark, 4, -2.36f),
                                            ui::circle(0, 6, 3, ui::palette::on_dark),
                                            ui::segment(-14, -14, 14, 14, ui::palette::wrong, 4)}});
     return ClipBuilder("retrynet", 2)
         .rests()
-        .look(1, 1, ui::button(button, "Retry"))
+        .look(1, 1, ui::button(button, std::string(content::texts::connectivity().retry)))
         .look(2, 2, symbol)
         .area(ui::touch_area(button))
-        .spoken("Retry")
-        .spoken(2, "No internet connection: retry")
+        .spoken(std::string(content::texts::connectivity().retry))
+        .spoken(2, std::string(content::texts::connectivity().retry_offline))
         .build();
 }
 
 ClipDefPtr message() {
     const ui::Rect strip = ui::layout::notice_strip;
     const ui::Rect icon = ui::layout::offline_icon;
-    art::Look l = ui::card(strip, ui::Color::hex(0x263A44), strip.h / 2);
-    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h}, "No internet connection", 24, 600,
+    art::Look l = ui::card(strip, ui::palette::strip, strip.h / 2);
+    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h},
+                             std::string(content::texts::connectivity().no_connection), 24, 600,
                              ui::palette::on_dark, art::Align::Left));
     ClipBuilder b("internetmasseg", icon_frame);
     return b.hidden()

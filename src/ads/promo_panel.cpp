@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -37,7 +38,8 @@ art::Look own_look() {
     l.items.push_back(ui::rect_item({px + 16, py, 8, 26}, ui::palette::zinc, 2));
     l.items.push_back(ui::rect_item({px + 2, py - 5, 20, 3}, ui::palette::ink_soft, 1.5f));
     // The initials at a size that reads on a phone; the game's name itself is on the main menu.
-    return ui::join(l, ui::text({place.x + 48, place.y + 4, place.w - 54, place.h - 8}, "RQ", 28, 700,
+    return ui::join(l, ui::text({place.x + 48, place.y + 4, place.w - 54, place.h - 8},
+                                std::string(content::texts::promo_panel().initials), 28, 700,
                                 ui::palette::ink, art::Align::Left));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -79,9 +80,7 @@ void store_frame(Clip& meter, int f) {
 
 // The pill is opaque, so the refill's time can stand over the hearts it does not need.
 art::Look meter_look(int frame) {
-    art::Item pill = ui::rect_item(ui::layout::hearts, ui::palette::deep, ui::layout::hearts.h / 2);
-    pill.hit = false;
-    art::Look l{{pill}};
+    art::Look l{{ui::decor(ui::rect_item(ui::layout::hearts, ui::palette::deep, ui::layout::hearts.h / 2))}};
     const int full = meter_frames - frame;
     for (int i = 0; i < hearts; ++i)
         l = ui::join(l, ui::heart(heart_x0 + heart_size / 2 + static_cast<float>(i) * heart_pitch, row_cy,
@@ -89,32 +88,17 @@ art::Look meter_look(int frame) {
     return l;
 }
 
-// An arc of the ring from the top, clockwise, over `fraction` of the circle.
-art::Item arc(float cx, float cy, float r, float fraction, art::Color color, float width) {
-    art::Item it;
-    it.kind = art::Item::Kind::Path;
-    const int segments = std::max(1, static_cast<int>(std::ceil(fraction * 48)));
-    for (int s = 0; s <= segments; ++s) {
-        float a = static_cast<float>(-M_PI / 2 + 2 * M_PI * fraction * s / segments);
-        it.path.push_back({s ? art::PathOp::Kind::Line : art::PathOp::Kind::Move, cx + r * std::cos(a),
-                           cy + r * std::sin(a)});
-    }
-    it.stroke = art::Paint::solid(color);
-    it.stroke_width = width;
-    it.hit = false;
-    return it;
-}
-
 // Frame n of the ring shows (n - 1) / 20 of the way to the next life.
 ClipDefPtr ring_clip() {
     ClipBuilder b("regeneration ring", ring_steps);
     b.rests().transparent();
     for (int n = 1; n <= ring_steps; ++n) {
-        art::Item track = arc(ring_cx, row_cy, ring_r, 1, art::Color::hex(0xFFFFFF, 0.25f), 4);
+        art::Item track =
+            ui::decor(ui::arc(ring_cx, row_cy, ring_r, 1, ui::palette::on_dark.with_alpha(0.25f), 4));
         art::Look l{{track}};
         if (n > 1)
-            l.items.push_back(
-                arc(ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4));
+            l.items.push_back(ui::decor(ui::arc(
+                ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4)));
         l = ui::join(l, ui::heart(ring_cx, row_cy + 1, 11, true));
         b.look(n, n, l);
     }
@@ -156,9 +140,11 @@ ClipDefPtr refill_clip() {
         for (int s = 0; s <= refill_top; ++s) {
             const int f = 2 + (n - 1) * (refill_top + 1) + s;
             art::Look l{{ui::decor(ui::rect_item(refill_box, ui::palette::deep))}};
-            l = ui::join(l, ui::text({refill_box.x + 6, refill_box.y, refill_box.w - 6, refill_box.h},
-                                     "+" + std::to_string(n) + " in " + minutes_seconds(s), 24, 700,
-                                     ui::palette::gold, art::Align::Left));
+            l = ui::join(l,
+                         ui::text({refill_box.x + 6, refill_box.y, refill_box.w - 6, refill_box.h},
+                                  content::fill(content::texts::lives().refill,
+                                                {{"count", std::to_string(n)}, {"time", minutes_seconds(s)}}),
+                                  24, 700, ui::palette::gold, art::Align::Left));
             b.look(f, f, l);
         }
     return b.build();
@@ -188,7 +174,12 @@ ClipDefPtr health_node() {
     b.transparent();
     b.on(1, restore);
     for (int f = 2; f <= meter_frames; ++f) b.on(f, [f](Clip& meter) { store_frame(meter, f); });
-    for (int f = 1; f <= meter_frames; ++f) b.look(f, f, meter_look(f));
+    b.status();
+    for (int f = 1; f <= meter_frames; ++f)
+        b.look(f, f, meter_look(f))
+            .spoken(f,
+                    content::fill(content::texts::lives().says, {{"count", std::to_string(meter_frames - f)},
+                                                                 {"total", std::to_string(hearts)}}));
     return b.child("power", power_clip()).child("refill", refill_clip()).build();
 }
 

@@ -3,6 +3,7 @@
 // frame 31.
 #include <cmath>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -19,15 +20,12 @@ constexpr int last_frame = 48;
 art::Look run_dots(int filled) {
     const ui::Rect r = ui::layout::run_dots;
     art::Look l{
-        {ui::text_item({r.x, r.y, 84, r.h}, "Streak", 24, 700, ui::palette::on_dark, art::Align::Left)}};
-    l.items[0].hit = false;
+        {ui::decor(ui::text_item({r.x, r.y, 84, r.h}, std::string(content::texts::congratulations().streak),
+                                 24, 700, ui::palette::on_dark, art::Align::Left))}};
     for (int i = 0; i < 5; ++i) {
-        art::Item d;
-        d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 88 + i * 18.f, r.y + 19, 12, 12};
-        d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
-        d.hit = false;
-        l.items.push_back(d);
+        l.items.push_back(ui::decor(ui::ellipse_item(
+            {r.x + 88 + i * 18.f, r.y + 19, 12, 12},
+            art::Paint::solid(i < filled ? ui::palette::gold : ui::palette::on_dark.with_alpha(0.25f)))));
     }
     return l;
 }
@@ -39,12 +37,13 @@ art::Look celebration(bool life_back) {
     art::Look l = ui::card(c, ui::palette::card, c.h / 2);
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
-    l = ui::join(l, ui::text({c.x + 130, c.y, 236, c.h}, "Five in a row!", 28, 700, ui::palette::ink,
-                             art::Align::Left));
-    l = ui::join(l, ui::text({c.x + 370, c.y, c.w - 374, c.h}, life_back ? "+1 life" : "Brilliant!", 26, 700,
-                             life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    const auto& says = content::texts::congratulations();
+    l = ui::join(l, ui::text({c.x + 130, c.y, 236, c.h}, std::string(says.five_in_a_row), 28, 700,
+                             ui::palette::ink, art::Align::Left));
+    l = ui::join(
+        l, ui::text({c.x + 370, c.y, c.w - 374, c.h}, std::string(life_back ? says.life_back : says.praise),
+                    26, 700, life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
+    return ui::decor(std::move(l));
 }
 
 // The run's dots, drawn while an activity is open: frame k shows k - 1 of five filled, frame 6

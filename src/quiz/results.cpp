@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/activity.h"
@@ -47,23 +48,26 @@ constexpr int first_locked_level = 3;
 
 // [SECTION] Texts
 
-// The heading by this play's stars (0 to 3), then for a time-out and for a finished puzzle.
-constexpr std::array<const char*, 6> headings{
-    "Keep practising", "A good start", "Well done!", "Excellent!", "Time is up", "Puzzle complete!",
-};
+const content::texts::Results& says() {
+    return content::texts::results();
+}
+
+// The headings are by this play's stars (0 to 3), then for a time-out and for a finished puzzle.
+static_assert(std::tuple_size_v<decltype(content::texts::Results::headings)> == 6);
 constexpr int heading_time_out = 5, heading_unrated = 6;  // frames
 
+// The controls, their labels in the texts' order.
 struct Control {
     const char* node;
-    const char* label;
     float w;
 };
 constexpr std::array<Control, 4> controls{{
-    {"playagain", "Play again", 204},
-    {"next", "Next", 150},
-    {"review", "Review", 170},
-    {"close", "Close", 150},
+    {"playagain", 204},
+    {"next", 150},
+    {"review", 170},
+    {"close", 150},
 }};
+static_assert(std::tuple_size_v<decltype(content::texts::Results::controls)> == controls.size());
 
 // [SECTION] Layout
 
@@ -107,11 +111,12 @@ ClipDefPtr texts(std::string kind, Rect box, const std::vector<std::string>& lin
     return b.build();
 }
 
-// A count: frame n shows n - 1 and what it counts, the last frame "999+".
-ClipDefPtr number(std::string kind, Rect box, const std::string& counts = "") {
+// A count: frame n shows n - 1 in `shown` ("{count} right"), the last frame "999+".
+ClipDefPtr number(std::string kind, Rect box, std::string_view shown = "{count}") {
     std::vector<std::string> lines;
-    for (int n = 0; n <= max_count; ++n) lines.push_back(std::to_string(n) + counts);
-    lines.push_back(std::to_string(max_count) + "+" + counts);
+    for (int n = 0; n <= max_count + 1; ++n)
+        lines.push_back(content::fill(
+            shown, {{"count", n <= max_count ? std::to_string(n) : std::to_string(max_count) + "+"}}));
     return texts(std::move(kind), box, lines, 34, 700, palette::ink, art::Align::Left);
 }
 
@@ -200,18 +205,21 @@ bool rated(Clip& card) {
 }
 
 std::string stars_said(int n) {
-    return std::to_string(n) + (n == 1 ? " star" : " stars");
+    return content::fill(n == 1 ? says().one_star : says().stars, {{"n", std::to_string(n)}});
 }
 
 // What the card shows, for screen readers, once its counts are final.
 void announce_results(Clip& card) {
-    std::string said = "Results: " + std::string(headings[static_cast<size_t>(shown(card, "heading"))]) + " ";
-    said += rated(card) ? stars_said(shown(card, "playstars")) + ", "
-                        : "All " + std::to_string(shown(card, "placed")) + " words placed, ";
-    said += std::to_string(shown(card, "playright")) + " right, " + std::to_string(shown(card, "playwrong")) +
-            " wrong";
-    if (rated(card)) said += ", best " + stars_said(shown(card, "beststars"));
-    announce(services(card), said);
+    announce(
+        services(card),
+        content::fill(
+            rated(card) ? says().announced : says().announced_unrated,
+            {{"heading", std::string(says().headings[static_cast<size_t>(shown(card, "heading"))])},
+             {"right", std::to_string(shown(card, "playright"))},
+             {"wrong", std::to_string(shown(card, "playwrong"))},
+             {"stars", stars_said(shown(card, "playstars"))},
+             {"best", stars_said(shown(card, "beststars"))},
+             {"placed", content::fill(says().placed, {{"count", std::to_string(shown(card, "placed"))}})}}));
 }
 
 // [SECTION] The controls
@@ -334,31 +342,37 @@ void note_route(LevelRoute r) {
 
 ClipDefPtr card_node(const std::vector<std::string>& titles) {
     ClipBuilder b("results", last_frame);
-    b.look(2, last_frame, card_look()).area({0, 0, design_width, design_height}).modal().spoken("Results");
+    b.look(2, last_frame, card_look())
+        .area({0, 0, design_width, design_height})
+        .modal()
+        .spoken(std::string(says().card));
     // It fades in over its first frames, in place: its controls' areas are whole from the start.
     for (int f = 2; f <= 6; ++f) b.pose(f, {.alpha = static_cast<float>(f - 1) / 5});
-    b.child("heading",
-            texts("heading", heading_box, {headings.begin(), headings.end()}, 40, 700, palette::ink));
+    b.child("heading", texts("heading", heading_box, {says().headings.begin(), says().headings.end()}, 40,
+                             700, palette::ink));
     b.child("activityname", texts("activityname", title_box, titles, 26, 400, palette::ink_soft));
     b.child("playstars", star_row("playstars", stars_y, star_r, star_x(0), star_pitch, false));
     for (int j = 1; j <= 3; ++j)
         b.child("fill" + std::to_string(j), filling_star(j - 1), 0, 0, FrameSet(fill_frame(j), last_frame));
     std::vector<std::string> placed{""};
-    for (int n = 1; n <= 99; ++n) placed.push_back("All " + std::to_string(n) + " words placed");
+    for (int n = 1; n <= 99; ++n)
+        placed.push_back(content::fill(says().placed, {{"count", std::to_string(n)}}));
     b.child("placed", texts("placed", placed_box, placed, 36, 700, ui::accent_face(0)));
     b.child("playright",
-            number("playright", {counts_x0 + 50, counts_y, counts_pitch - 60, counts_h}, " right"));
+            number("playright", {counts_x0 + 50, counts_y, counts_pitch - 60, counts_h}, says().right));
     b.child("playwrong",
             number("playwrong", {counts_x0 + counts_pitch + 50, counts_y, counts_pitch - 60, counts_h},
-                   " wrong"));
-    b.child("bestlabel", texts("bestlabel", {centre_x - 150, best_y, 110, best_h}, {"Best"}, 26, 700,
-                               palette::ink_soft, art::Align::Right));
+                   says().wrong));
+    b.child("bestlabel", texts("bestlabel", {centre_x - 150, best_y, 110, best_h}, {std::string(says().best)},
+                               26, 700, palette::ink_soft, art::Align::Right));
     b.child("beststars", star_row("beststars", best_y + best_h / 2, best_star_r, centre_x - 10, 40, true));
-    for (const Control& c : controls)
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = controls[i];
         b.child(c.node,
-                ui::button_clip(c.node, {0, 0, c.w, button_h}, c.label,
+                ui::button_clip(c.node, {0, 0, c.w, button_h}, std::string(says().controls[i]),
                                 c.node == std::string_view("playagain") ? ui::ButtonStyle::Primary
                                                                         : ui::ButtonStyle::Secondary));
+    }
     // Never drawn: where this play's counts started, and which activity it is.
     b.child("startright", number("startright", {0, 0, 0, 0}))
         .child("startwrong", number("startwrong", {0, 0, 0, 0}))

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -29,6 +30,16 @@ using art::Look;
 using art::Rect;
 
 constexpr const char* lock_name = "levellock";
+
+const content::texts::LevelsMenu& texts() {
+    return content::texts::levels_menu();
+}
+// A topic under each level's tile, in the order of the list.
+static_assert(std::tuple_size_v<decltype(content::texts::LevelsMenu::topics)> == std::size(levels::list));
+
+std::string level_name(int level) {
+    return content::fill(texts().level, {{"n", std::to_string(level)}});
+}
 
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
 constexpr float tile_w = 188, tile_gap = 25, row1_y = 146, row1_h = 226, row2_y = 390, row2_h = 110;
@@ -58,17 +69,18 @@ int records_of(const char* tile) {
     return n;
 }
 
-std::string tile_name(int level, const char* topic) {
-    return "Level " + std::to_string(level) + ": " + topic;
+std::string_view topic_of(int level) {
+    return texts().topics[static_cast<size_t>(level - 1)];
 }
 
-Look tile_look(int level, const char* topic) {
+Look tile_look(int level) {
     Look l = ui::card({0, 0, tile_w, row1_h});
     l.items.push_back(ui::circle(tile_w / 2, 50, 34, ui::accent(level)));
     l.items.push_back(
         ui::text_item({tile_w / 2 - 34, 16, 68, 68}, std::to_string(level), 36, 700, palette::on_dark));
-    l.items.push_back(ui::text_item({8, 88, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
-    l.items.push_back(ui::text_item({8, 122, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
+    l.items.push_back(ui::text_item({8, 88, tile_w - 16, 36}, level_name(level), 28, 700));
+    l.items.push_back(
+        ui::text_item({8, 122, tile_w - 16, 32}, std::string(topic_of(level)), 24, 400, palette::ink_soft));
     return l;
 }
 
@@ -85,20 +97,21 @@ constexpr int mastery_frame(int k, int i) {
 Look mastery_look(int k, int i) {
     Look l;
     if (k == 0)
-        return ui::decor(Look{
-            {ui::text_item({6, 160, tile_w - 12, 56}, "Just for practice", 24, 400, palette::ink_soft)}});
+        return ui::decor(Look{{ui::text_item({6, 160, tile_w - 12, 56}, std::string(texts().practice), 24,
+                                             400, palette::ink_soft)}});
     for (int j = 0; j < k; ++j) {
         const float x = tile_w / 2 + (static_cast<float>(j) - static_cast<float>(k - 1) / 2) * 30;
         Look star = ui::star(x, 168, 12, j < i);
         if (j >= i) {  // an empty star that reads on the white card
             star.items[0].fill = art::Paint::solid(palette::card_shade);
-            star.items[0].stroke = art::Paint::solid(Color::hex(0xA9B8C1));
+            star.items[0].stroke = art::Paint::solid(palette::star_edge);
         }
         l = ui::join(l, star);
     }
-    l.items.push_back(ui::text_item({6, 186, tile_w - 12, 32},
-                                    std::to_string(i) + " of " + std::to_string(k) + " mastered", 24, 400,
-                                    palette::ink_soft));
+    l.items.push_back(ui::text_item(
+        {6, 186, tile_w - 12, 32},
+        content::fill(texts().mastered, {{"n", std::to_string(i)}, {"count", std::to_string(k)}}), 24, 400,
+        palette::ink_soft));
     return ui::decor(l);
 }
 
@@ -143,7 +156,10 @@ ClipBuilder level_button(const char* node, int frames) {
 ClipDefPtr level_tile(const levels::Level& l) {
     const int records = records_of(l.tile);
     ClipBuilder b = level_button(l.tile, records + 1);
-    b.look(tile_look(l.number, l.topic)).area({0, 0, tile_w, row1_h}).spoken(tile_name(l.number, l.topic));
+    b.look(tile_look(l.number))
+        .area({0, 0, tile_w, row1_h})
+        .spoken(content::fill(texts().tile_spoken,
+                              {{"n", std::to_string(l.number)}, {"topic", std::string(topic_of(l.number))}}));
     b.child("mastered", mastery_display());
     b.then(1, [&l](Clip& button) { show_mastery(button, l); });
     for (int f = 2; f <= records + 1; ++f) b.on(f, show_every_mastery);
@@ -154,8 +170,8 @@ ClipDefPtr level_tile(const levels::Level& l) {
 
 Look later_tile(int number) {
     Look l = ui::card({0, 0, tile_w, row2_h}, palette::card_shade);
-    l.items.push_back(ui::text_item({8, 0, tile_w - 16, row2_h}, "Level " + std::to_string(number), 28, 700,
-                                    palette::ink_soft));
+    l.items.push_back(
+        ui::text_item({8, 0, tile_w - 16, row2_h}, level_name(number), 28, 700, palette::ink_soft));
     return l;
 }
 
@@ -171,23 +187,31 @@ ClipDefPtr later_button(int number) {
 ClipDefPtr rate_button() {
     Look l = ui::card({0, 0, rate_box.w, rate_box.h}, palette::card, rate_box.h / 2);
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
-    l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
+    l.items.push_back(
+        ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, std::string(texts().rate), 28, 700));
     ClipBuilder b = level_button(button_name(rate_button_number).c_str(), 1);
-    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).spoken("Rate Redox Quest").build();
+    return b.look(l)
+        .area(ui::touch_area({0, 0, rate_box.w, rate_box.h}))
+        .spoken(std::string(texts().rate))
+        .build();
 }
 
 // [SECTION] Lock overlay
 
-Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
-    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
+// A plate over a tile: its headline, and under it the hint when there is one.
+Look lock_plate(float x, float w, float h, std::string_view headline, std::string_view hint = {}) {
+    Look l{{ui::outlined({x, 0, w, h}, palette::plate, palette::on_dark.with_alpha(0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));
-    if (hint) {
-        l.items.push_back(ui::text_item({x + 8, 84, w - 16, 34}, headline, 26, 700, palette::on_dark));
-        l.items.push_back(ui::text_item({x + 8, 120, w - 16, h - 128}, hint, 24, 400, Color::hex(0xD7E7EC)));
+    if (!hint.empty()) {
+        l.items.push_back(
+            ui::text_item({x + 8, 84, w - 16, 34}, std::string(headline), 26, 700, palette::on_dark));
+        l.items.push_back(
+            ui::text_item({x + 8, 120, w - 16, h - 128}, std::string(hint), 24, 400, palette::caption));
     } else {
-        l.items.push_back(ui::text_item({x + 8, 56, w - 16, 54}, headline, 26, 700, palette::on_dark));
+        l.items.push_back(
+            ui::text_item({x + 8, 56, w - 16, 54}, std::string(headline), 26, 700, palette::on_dark));
     }
     return l;
 }
@@ -196,13 +220,13 @@ Look lock_plate(float x, float w, float h, const char* headline, const char* hin
 ClipDefPtr locked_levels_cover() {
     Look l;
     for (int i = 0; i < 3; ++i)
-        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
-                                   "Needs 3 stars in two activities of levels 1\u20132"));
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h,
+                                   texts().locked.headline, texts().locked.hint));
     return ClipBuilder("locked levels")
         .look(l)
         .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
         .modal()
-        .spoken("Levels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities")
+        .spoken(std::string(texts().locked.spoken))
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
         .build();
 }
@@ -210,13 +234,13 @@ ClipDefPtr locked_levels_cover() {
 ClipDefPtr coming_soon_cover() {
     Look l;
     for (int i = 0; i < 5; ++i)
-        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
-                                   nullptr));
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h,
+                                   texts().coming_soon.headline));
     return ClipBuilder("coming soon")
         .look(l)
         .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
         .modal()
-        .spoken("Levels 6 to 10, coming soon")
+        .spoken(std::string(texts().coming_soon.spoken))
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
         .build();
 }
@@ -261,9 +285,7 @@ ClipDefPtr levels_menu_node() {
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
     screen.items.push_back(ui::decor(
-        ui::text_item({120, 92, 1040, 44},
-                      "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
-                      28, 400, Color::hex(0xD7E7EC))));
+        ui::text_item({120, 92, 1040, 44}, std::string(texts().choose), 28, 400, palette::caption)));
     b.look(screen);
     // Level 1's own tile, then the ten buttons in their order: a level's tile in its column, the
     // rate button, and the buttons not built yet.

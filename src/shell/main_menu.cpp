@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -61,7 +62,7 @@ Look crystal(float cx, float cy, float s) {
                             {cx + s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.32f, cy - s * 0.1f}},
-                           Color::hex(0x9FB7C6));
+                           palette::gem);
     Look l{{gem}};
     l.items.push_back(
         ui::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
@@ -99,6 +100,13 @@ Look hexagon(float cx, float cy, float s) {
 
 // [SECTION] Pieces
 
+const content::texts::MainMenu& texts() {
+    return content::texts::main_menu();
+}
+const content::texts::PhysicalMenu& physical_texts() {
+    return content::texts::physical_menu();
+}
+
 Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent_face(0) : palette::card, 20);
     Item disc = ui::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
@@ -110,8 +118,8 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
         l = ui::join(
             l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
     } else {
-        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, "Soon", palette::card_shade,
-                                 palette::ink_soft, 24));
+        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, std::string(texts().soon),
+                                 palette::card_shade, palette::ink_soft, 24));
     }
     return l;
 }
@@ -123,15 +131,16 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
 constexpr float group_pad = 12, group_heading_h = 44;
 
 Look group_backdrop(Rect r) {
-    Look l{{ui::outlined(r, Color::hex(0xFFFFFF, 0.08f), Color::hex(0xFFFFFF, 0.25f), 2, 20)}};
-    l.items.push_back(ui::text_item({r.x + 20, r.y + 4, r.w - 40, group_heading_h}, "More coming", 26, 700,
-                                    Color::hex(0xFFFFFF, 0.8f), art::Align::Left));
+    Look l{{ui::outlined(r, palette::on_dark.with_alpha(0.08f), palette::on_dark.with_alpha(0.25f), 2, 20)}};
+    l.items.push_back(ui::text_item({r.x + 20, r.y + 4, r.w - 40, group_heading_h},
+                                    std::string(texts().more_coming), 26, 700,
+                                    palette::on_dark.with_alpha(0.8f), art::Align::Left));
     return ui::decor(l);
 }
 
 // A dimmed tile: its pictogram in a disc at the left and its name, drawn at its own origin.
 Look coming_tile(float w, float h, const std::string& name, Look (*pictogram)(float, float, float)) {
-    Look l = ui::card({0, 0, w, h}, Color::hex(0xFFFFFF, 0.72f), 16);
+    Look l = ui::card({0, 0, w, h}, palette::card.with_alpha(0.72f), 16);
     l.items.push_back(ui::circle(36, h / 2, 26, palette::card_shade));
     for (Item& it : pictogram(36, h / 2, 38).items) {
         it.alpha = 0.7f;
@@ -151,9 +160,10 @@ ClipBuilder card_clip(const char* kind, Look look, int delay, std::string spoken
 }
 
 ClipDefPtr physical_entry() {
-    ClipBuilder b = card_clip("Physicalchemistryentry",
-                              branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0,
-                              "Physical chemistry");
+    ClipBuilder b =
+        card_clip("Physicalchemistryentry",
+                  branch_card(std::string(texts().branches.physical), sa::atom(44, card_h / 2, 24), true), 0,
+                  std::string(texts().branches.physical));
     // A tappable label: it answers from the moment it is shown with the list.
     b.on(1, [](Clip& entry) {
         entry.arm_tap([](Clip& c) {
@@ -167,13 +177,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Look l{{ui::outlined({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f),
-                         Color::hex(0xFFFFFF, 0.35f), 2, header_h / 2)}};
-    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
-                                    palette::on_dark, art::Align::Left));
+    Look l{{ui::outlined({0, 0, list_w, header_h}, palette::on_dark.with_alpha(left ? 0.08f : 0.14f),
+                         palette::on_dark.with_alpha(0.35f), 2, header_h / 2)}};
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, std::string(texts().show_branches), 28,
+                                    700, palette::on_dark, art::Align::Left));
     // A play mark in a ring: tapping the header plays the list's arrival again.
     l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
-                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
+                                     palette::on_dark.with_alpha(0.9f), palette::play_mark));
     return l;
 }
 
@@ -183,33 +193,33 @@ ClipDefPtr branches_control() {
         .look(branches_left_frame, branches_left_frame, branches_header(true))
         .area(ui::touch_area({0, 0, list_w, header_h}))
         .pivot(list_w / 2, header_h / 2)
-        .spoken("Show the branches again");
+        .spoken(std::string(texts().show_branches));
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
     return b.build();
 }
 
-ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay, const char* spoken) {
+ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay, std::string_view spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
         .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
         .pivot(icon_r + 2, icon_r + 2)
-        .spoken(spoken);
+        .spoken(std::string(spoken));
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
 }
 
 ClipDefPtr music_switch() {
-    auto face = [](const char* kind, ui::Icon icon, const char* spoken) {
+    auto face = [](const char* kind, ui::Icon icon, std::string_view spoken) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
             .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
-            .spoken(spoken)
+            .spoken(std::string(spoken))
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
-    b.child("musicon", face("musicon", ui::Icon::MusicOn, "Music: on"))
-        .child("musicoff", face("musicoff", ui::Icon::MusicOff, "Music: off"));
+    b.child("musicon", face("musicon", ui::Icon::MusicOn, texts().music_on))
+        .child("musicoff", face("musicoff", ui::Icon::MusicOff, texts().music_off));
     b.pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, 12, 8, 0, 0, 0.5f);
     b.on(1, [](Clip& sw) {
@@ -232,10 +242,10 @@ ClipDefPtr music_switch() {
 ClipDefPtr hero() {
     const float cx = 340, cy = 236, r = 118;
     Look l = sa::atom(cx, cy, r);
-    l.items.push_back(
-        ui::text_item({120, 386, 480, 76}, "Redox Quest", 60, 700, palette::on_dark, art::Align::Left));
-    l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
-                                    Color::hex(0xD7E7EC), art::Align::Left));
+    l.items.push_back(ui::text_item({120, 386, 480, 76}, std::string(texts().title), 60, 700,
+                                    palette::on_dark, art::Align::Left));
+    l.items.push_back(ui::text_item({122, 460, 480, 44}, std::string(texts().tagline), 28, 400,
+                                    palette::caption, art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
     b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
@@ -255,28 +265,28 @@ constexpr Rect leave_box{420, 220, 440, 280};
 constexpr float leave_button_w = 170, leave_button_h = 80, leave_buttons_y = 392;
 const char* const leave_path = "Chemistrybarnch.leavecard";
 
-struct LeaveTexts {
-    const char* question = "Leave Redox Quest?";
-    const char* detail = "Your stars and lives are kept.";
-    const char* stay = "Stay";
-    const char* leave = "Leave";
-};
-constexpr LeaveTexts leave_texts;
+const content::texts::MainMenu::Leaving& leave_texts() {
+    return texts().leaving;
+}
 
 ClipDefPtr leave_card() {
     Look l{{ui::scrim()}};
     l = ui::join(l, ui::card(leave_box));
     l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 28, leave_box.w - 48, 56},
-                                    leave_texts.question, 36, 700, palette::ink));
+                                    std::string(leave_texts().question), 36, 700, palette::ink));
     l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 88, leave_box.w - 48, 40},
-                                    leave_texts.detail, 24, 400, palette::ink_soft));
+                                    std::string(leave_texts().detail), 24, 400, palette::ink_soft));
     const float gap = leave_box.w - 2 * leave_button_w - 2 * 40;
     const Rect stay{leave_box.x + 40, leave_buttons_y, leave_button_w, leave_button_h};
     const Rect leave{stay.x + leave_button_w + gap, leave_buttons_y, leave_button_w, leave_button_h};
     ClipBuilder b("leavecard");
-    b.look(ui::decor(l)).area({0, 0, design_width, design_height}).modal().spoken(leave_texts.question);
-    b.child("stay", ui::button_clip("stay", stay, leave_texts.stay, ui::ButtonStyle::Primary));
-    b.child("leave", ui::button_clip("leave", leave, leave_texts.leave, ui::ButtonStyle::Secondary));
+    b.look(ui::decor(l))
+        .area({0, 0, design_width, design_height})
+        .modal()
+        .spoken(std::string(leave_texts().question));
+    b.child("stay", ui::button_clip("stay", stay, std::string(leave_texts().stay), ui::ButtonStyle::Primary));
+    b.child("leave",
+            ui::button_clip("leave", leave, std::string(leave_texts().leave), ui::ButtonStyle::Secondary));
     b.on(1, [](Clip& card) {
         card.hide();
         below(card, "stay").arm_tap([](Clip& c) {
@@ -291,16 +301,18 @@ ClipDefPtr leave_card() {
 void ask_to_leave(Clip& from) {
     click(from);
     at(from, leave_path).show();
-    announce(services(from), leave_texts.question);
+    announce(services(from), std::string(leave_texts().question));
 }
 
 // [SECTION] The physical-chemistry menu
 
 constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
 
+using Topics = content::texts::PhysicalMenu::Topics;
+
 struct Topic {
     const char* node;
-    const char* title;
+    std::string_view Topics::*title;
     Look (*pictogram)(float cx, float cy, float s);
 };
 
@@ -308,26 +320,25 @@ Look atom_pictogram(float cx, float cy, float s) {
     return sa::atom(cx, cy, s * 0.5f);
 }
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
-                        4)}};
+    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, palette::gem, 4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
-    const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
+    constexpr size_t colours[] = {0, 2, 3, 4, 5};  // the spectrum without its orange
     for (int i = 0; i < 5; ++i)
         l.items.push_back(ui::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
                                       cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
-                                      Color::hex(colours[i]), 3.5f));
+                                      palette::spectrum[colours[i]], 3.5f));
     return l;
 }
 
 const Topic topics[] = {
-    {"Electrochemistry", "Electrochemistry", sa::battery},
-    {"Thermochemistry", "Thermochemistry", sa::flame},
-    {"Chemicalkinetics", "Chemical kinetics", sa::stopwatch},
-    {"Spectroscopy", "Spectroscopy", prism_pictogram},
-    {"Quantummechanics", "Quantum chemistry", atom_pictogram},
-    {"Photochemistry", "Photochemistry", sa::sun},
-    {"Surfacechemistry", "Surface chemistry", sa::surface_molecules},
-    {"Physicalchemistry2", "Chemical equilibrium", sa::equilibrium_arrows},
+    {"Electrochemistry", &Topics::electrochemistry, sa::battery},
+    {"Thermochemistry", &Topics::thermochemistry, sa::flame},
+    {"Chemicalkinetics", &Topics::kinetics, sa::stopwatch},
+    {"Spectroscopy", &Topics::spectroscopy, prism_pictogram},
+    {"Quantummechanics", &Topics::quantum, atom_pictogram},
+    {"Photochemistry", &Topics::photochemistry, sa::sun},
+    {"Surfacechemistry", &Topics::surface, sa::surface_molecules},
+    {"Physicalchemistry2", &Topics::equilibrium, sa::equilibrium_arrows},
 };
 
 // Electrochemistry, the one open topic: a large card at the left.
@@ -340,26 +351,28 @@ constexpr float topic_tile_h = (topic_group.h - group_heading_h - 5 * group_pad)
 Look open_topic_card(const Topic& t) {
     const float w = open_topic.w, h = open_topic.h;
     Look l = ui::card({0, 0, w, h});
-    Item frame = ui::outlined({0, 0, w, h}, Color::hex(0, 0), ui::accent(0), 5, 24);
+    Item frame = ui::outlined({0, 0, w, h}, palette::clear, ui::accent(0), 5, 24);
     frame.fill = art::Paint::none();
     l.items.push_back(frame);
-    l.items.push_back(ui::circle(w / 2, 150, 100, Color::hex(0xDDF3F1)));
+    l.items.push_back(ui::circle(w / 2, 150, 100, palette::open_disc));
     l = ui::join(l, t.pictogram(w / 2, 150, 156));
-    l.items.push_back(ui::text_item({16, 276, w - 32, 56}, t.title, 36, 700, palette::ink));
-    l.items.push_back(
-        ui::text_item({24, 332, w - 48, 64}, "Five levels of cells and redox", 24, 400, palette::ink_soft));
-    return ui::join(
-        l, sa::chip({w / 2 - 90, h - 78, 180, 48}, "Play", ui::accent_face(0), palette::on_dark, 28));
+    l.items.push_back(ui::text_item({16, 276, w - 32, 56}, std::string(physical_texts().topics.*t.title), 36,
+                                    700, palette::ink));
+    l.items.push_back(ui::text_item({24, 332, w - 48, 64}, std::string(physical_texts().open_detail), 24, 400,
+                                    palette::ink_soft));
+    return ui::join(l, sa::chip({w / 2 - 90, h - 78, 180, 48}, std::string(physical_texts().play),
+                                ui::accent_face(0), palette::on_dark, 28));
 }
 
 ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
     const float w = open ? open_topic.w : topic_tile_w, h = open ? open_topic.h : topic_tile_h;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
-    b.look(open ? open_topic_card(t) : coming_tile(w, h, t.title, t.pictogram))
+    const std::string title(physical_texts().topics.*t.title);
+    b.look(open ? open_topic_card(t) : coming_tile(w, h, title, t.pictogram))
         .area({0, 0, w, h})
         .pivot(w / 2, h / 2);
-    b.spoken(open ? std::string(t.title) : std::string(t.title) + ", coming soon");
+    b.spoken(open ? title : content::fill(physical_texts().coming_soon_spoken, {{"title", title}}));
     // Rising by 20 from 0.9 of its size, the lowest cards stay clear of the bottom bar (they end 26
     // above it), where the out-of-lives card may be up.
     sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
@@ -381,8 +394,8 @@ ClipDefPtr physical_chemistry_menu() {
     b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::decor(ui::text_item(
-        {120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(ui::decor(
+        ui::text_item({120, 92, 1040, 48}, std::string(physical_texts().choose), 28, 400, palette::caption)));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {
@@ -422,17 +435,19 @@ ClipDefPtr main_menu_node() {
     b.child("hero", hero());
     b.child("Chemistrybranchesb", branches_control(), list_x, header_y);
 
+    using Branches = content::texts::MainMenu::Branches;
     struct Branch {
         const char* node;
-        const char* title;
-        const char* short_title;  // under "More coming", where "chemistry" goes without saying
+        std::string_view Branches::*title;
+        std::string_view Branches::*
+            short_title;  // under "More coming", where "chemistry" goes without saying
         Look (*pictogram)(float cx, float cy, float s);
     };
     const Branch silent[] = {
-        {"Analyticalchemistryb", "Analytical chemistry", "Analytical", magnifier},
-        {"Inorganicchemistryb", "Inorganic chemistry", "Inorganic", crystal},
-        {"biochemistryb", "Biochemistry", "Biochemistry", helix},
-        {"organicchemistryb", "Organic chemistry", "Organic", hexagon},
+        {"Analyticalchemistryb", &Branches::analytical, &Branches::analytical_short, magnifier},
+        {"Inorganicchemistryb", &Branches::inorganic, &Branches::inorganic_short, crystal},
+        {"biochemistryb", &Branches::biochemistry, &Branches::biochemistry_short, helix},
+        {"organicchemistryb", &Branches::organic, &Branches::organic_short, hexagon},
     };
     // Each card stands from its own frame of the opening on, so a replay from frame 11 brings the
     // list in again card by card.
@@ -448,11 +463,13 @@ ClipDefPtr main_menu_node() {
                 .build(),
             0, 0, from(1));
     for (int i = 0; i < 4; ++i) {
+        const std::string title(texts().branches.*silent[i].title);
         ClipBuilder tile(silent[i].node, sa::entrance_frames(0, 7));
-        tile.look(coming_tile(tile_w, tile_h, silent[i].short_title, silent[i].pictogram))
+        tile.look(coming_tile(tile_w, tile_h, std::string(texts().branches.*silent[i].short_title),
+                              silent[i].pictogram))
             .area({0, 0, tile_w, tile_h})
             .pivot(tile_w / 2, tile_h / 2)
-            .spoken(std::string(silent[i].title) + ", coming soon");
+            .spoken(content::fill(texts().coming_soon_spoken, {{"title", title}}));
         sa::entrance(tile, 0, 7, 0, 16, 0.97f);
         tile.then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
         b.child(silent[i].node, tile.build(),
@@ -463,12 +480,12 @@ ClipDefPtr main_menu_node() {
 
     const float top = icon_cy - icon_r - 2;
     b.child("musiconoff", music_switch(), music_cx - icon_r - 2, top);
-    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14, "Our social page"),
-            social_cx - icon_r - 2, top);
-    b.child("share", icon_button("share", ui::Icon::Share, 16, "Share"), share_cx - icon_r - 2, top);
-    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18, "Exit"), exit_cx - icon_r - 2, top);
-    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20, "Options"), options_cx - icon_r - 2,
+    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14, texts().social), social_cx - icon_r - 2,
             top);
+    b.child("share", icon_button("share", ui::Icon::Share, 16, texts().share), share_cx - icon_r - 2, top);
+    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18, texts().exit), exit_cx - icon_r - 2, top);
+    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20, texts().options),
+            options_cx - icon_r - 2, top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
     b.child("optionscard", options_card_node());
     b.child("leavecard", leave_card());

@@ -45,7 +45,7 @@ public:
 
     // The font size a text item is drawn at, in its own units: its style's size, or smaller when
     // the renderer shrinks it to fit its box. 0 for an item that draws no text.
-    float text_size(const art::Item& text);
+    float text_size(art::PackedLook::ItemRef text);
 
     // The map from design coordinates to an output of that size.
     static Transform view(int width, int height, StageFit fit);
