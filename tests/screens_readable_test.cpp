@@ -5,14 +5,18 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "game_fixture.h"
 #include "platform/desktop/render.h"
 #include "screens_table.h"
+#include "ui/ui.h"
 
 namespace rq {
 namespace {
@@ -129,6 +133,44 @@ std::pair<int, int> disc_size(Stage& stage, int w, int h, float cx, float cy, fl
     const float t = edge(cx, cy - reach, 0, 1), b = edge(cx, cy + reach, 0, -1);
     cairo_surface_destroy(s);
     return {int(std::lround((2 * reach - l - r) * v.sx)), int(std::lround((2 * reach - t - b) * v.sy))};
+}
+
+// Every screen of the table at phone and tablet sizes: its round control (the back control, or the
+// main menu's gear), the one the pointer reaches there, is drawn as round as it is in design units.
+// Under a card's veil neither is reached, and nothing is measured.
+TEST_F(ScreensReadable, EveryScreensRoundControlStaysRoundAtPhoneAndTabletSizes) {
+    struct Round {
+        float cx, cy;
+        std::string_view name;  // the control's, as a screen reader says it
+    };
+    const Round round_controls[] = {
+        {ui::layout::back.cx(), ui::layout::back.cy(), content::texts::controls().back},
+        {560, 600, content::texts::main_menu().options},
+    };
+    const char* const veils[] = {"banartext.results", "Chemistrybarnch.optionscard",
+                                 "Chemistrybarnch.leavecard"};
+    for (const screens::Screen& s : screens::screens) {
+        relaunch();
+        run(s.setup);
+        std::vector<Round> here;
+        for (const Round& r : round_controls)
+            if (Clip* c = stage().hit_test(r.cx, r.cy); c && c->def().spoken == r.name) here.push_back(r);
+        const bool veiled = std::any_of(std::begin(veils), std::end(veils), [this](const char* card) {
+            Clip* c = find(card);
+            return c && c->on_screen();
+        });
+        if (!veiled) {
+            EXPECT_FALSE(here.empty()) << s.name << ": no round control";
+        }
+        for (auto [w, h] : {std::pair{844, 390}, std::pair{1024, 768}, std::pair{1280, 720}})
+            for (const Round& r : here) {
+                SCOPED_TRACE(std::string(s.name) + ", " + std::string(r.name) + " at " + std::to_string(w) +
+                             "x" + std::to_string(h));
+                auto [dw, dh] = disc_size(stage(), w, h, r.cx, r.cy);
+                EXPECT_NEAR(dw, dh, 1);
+                EXPECT_NEAR(dw, 68 * Renderer::view(w, h, StageFit::Uniform).sx, 2);
+            }
+    }
 }
 
 TEST_F(ScreensReadable, ARoundControlIsDrawnRoundAtPhoneAndTabletSizesUnlessStretched) {
