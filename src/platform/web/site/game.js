@@ -1125,8 +1125,7 @@
     const now = (f) => (...args) => (runDueTicks(), f(...args));
     window.rqTest = {
       print: now((path) => withText(path, (at) => text(game._rq_print(at)))),
-      controls: now(() => text(game._rq_controls()).split("
-").filter(Boolean)),
+      controls: now(() => text(game._rq_controls()).split("\n").filter(Boolean)),
       // Where a design point stands on the page (CSS pixels) and on the canvas, and the reverse.
       toPage,
       toCanvas,
