@@ -2,6 +2,7 @@
 // pieces, keyboard play through a quiz and an experiment, relaxed countdowns, and the options card.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,7 @@ TEST(Access, KeysAloneCompleteTheVoltaAndDaniellExperiments) {
     for (const char* t : {"cu2", "ox", "re", "zn2"}) place(b + "." + t + "drag", b + "." + t + "box", 24);
     EXPECT_FALSE(p.shown(v));
     EXPECT_EQ(p.frame("level2dataelectrochemistry.elcl2stage.Voltabutton.voltastare"), 4);
+    p.enter_on("banartext.results.close");  // the results card, by keys too
 
     p.run(
         "hide level2dataelectrochemistry\ngoto LevelsElectrochemistry.levellock 2\nshow "
@@ -226,6 +228,29 @@ TEST(Access, KeysAloneCompleteTheVoltaAndDaniellExperiments) {
     p.enter_on(d + ".nextbutton");
     EXPECT_EQ(p.frame(d), 10);
     EXPECT_EQ(p.frame(paths::star_display), 2);
+}
+
+// While the results card is up, the ring goes round its shown controls and nothing beneath it, and
+// Enter uses them as a tap does.
+TEST(Access, TheResultsCardsControlsAreTheRingsOnlyStopsAndEnterUsesThem) {
+    Player p;
+    p.keyboard_on();
+    const std::string quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
+    p.run("show levelsdataelectrochemistry\nhide Chemistrybarnch");
+    p.enter_on("levelsdataelectrochemistry.levelstage.Multiplechoiceelcl1but");
+    p.run("goto " + quiz + " 11\ntick 4");
+    ASSERT_TRUE(p.shown("banartext.results"));
+    std::set<std::string> stops;
+    for (int i = 0; i < 12; ++i) {
+        p.run("key tab");
+        if (const Clip* f = keyboard::focused(p.stage())) stops.insert(f->path());
+    }
+    const std::set<std::string> controls{"banartext.results.playagain", "banartext.results.next",
+                                         "banartext.results.close"};
+    EXPECT_EQ(stops, controls);
+    p.enter_on("banartext.results.next");
+    EXPECT_FALSE(p.shown("banartext.results"));
+    EXPECT_TRUE(p.shown("levelsdataelectrochemistry.l1filltheblank"));
 }
 
 TEST(Access, WithTheOptionOffKeysDoNothing) {

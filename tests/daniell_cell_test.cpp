@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/content.h"
 #include "game_fixture.h"
 #include "progress/star_record.h"
 
@@ -69,6 +70,44 @@ TEST_P(DaniellStars, EachStageStepsTheDisplayAndRaisesTheRecordOnlyFromJustBelow
 
 INSTANTIATE_TEST_SUITE_P(EachStoredRating, DaniellStars, ::testing::Values(0, 1, 2, 3),
                          [](const auto& info) { return std::to_string(info.param) + "stars"; });
+
+// What a node draws, in design units (the outline of a place draws only: it takes no pointer).
+art::Rect drawn(Stage& stage, Clip& c) {
+    art::Rect r;
+    const Transform t = stage.transform_of(c);
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (const auto it : *l) r = r.united(t.apply(it.bounds()));
+    return r;
+}
+
+// A drag lifts the piece's drawing alone, in a box a finger can take (80 to 160 units a side): its
+// card, with its name, stays in the tray, and the faint outline of its place stays drawn.
+TEST_F(Daniell, EachDragLiftsThePieceAloneAndLeavesItsPlaceInView) {
+    play_to(2);
+    const auto& says = content::texts::daniell_cell().pieces;
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        const std::string piece = cell + "." + pieces[i];
+        SCOPED_TRACE(piece);
+        Clip& outline = node(cell + ".outline");
+        const art::Rect place = drawn(stage(), outline);
+        ASSERT_FALSE(place.empty());
+        run("press " + piece + "\nmove " + std::to_string(place.cx()) + " " + std::to_string(place.cy()) +
+            "\ntick 1");
+        ASSERT_EQ(stage().dragged(), &node(piece));
+        const art::Rect lifted = stage().bounds(node(piece));
+        EXPECT_LE(lifted.w, 160.5f);
+        EXPECT_LE(lifted.h, 160.5f);
+        EXPECT_GE(std::min(lifted.w, lifted.h), 80.f);
+        // The name stays on the tray's card, drawn by the experiment itself.
+        bool named = false;
+        for (const art::PackedLook* l : node(cell).def().looks_at(frame(cell)))
+            for (const auto it : *l) named = named || it.text() == says[i].title;
+        EXPECT_TRUE(named);
+        EXPECT_TRUE(outline.on_screen());
+        run("release");
+        ASSERT_EQ(frame(cell), static_cast<int>(i) + 3);
+    }
+}
 
 using DaniellBack = Daniell;
 

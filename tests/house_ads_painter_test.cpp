@@ -35,11 +35,11 @@ public:
     void paint(HouseAdsPainter& painter, const HouseAdsView& v, const art::Rect* clip = nullptr) {
         cairo_save(m_cr);
         if (clip) {
-            art::Rect r = Renderer::view(m_w, m_h).apply(*clip);
+            art::Rect r = Renderer::view(m_w, m_h, StageFit::Stretch).apply(*clip);
             cairo_rectangle(m_cr, r.x, r.y, r.w, r.h);
             cairo_clip(m_cr);
         }
-        painter.draw(v, m_cr, m_w, m_h);
+        painter.draw(v, m_cr, m_w, m_h, StageFit::Stretch);
         cairo_restore(m_cr);
         cairo_surface_flush(m_surface);
     }

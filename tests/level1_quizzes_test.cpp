@@ -184,6 +184,7 @@ TEST_F(TrueFalse, AfterTheEndTheQuizOpensAtQuestionOneAndAnswers) {
     ASSERT_FALSE(shown(tf));
     EXPECT_EQ(frame(quizstar), 4);  // 15 correct answers: three stars, kept after the end
     EXPECT_EQ(lives_lost(), 5);
+    tap("banartext.results.close");
     open_true_false();
     EXPECT_EQ(frame(quizstar), 1);
     tap(tf + ".wrong");

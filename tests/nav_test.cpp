@@ -306,6 +306,8 @@ TEST_F(Nav, LinksOpenTheirSettingsAndExitClosesWithStatusZero) {
     EXPECT_EQ(driver.fakes().calls.calls(), expected);
     EXPECT_FALSE(driver.fakes().device.exited);
     run("hide LevelsElectrochemistry\ntap Chemistrybarnch.exitbut\n");
+    EXPECT_FALSE(driver.fakes().device.exited);  // it asks first
+    run("tap Chemistrybarnch.leavecard.leave\n");
     EXPECT_TRUE(driver.fakes().device.exited);
     EXPECT_EQ(driver.fakes().device.exit_status, 0);
 }

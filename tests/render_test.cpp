@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/content.h"
@@ -57,13 +58,16 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 // A rendered frame of a stage.
 class Frame {
 public:
-    Frame(Stage& stage, int w, int h) : m_w(w), m_h(h) {
+    Frame(Stage& stage, int w, int h, std::optional<StageFit> fit = std::nullopt) : m_w(w), m_h(h) {
         m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(m_surface);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         Renderer renderer;
-        renderer.draw(stage, cr, w, h);
+        if (fit)
+            renderer.draw(stage, cr, w, h, *fit, true);
+        else
+            renderer.draw(stage, cr, w, h);
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);
     }
@@ -118,14 +122,14 @@ std::unique_ptr<Stage> launched(ClipDefPtr root) {
 
 // [SECTION] The stretch
 
-TEST(Render, StretchesTheDesignSizeOverAnyOutputTopLeftOnBothAxes) {
+TEST(Render, StretchesTheDesignSizeOverAnyOutputTopLeftOnBothAxesWhenAsked) {
     // The bottom-right quarter of the design is red, the rest blue.
     auto stage =
         launched(ClipBuilder("root").look(backdrop()).look(look_of(box({640, 360, 640, 360}, red))).build());
     const int sizes[][2] = {{1280, 720}, {640, 720}, {1280, 360}, {333, 777}, {1920, 1080}};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        Frame f(*stage, w, h);
+        Frame f(*stage, w, h, StageFit::Stretch);
         EXPECT_EQ(f.at(w / 4, h / 4), kBlue);
         EXPECT_EQ(f.at(w - 1, h - 1), kRed);
         EXPECT_EQ(f.at(0, 0), kBlue);
@@ -137,13 +141,72 @@ TEST(Render, StretchesTheDesignSizeOverAnyOutputTopLeftOnBothAxes) {
     }
 }
 
+TEST(Render, KeepsTheStageInShapeCentredWithTheBackgroundsGradientInTheMargins) {
+    // A blue stage with a red square of 200 in its middle.
+    auto stage =
+        launched(ClipBuilder("root").look(backdrop()).look(look_of(box({540, 260, 200, 200}, red))).build());
+    struct Case {
+        int w, h;
+        float scale, left, top;  // where the stage stands
+    };
+    const Case cases[] = {
+        {1280, 720, 1, 0, 0},     {844, 390, 390 / 720.f, 75.33f, 0},
+        {1024, 768, 0.8f, 0, 96}, {390, 844, 390 / 1280.f, 0, 312.3f},
+        {1920, 1080, 1.5f, 0, 0},
+    };
+    const Rgb deep{0x0E, 0x3B, 0x4F}, teal{0x12, 0x70, 0x6F};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        for (std::optional<StageFit> fit : {std::optional<StageFit>{}, std::optional{StageFit::Uniform}}) {
+            Frame f(*stage, c.w, c.h, fit);
+            // The square stays square, in the middle of the output.
+            EXPECT_TRUE(near(f.at(c.w / 2, c.h / 2), kRed));
+            const Rect want{c.left + 540 * c.scale, c.top + 260 * c.scale, 200 * c.scale, 200 * c.scale};
+            auto square = [&](int x, int y) { return near(f.at(x, y), kRed); };
+            int x0 = c.w / 2, x1 = c.w / 2, y0 = c.h / 2, y1 = c.h / 2;
+            while (x0 > 0 && square(x0 - 1, c.h / 2)) --x0;
+            while (x1 < c.w - 1 && square(x1 + 1, c.h / 2)) ++x1;
+            while (y0 > 0 && square(c.w / 2, y0 - 1)) --y0;
+            while (y1 < c.h - 1 && square(c.w / 2, y1 + 1)) ++y1;
+            EXPECT_NEAR(x1 - x0 + 1, want.w, 1.5);
+            EXPECT_NEAR(y1 - y0 + 1, want.h, 1.5);
+            EXPECT_NEAR(x0, want.x, 1.5);
+            EXPECT_NEAR(y0, want.y, 1.5);
+            // Margins: the stage's own blue stops at its edge; beyond it the backdrop's gradient when
+            // asked for, else what was there.
+            if (c.left >= 2) {
+                EXPECT_EQ(f.at(int(c.left) + 2, c.h / 2), kBlue);
+                if (fit)
+                    EXPECT_FALSE(near(f.at(int(c.left) - 2, c.h / 2), kBlue, 40));
+                else
+                    EXPECT_EQ(f.at(int(c.left) - 2, c.h / 2), (Rgb{0, 0, 0}));
+            }
+            if (c.top >= 2) {
+                EXPECT_EQ(f.at(c.w / 2, int(c.top) + 2), kBlue);
+                if (fit) {
+                    EXPECT_TRUE(near(f.at(c.w / 2, 0), deep)) << f.at(c.w / 2, 0);
+                    EXPECT_TRUE(near(f.at(c.w / 2, c.h - 1), teal)) << f.at(c.w / 2, c.h - 1);
+                } else {
+                    EXPECT_EQ(f.at(c.w / 2, 0), (Rgb{0, 0, 0}));
+                }
+            }
+        }
+    }
+}
+
 TEST(Render, ViewMapsDesignUnitsToOutputAndBack) {
-    Transform v = Renderer::view(1920, 540);
+    Transform v = Renderer::view(1920, 540, StageFit::Stretch);
     EXPECT_FLOAT_EQ(v.apply_x(640), 960);
     EXPECT_FLOAT_EQ(v.apply_y(720), 540);
     Transform back = v.inverse();
     EXPECT_FLOAT_EQ(back.apply_x(960), 640);
     EXPECT_FLOAT_EQ(back.apply_y(135), 180);
+    // Kept in shape: 540 / 720 of the design, centred across.
+    Transform u = Renderer::view(1920, 540, StageFit::Uniform);
+    EXPECT_FLOAT_EQ(u.apply_x(0), 480);
+    EXPECT_FLOAT_EQ(u.apply_x(1280), 1440);
+    EXPECT_FLOAT_EQ(u.apply_y(720), 540);
+    EXPECT_FLOAT_EQ(u.inverse().apply_x(960), 640);
 }
 
 // [SECTION] Stacking and what is on screen

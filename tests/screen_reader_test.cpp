@@ -146,7 +146,9 @@ TEST_F(ScreenReader, TheResultsCardIsReadOutWithItsFinalCounts) {
     }
     said();
     tick(2);  // the card counts again a tick after it comes up: the last answer's feedback counts then
-    EXPECT_EQ(said(), "Results: 10 right, 1 wrong, 3 stars, best 3 stars");
+    EXPECT_EQ(said(), "Results: Excellent! 3 stars, 10 right, 1 wrong, best 3 stars");
+    // While it is up, its controls are the only ones offered; the wrong answer can be reviewed.
+    EXPECT_EQ(names(), (std::vector<std::string>{"Play again", "Next", "Review", "Close"}));
 }
 
 TEST_F(ScreenReader, ButtonsStandForTheControlsATapReachesInReadingOrder) {
@@ -166,14 +168,16 @@ TEST_F(ScreenReader, ButtonsStandForTheControlsATapReachesInReadingOrder) {
     relaunch();
     run("show LevelsElectrochemistry\nhide Chemistrybarnch\ntick 2");
     const std::string menu = listed();
-    EXPECT_NE(menu.find("\tLevels 3 to 5, locked: master two activities\t"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("\tLevels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities\t"),
+              std::string::npos)
+        << menu;
     EXPECT_EQ(menu.find("Level 3: Daniell cell"), std::string::npos) << menu;
     const std::vector<std::string> order = names();
     ASSERT_GE(order.size(), 4u) << menu;
     EXPECT_EQ(order[0], "Back");
     EXPECT_EQ(order[1], "Level 1: Redox basics");
     EXPECT_EQ(order[2], "Level 2: Volta cell");
-    EXPECT_EQ(order[3], "Levels 3 to 5, locked: master two activities");
+    EXPECT_EQ(order[3], "Levels 3 to 5, locked: they open at 3 stars in two level 1 or 2 activities");
 }
 
 TEST_F(ScreenReader, EveryPieceAndPlaceHasItsButtonAndTheButtonsHoldAndPlaceWhateverTheOptions) {
@@ -270,6 +274,7 @@ TEST_F(ScreenReader, TheOptionsCardReadsDownEachColumnAndItsVolumesSayTheirLevel
         "Sound effects louder, now 100 %",
         "Voice quieter, now 100 %",
         "Voice louder, now 100 %",
+        "Fill the screen (stretch): off",
     };
     EXPECT_EQ(names(), expected) << listed();
     activate("Music quieter, now 100 %");

@@ -72,7 +72,11 @@ protected:
         run("show " + q.level);
         run("hide LevelsElectrochemistry");
     }
-    void open() { tap(q.opener); }
+    // From the menu, as the player does: a results card still up from the last play put away first.
+    void open() {
+        if (shown("banartext.results")) tap("banartext.results.close");
+        tap(q.opener);
+    }
     void answer(bool correct) { tap(q.at(correct ? "correct" : "wrong")); }
     int countdown() { return frame(q.at(q.countdown)); }
     std::string notice() { return q.menu + ".timeupnotice"; }

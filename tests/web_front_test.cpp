@@ -162,15 +162,14 @@ TEST(WebDrawList, FirstFrameIsWholeThenOnlyWhatChangedThenNothing) {
     Drawn d;
     d.stage->find("button")->arm_tap([](Clip&) {});
     const int w = 2532, h = 1170;  // a 844x390 phone at device scale 3
-    const double sx = w / 1280.0, sy = h / 720.0;
+    // Kept in shape: 1170 / 720 of the design, centred across the wider screen.
+    const double s = h / 720.0, left = (w - 1280 * s) / 2;
     std::vector<Command> first = d.frame();
     ASSERT_FALSE(first.empty());
     ASSERT_EQ(first[0].op, Op::Frame);
     EXPECT_EQ(first[0].args, (std::vector<float>{1, 0, 0, float(w), float(h)}));
-    // The stretch over the target on both axes from the top-left corner.
     ASSERT_EQ(first[1].op, Op::Matrix);
-    EXPECT_FLOAT_EQ(first[1].args[0], float(sx));
-    EXPECT_FLOAT_EQ(first[1].args[3], float(sy));
+    EXPECT_EQ(first[1].args, (std::vector<float>{float(s), 0, 0, float(s), float(left), 0}));
 
     struct Step {
         const char* what;
@@ -196,7 +195,7 @@ TEST(WebDrawList, FirstFrameIsWholeThenOnlyWhatChangedThenNothing) {
         }
         ASSERT_FALSE(cmds.empty());
         EXPECT_LT(redrawn_area(d.list), double(w) * h / 8) << "a small change redraws a small area";
-        for (auto [x, y] : step.must_cover) EXPECT_TRUE(covers(d.list, x * sx, y * sy)) << x << "," << y;
+        for (auto [x, y] : step.must_cover) EXPECT_TRUE(covers(d.list, left + x * s, y * s)) << x << "," << y;
     }
     d.list.forget();
     d.frame();

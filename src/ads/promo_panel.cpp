@@ -37,9 +37,10 @@ art::Look own_look() {
     l.items.push_back(ui::rect_item({px, py, 8, 26}, ui::palette::copper, 2));
     l.items.push_back(ui::rect_item({px + 16, py, 8, 26}, ui::palette::zinc, 2));
     l.items.push_back(ui::rect_item({px + 2, py - 5, 20, 3}, ui::palette::ink_soft, 1.5f));
-    return ui::join(l, ui::text({place.x + 56, place.y + 4, place.w - 68, place.h - 8},
-                                std::string(content::texts::promo_panel().title), 24, 700, ui::palette::ink,
-                                art::Align::Left));
+    // The initials at a size that reads on a phone; the game's name itself is on the main menu.
+    return ui::join(l, ui::text({place.x + 48, place.y + 4, place.w - 54, place.h - 8},
+                                std::string(content::texts::promo_panel().initials), 28, 700,
+                                ui::palette::ink, art::Align::Left));
 }
 
 // The largest box of the item's proportions inside the frame, centred.

@@ -171,7 +171,7 @@ bool at_menu(const std::vector<ControlReach>& controls, const std::vector<std::s
     return false;
 }
 
-// From where the run stands: taps on back controls, or else on controls that skip or close
+// From where the run stands: taps on back controls, or else on controls that skip, close or stay
 // something, with waits between, until a menu is reached.
 std::optional<Violation> route_to_menu(Runner& r, const std::vector<std::string>& menus) {
     std::string tried;
@@ -179,7 +179,7 @@ std::optional<Violation> route_to_menu(Runner& r, const std::vector<std::string>
         r.refresh_controls();
         if (at_menu(r.controls(), menus)) return std::nullopt;
         std::string pick;
-        for (const char* word : {"back", "skip", "close", "continue"}) {
+        for (const char* word : {"back", "skip", "close", "continue", "stay"}) {
             for (auto c = r.controls().rbegin(); c != r.controls().rend() && pick.empty(); ++c)
                 if (c->covered_by.empty() && last_name(c->path).find(word) != std::string::npos)
                     pick = c->path;

@@ -47,11 +47,16 @@ A11y load_a11y(Store& store, const A11y& d) {
     o.music_volume = volume(store, "musicVolume", d.music_volume);
     o.effects_volume = volume(store, "effectsVolume", d.effects_volume);
     o.voice_volume = volume(store, "voiceVolume", d.voice_volume);
+    o.stretch = flag(store, "stretch", d.stretch);
     return o;
 }
 
 bool reduced_motion(const Stage& stage) {
     return stage.has_services() && stage.services().a11y.reduced_motion;
+}
+
+StageFit stage_fit(const Stage& stage) {
+    return stage.has_services() && stage.services().a11y.stretch ? StageFit::Stretch : StageFit::Uniform;
 }
 
 void save_a11y(Store& store, const A11y& was, const A11y& o) {
@@ -71,6 +76,7 @@ void save_a11y(Store& store, const A11y& was, const A11y& o) {
     put("musicVolume", o.music_volume, was.music_volume);
     put("effectsVolume", o.effects_volume, was.effects_volume);
     put("voiceVolume", o.voice_volume, was.voice_volume);
+    put("stretch", o.stretch, was.stretch);
 }
 
 void announce(Services& services, std::string text) {

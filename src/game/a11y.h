@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "runtime/stage.h"
+
 namespace rq {
 
-class Stage;
 class Store;
 
 struct A11y {
@@ -18,6 +19,7 @@ struct A11y {
     int music_volume = 100;       // 0 to 100
     int effects_volume = 100;
     int voice_volume = 100;
+    bool stretch = false;  // the stage stretched over the screen on both axes instead of kept in shape
 
     // Whether a tap on a piece holds it, to be placed by a tap on a target.
     bool taps_place() const { return tap_to_place || keyboard; }
@@ -35,6 +37,9 @@ void save_a11y(Store& store, const A11y& before, const A11y& now);
 // Whether the stage's game draws motion calmly now: the live option, read at every frame. Off for
 // a stage without services.
 bool reduced_motion(const Stage& stage);
+// How the stage's game is shown now: the live option, read at every frame. Kept in shape for a
+// stage without services.
+StageFit stage_fit(const Stage& stage);
 
 // The allowed timer scales, in the order the options card offers them.
 inline constexpr int timer_scales[] = {1, 2, 4, 0};

@@ -92,7 +92,9 @@ public:
     explicit FakeDevice(CallLog& log) : m_log(log) {}
     void keep_awake() override { m_log.add("device.keep-awake"); }
     void cancel_back_key() override { m_log.add("device.back-key cancelled"); }
-    void exact_fit_top_left() override { m_log.add("stage.exact-fit top-left"); }
+    void fit_stage(StageFit fit) override {
+        m_log.add(fit == StageFit::Stretch ? "stage.exact-fit top-left" : "stage.fit-uniform centre");
+    }
     void exit(int status) override;
 
     bool exited = false;

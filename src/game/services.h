@@ -90,8 +90,9 @@ class Device {
 public:
     virtual ~Device() = default;
     virtual void keep_awake() = 0;
-    virtual void cancel_back_key() = 0;     // the back key's default action is not taken
-    virtual void exact_fit_top_left() = 0;  // stretch the stage over the screen on both axes
+    virtual void cancel_back_key() = 0;  // the back key's default action is not taken
+    // How the stage is shown on the screen from now on: kept in shape and centred, or stretched.
+    virtual void fit_stage(StageFit fit) = 0;
     virtual void exit(int status) = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "game/paths.h"
 #include "progress/star_record.h"
 #include "quiz/countdown.h"
+#include "quiz/results.h"
 #include "ui/apparatus.h"
 
 namespace rq::levels {
@@ -201,6 +202,10 @@ Look picture(Picture p, Rect b, int level) {
         case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
         case Picture::DryCell: dry_cell(l, b); break;
     }
+    // A picture's lettering, the apparatus' own included (a voltmeter's reading), is read by nobody
+    // on its own: the card says what the picture shows.
+    for (Item& it : l.items)
+        if (it.kind == Item::Kind::Text) it.style.decorative = true;
     return ui::decor(std::move(l));  // drawing only: the card's face is the hit area
 }
 
@@ -311,10 +316,18 @@ ClipDefPtr level_node(const Level& level, const StageMenu& menu) {
     ClipBuilder b(node);
     b.modal().look(ui::background(level.number));
     b.child(stage_name, stage_menu(stage_name, node, level.number, menu));
+    results::LevelRoute route{.number = level.number,
+                              .stage = level.stage,
+                              .stage_back = menu.back_control,
+                              .opener = std::string(paths::levels_menu) + "." + level.tile,
+                              .activities = {}};
     for (const Card& c : menu.cards) {
         assert((!c.activity || c.node) && "a card's activity comes with its node");
-        if (c.activity) b.child(c.activity->name, c.node);
+        if (!c.activity) continue;
+        b.child(c.activity->name, c.node);
+        route.activities.push_back(c.activity);
     }
+    results::note_route(std::move(route));
     return b.build();
 }
 

@@ -53,7 +53,8 @@ struct StageMenu {
 // background; its stage menu comes first, then each card's activity node. The stage menu gets the
 // time-up notice when one of its activities has a countdown. The menu's back control shows the
 // levels menu, hides the level node, clicks, sends the banner to "Electrochemistry" and requests a
-// connectivity check.
+// connectivity check. The results card learns from it where its controls lead (the menu's cards in
+// their order).
 ClipDefPtr level_node(const Level& level, const StageMenu& menu);
 
 }  // namespace rq::levels

@@ -1,6 +1,7 @@
 // health: the lives meter. Frame f means 9 - f wrong answers are left before the lives run out;
 // frames 2..9 each keep their state in the record "myName". The child `power` gives a life back
 // every 10320 ticks and shows how far the next one has come.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,6 +63,7 @@ void restore(Clip& meter) {
         write_life(meter, 1);
     meter.stop();
     show_ring(meter, false);
+    lives::show_refill(meter);
 }
 
 void store_frame(Clip& meter, int f) {
@@ -72,12 +74,13 @@ void store_frame(Clip& meter, int f) {
         if (panel) below(*panel, "waittime").play();
     }
     write_life(meter, f - 1);
+    lives::show_refill(meter);
     if (f == 8) request_connectivity_check(meter);
 }
 
+// The pill is opaque, so the refill's time can stand over the hearts it does not need.
 art::Look meter_look(int frame) {
-    art::Look l{{ui::decor(
-        ui::rect_item(ui::layout::hearts, ui::palette::deep.with_alpha(0.55f), ui::layout::hearts.h / 2))}};
+    art::Look l{{ui::decor(ui::rect_item(ui::layout::hearts, ui::palette::deep, ui::layout::hearts.h / 2))}};
     const int full = meter_frames - frame;
     for (int i = 0; i < hearts; ++i)
         l = ui::join(l, ui::heart(heart_x0 + heart_size / 2 + static_cast<float>(i) * heart_pitch, row_cy,
@@ -113,7 +116,58 @@ ClipDefPtr power_clip() {
     return b.child("ring", ring_clip()).build();
 }
 
+// [SECTION] The refill's time
+
+// The countdown gives back at most three lives (the meter's frame 9 to frame 6). Frame 1 shows
+// nothing; frame 2 + (n - 1) * (refill_top + 1) + s shows "+n in m:ss" for s seconds left.
+constexpr int refill_lives = meter_frames - lives::refill_frame;
+constexpr int refill_top = (lives::countdown_frame - 1 + ticks_per_second - 1) / ticks_per_second;  // 130 s
+constexpr int refill_frames = 1 + refill_lives * (refill_top + 1);
+// From the fourth heart on: a meter that the countdown refills keeps at most two full hearts.
+constexpr int refill_from_heart = 3;
+const ui::Rect refill_box{heart_x0 + refill_from_heart * heart_pitch - 2, ui::layout::hearts.y + 2,
+                          ring_cx - ring_r - 4 - (heart_x0 + refill_from_heart * heart_pitch - 2),
+                          ui::layout::hearts.h - 4};
+
+std::string minutes_seconds(int seconds) {
+    return std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60);
+}
+
+ClipDefPtr refill_clip() {
+    ClipBuilder b("refill", refill_frames);
+    b.rests().transparent();
+    for (int n = 1; n <= refill_lives; ++n)
+        for (int s = 0; s <= refill_top; ++s) {
+            const int f = 2 + (n - 1) * (refill_top + 1) + s;
+            art::Look l{{ui::decor(ui::rect_item(refill_box, ui::palette::deep))}};
+            l = ui::join(l,
+                         ui::text({refill_box.x + 6, refill_box.y, refill_box.w - 6, refill_box.h},
+                                  content::fill(content::texts::lives().refill,
+                                                {{"count", std::to_string(n)}, {"time", minutes_seconds(s)}}),
+                                  24, 700, ui::palette::gold, art::Align::Left));
+            b.look(f, f, l);
+        }
+    return b.build();
+}
+
 }  // namespace
+
+void lives::show_refill(Clip& from) {
+    Ref meter = at(from, paths::lives_meter);
+    Ref panel = at(from, paths::out_of_lives);
+    if (!meter || !panel) return;
+    Ref countdown = below(*panel, "waittime");
+    Ref display = below(*meter, "refill");
+    const int n = meter->current_frame() - lives::refill_frame;
+    if (!countdown || !countdown->playing() || n < 1) {
+        display.go_to_and_stop(1);
+        return;
+    }
+    const int left =
+        (lives::countdown_frame - countdown->current_frame() + ticks_per_second - 1) / ticks_per_second;
+    display.go_to_and_stop(2 + (std::min(n, refill_lives) - 1) * (refill_top + 1) +
+                           std::clamp(left, 0, refill_top));
+}
 
 ClipDefPtr health_node() {
     ClipBuilder b(paths::lives_meter, meter_frames);
@@ -126,7 +180,7 @@ ClipDefPtr health_node() {
             .spoken(f,
                     content::fill(content::texts::lives().says, {{"count", std::to_string(meter_frames - f)},
                                                                  {"total", std::to_string(hearts)}}));
-    return b.child("power", power_clip()).build();
+    return b.child("power", power_clip()).child("refill", refill_clip()).build();
 }
 
 }  // namespace rq

@@ -27,7 +27,7 @@ constexpr int clock_frames = clock_top + 1;
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
 // goes on beneath the panel, so answers still reach their controls.
 const ui::Rect card_box = ui::layout::bottom_card;  // in the bottom bar, over no control
-const ui::Rect clock_box{card_box.x + 66, card_box.y + 36, 220, 28};
+const ui::Rect clock_box{card_box.x + 66, card_box.y + 34, 224, 32};
 const ui::Rect watch_box{card_box.x + card_box.w - 222, card_box.y + 7, 214, 56};
 
 void cache_adverts(Clip& from) {
@@ -50,6 +50,7 @@ Ref panel_child(Clip& from, const char* name) {
 
 void set_clock(Clip& from, int countdown_at) {
     panel_child(from, "waitclock").go_to_and_stop(clock_frame(countdown_at));
+    lives::show_refill(from);
 }
 
 void watch_video(Clip& control) {

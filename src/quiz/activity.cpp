@@ -48,6 +48,7 @@ void open(Clip& from, const Activity& a) {
     if (o.to_frame_1) node.go_to_and_stop(1);
     node.show();
     at(from, paths::feedback).show();
+    show_heads_up(from, true);
     at(from, o.over.empty() ? a.menu : o.over).hide();
     if (!o.banner.empty()) banner(from, o.banner);
     if (!o.voice.empty()) play_sound(from, o.voice);
@@ -58,7 +59,7 @@ void open(Clip& from, const Activity& a) {
     if (o.resets_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (!a.rating_counter.empty() && node) below(*node, a.rating_counter).go_to_and_stop(1);
     if (node && !a.countdown.empty()) start_countdown(*node, a.countdown, a.countdown_ticks, time_out(a));
-    results::note_start(from);
+    results::note_start(from, a.node());
     review::note_start(from);
     if (o.extra) o.extra(from);
 }
@@ -72,13 +73,14 @@ void close(Clip& from, const Activity& a, const Closing& how) {
     // The badge belongs to the question card; over the menu it would cover a control. Its clips
     // play on hidden and still count (D6).
     at(from, paths::feedback).hide();
+    show_heads_up(from, false);
     if (how.click) click(from);
     if (!how.banner.empty()) banner(from, how.banner);
     if (how.clears_question_number && !a.question_number.empty())
         at(from, a.question_number).go_to_and_stop(1);
     for (const std::string& display : how.question_numbers) at(from, display).go_to_and_stop(1);
     // The results card takes this play's stars before the display is cleared.
-    if (how.shows_results && !a.star.empty()) results::show(from, a.star_record());
+    if (how.shows_results && !a.star.empty()) results::show(from, a.star_record(), &how == &a.time_out);
     if (how.clears_stars) at(from, paths::star_display).go_to_and_stop(1);
     if (node && how.rests_rating_counter) below(*node, a.rating_counter).go_to_and_stop(1);
     if (node && !a.delay.empty()) below(*node, a.delay).go_to_and_stop(1);

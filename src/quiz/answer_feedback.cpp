@@ -1,6 +1,9 @@
 // answerRorW: the correct and wrong feedback clips. Each acts on entering frame 24, 23 ticks after
 // it was told to play, and then rests at once so the next answer is never lost.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "game/nav.h"
 #include "game/paths.h"
@@ -14,10 +17,39 @@ namespace {
 
 constexpr int acting_frame = 24;
 constexpr int pop_end = 8, shake_end = 11;  // the tick's growing and settling, the cross's swings
-constexpr float cx = 1172, cy = 132;        // over the question card's corner, clear of its text and answers
+// In the left margin under the back control, before every screen's content (ui::layout::content):
+// it covers no text and no control.
+constexpr float cx = 58, cy = 400, badge_r = 44;
+// Where else it may stand, as moves from there, when a piece has been dropped over that place:
+// lower in the left margin, then the right margin.
+constexpr std::array<std::array<float, 2>, 4> places{{{0, 0}, {0, 180}, {1164, 0}, {1164, 180}}};
+
+void armed_areas(Stage& stage, Clip& c, std::vector<art::Rect>& out) {
+    if (!c.on_screen()) return;
+    if (c.armed(PointerEvent::Tap) || c.armed(PointerEvent::Press)) out.push_back(stage.bounds(c));
+    for (const auto& child : c.slots())
+        if (child) armed_areas(stage, *child, out);
+}
+
+// The badge stands in the first of its places that overlaps no control; with none free it is not
+// drawn (the answer's own tint and the sound still tell).
+void place_badge(Clip& clip) {
+    std::vector<art::Rect> controls;
+    armed_areas(clip.stage(), clip.stage().root(), controls);
+    for (const auto& [dx, dy] : places) {
+        const art::Rect at{cx - badge_r + dx, cy - badge_r + dy, 2 * badge_r, 2 * badge_r};
+        if (std::none_of(controls.begin(), controls.end(),
+                         [&](const art::Rect& r) { return r.overlaps(at); })) {
+            clip.set_position(dx, dy);
+            clip.show();
+            return;
+        }
+    }
+    clip.hide();
+}
 
 art::Look badge(bool correct, float scale) {
-    float r = 58 * scale;
+    float r = badge_r * scale;
     art::Look l{{ui::ellipse_item({cx - r, cy - r, 2 * r, 2 * r},
                                   art::Paint::solid(correct ? ui::palette::correct : ui::palette::wrong),
                                   art::Paint::solid(ui::palette::card), 6 * scale)}};
@@ -30,7 +62,10 @@ art::Look badge(bool correct, float scale) {
 ClipDefPtr feedback(std::string kind, bool correct, Action act) {
     ClipBuilder b(std::move(kind), acting_frame);
     b.rests().transparent().pivot(cx, cy);
-    b.on(2, [correct](Clip& clip) { announce_answer(clip, correct); });
+    b.on(2, [correct](Clip& clip) {
+        place_badge(clip);
+        announce_answer(clip, correct);
+    });
     b.on(acting_frame, [act](Clip& clip) {
         act(clip);
         clip.go_to_and_stop(1);

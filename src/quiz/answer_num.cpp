@@ -54,7 +54,7 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
                     ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
                                      correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
     const std::string label(correct ? content::texts::counters().right : content::texts::counters().wrong);
-    pill = ui::join(pill, ui::text({50, 5, 66, 40}, label, 24, 600, ui::palette::ink_soft, art::Align::Left));
+    pill = ui::join(pill, ui::text({50, 5, 86, 40}, label, 24, 600, ui::palette::ink_soft, art::Align::Left));
     // Read as "3 right": the count its digits show.
     auto says = [stem, label](Clip& c) {
         const Clip* tens = c.child(stem + "2");
@@ -79,6 +79,7 @@ ClipDefPtr answer_num_node() {
     const ui::Rect r = ui::layout::counters;
     return ClipBuilder(paths::counters)
         .transparent()
+        .hidden()  // drawn while an activity is open
         .child("answerNumCorrect", counter("answerNumCorrect", "answerNumCorrect", true), r.x, r.y)
         .child("answerNumWrong", counter("answerNumWrong", "answerNumWrong", false), r.x + pill_w + pill_gap,
                r.y)

@@ -7,6 +7,7 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
+#include "quiz/pieces.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -18,10 +19,12 @@ constexpr int last_frame = 48;
 
 art::Look run_dots(int filled) {
     const ui::Rect r = ui::layout::run_dots;
-    art::Look l;
+    art::Look l{
+        {ui::decor(ui::text_item({r.x, r.y, 84, r.h}, std::string(content::texts::congratulations().streak),
+                                 24, 700, ui::palette::on_dark, art::Align::Left))}};
     for (int i = 0; i < 5; ++i) {
         l.items.push_back(ui::decor(ui::ellipse_item(
-            {r.x + 3 + i * 18.f, r.y + 19, 12, 12},
+            {r.x + 88 + i * 18.f, r.y + 19, 12, 12},
             art::Paint::solid(i < filled ? ui::palette::gold : ui::palette::on_dark.with_alpha(0.25f)))));
     }
     return l;
@@ -35,12 +38,21 @@ art::Look celebration(bool life_back) {
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
     const auto& says = content::texts::congratulations();
-    l = ui::join(l, ui::text({c.x + 140, c.y, 250, c.h}, std::string(says.five_in_a_row), 28, 700,
+    l = ui::join(l, ui::text({c.x + 130, c.y, 236, c.h}, std::string(says.five_in_a_row), 28, 700,
                              ui::palette::ink, art::Align::Left));
     l = ui::join(
-        l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, std::string(life_back ? says.life_back : says.praise),
+        l, ui::text({c.x + 370, c.y, c.w - 374, c.h}, std::string(life_back ? says.life_back : says.praise),
                     26, 700, life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
     return ui::decor(std::move(l));
+}
+
+// The run's dots, drawn while an activity is open: frame k shows k - 1 of five filled, frame 6
+// none (the congratulation is showing).
+ClipDefPtr dots() {
+    ClipBuilder b(run_dots_name, 6);
+    b.rests().transparent().hidden();
+    for (int f = 1; f <= 5; ++f) b.look(f, f, run_dots(f - 1));
+    return b.build();
 }
 
 }  // namespace
@@ -48,11 +60,16 @@ art::Look celebration(bool life_back) {
 ClipDefPtr congratulations_node() {
     ClipBuilder b(paths::correct_run, last_frame);
     b.transparent().pivot(ui::layout::notice_strip.cx(), ui::layout::notice_strip.cy());
-    for (int f = 1; f <= 5; ++f) {
-        b.on(f, [](Clip& run) { run.stop(); });
-        b.look(f, f, run_dots(f - 1));
-    }
-    b.on(6, [](Clip& run) { play_sound(run, "congratulations"); });
+    b.child(run_dots_name, dots());
+    for (int f = 1; f <= 5; ++f)
+        b.on(f, [f](Clip& run) {
+            run.stop();
+            below(run, run_dots_name).go_to_and_stop(f);
+        });
+    b.on(6, [](Clip& run) {
+        below(run, run_dots_name).go_to_and_stop(6);
+        play_sound(run, "congratulations");
+    });
     b.on(31, [](Clip& run) {
         at(run, paths::lives_meter).prev_frame();
         request_connectivity_check(run);

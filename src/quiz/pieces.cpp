@@ -32,6 +32,14 @@ void award_star(Clip& from, std::string_view star_record_path, int j) {
     if (record.frame() == j) record.next_frame();
 }
 
+void show_heads_up(Clip& from, bool shown) {
+    for (const std::string& part : {std::string(paths::counters), std::string(paths::quiz_num_star),
+                                    std::string(paths::correct_run) + "." + run_dots_name}) {
+        Ref node = at(from, part);
+        shown ? node.show() : node.hide();
+    }
+}
+
 void reset_counters(Clip& from) {
     for (const char* digit :
          {paths::correct_units, paths::correct_tens, paths::wrong_units, paths::wrong_tens})

@@ -25,4 +25,10 @@ void award_star(Clip& from, std::string_view star_record_path, int j);
 // Send the four counter digits to frame 1 (both counters at 00).
 void reset_counters(Clip& from);
 
+// The heads-up display where it means something: the counters, the run's dots, the star display
+// and the question number are drawn while an activity is open, and not over the menus. Their
+// frames go on as ever; only whether they are drawn changes.
+void show_heads_up(Clip& from, bool shown);
+inline constexpr const char* run_dots_name = "dots";  // the run's dots, a child of the run clip
+
 }  // namespace rq

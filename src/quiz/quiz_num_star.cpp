@@ -37,7 +37,8 @@ ClipDefPtr star_display() {
     for (int f = 1; f <= 4; ++f) {
         b.spoken(f, content::fill(content::texts::star_display().says,
                                   {{"count", std::to_string(f - 1)}, {"total", "3"}}));
-        art::Look l;
+        art::Look l = ui::text({r.x - 104, r.y, 96, r.h}, std::string(content::texts::star_display().label),
+                               24, 700, ui::palette::on_dark, art::Align::Right);
         for (int i = 0; i < 3; ++i)
             l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));
         b.look(f, f, l);
@@ -51,6 +52,7 @@ ClipDefPtr star_display() {
 ClipDefPtr quiz_num_star_node() {
     return ClipBuilder(paths::quiz_num_star)
         .transparent()
+        .hidden()  // drawn while an activity is open
         .child("quizNum10", number_display("quizNum10", 10))
         .child("quizNum15", number_display("quizNum15", 15))
         .child("quizNum20", number_display("quizNum20", 20))

@@ -113,14 +113,14 @@ struct StyleTraits {
         size_t h = std::hash<std::string>{}(s->family);
         mix(h, s->size);
         mix(h, s->color);
-        mix(h, static_cast<size_t>(s->weight) * 64 + static_cast<size_t>(s->align) * 8 + s->wrap * 4 +
-                   s->middle * 2 + s->italic);
+        mix(h, static_cast<size_t>(s->weight) * 128 + static_cast<size_t>(s->align) * 16 + s->wrap * 8 +
+                   s->middle * 4 + s->italic * 2 + s->decorative);
         return h;
     }
     bool operator()(const TextStyle* a, const TextStyle* b) const {
         return a->family == b->family && a->size == b->size && a->weight == b->weight &&
                same(a->color, b->color) && a->align == b->align && a->wrap == b->wrap &&
-               a->middle == b->middle && a->italic == b->italic;
+               a->middle == b->middle && a->italic == b->italic && a->decorative == b->decorative;
     }
 };
 

@@ -70,6 +70,7 @@ struct TextStyle {
     bool wrap = true;    // wrap inside the box; a single line shrinks to fit when false
     bool middle = true;  // centre vertically in the box
     bool italic = false;
+    bool decorative = false;  // nobody needs to read it (a picture's lettering): no minimum size
 };
 
 struct Item {

@@ -139,6 +139,13 @@ Transform Transform::inverse() const {
     return {1 / sx, 1 / sy, -tx / sx, -ty / sy};
 }
 
+Transform stage_view(float width, float height, StageFit fit) {
+    const float sx = width / design_width, sy = height / design_height;
+    if (fit == StageFit::Stretch) return {sx, sy, 0, 0};
+    const float s = std::min(sx, sy);
+    return {s, s, (width - design_width * s) / 2, (height - design_height * s) / 2};
+}
+
 // [SECTION] Clip
 
 Clip::Clip(Stage& stage, ClipDefPtr def, Clip* parent, int slot)

@@ -271,6 +271,13 @@ struct Transform {
     Transform inverse() const;
 };
 
+// How the design stage is shown on an output of another size: kept in shape at the largest scale
+// that fits and centred (the margins are the front end's to paint), or stretched over it on both
+// axes from the top-left corner.
+enum class StageFit { Uniform, Stretch };
+// The map from design units to an output of width x height units.
+Transform stage_view(float width, float height, StageFit fit);
+
 // What the stage tells the audio layer: sounds by name only.
 class SoundSink {
 public:
@@ -313,6 +320,9 @@ public:
     // tap, and a dragged piece is put back home with no drop.
     void pointer_cancel();
     Clip* hit_test(float x, float y);
+    // Runs what a tap on `control` would run (its own tap handler or its nearest armed ancestor's),
+    // wherever the pointer is and whatever covers it: a control that acts for another one.
+    void tap(Clip& control) { bubble(&control, PointerEvent::Tap); }
     // What takes `event` for a hit on `target`: itself or its nearest armed ancestor; null for none.
     static Clip* owner(Clip* target, PointerEvent event);
     Clip* pressed_control() const { return m_press_owner; }

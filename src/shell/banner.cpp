@@ -1,5 +1,7 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "content/content.h"
 #include "game/paths.h"
@@ -64,7 +66,9 @@ ClipDefPtr banner_node() {
                                  art::Align::Left));
         b.look(f, f, l).spoken(f, title);
     }
-    b.child("results", results::card_node());
+    std::vector<std::string> names;
+    for (const Title& t : titles) names.emplace_back(says.titles.*t.text);
+    b.child("results", results::card_node(names));
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", std::string(says.notes.coming_soon)},
                                               {"locked", std::string(says.notes.locked)},
                                               note(StoreNotice::NotSaved),

@@ -42,8 +42,8 @@ std::string level_name(int level) {
 }
 
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
-constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
-constexpr Rect rate_box{440, 518, 400, 72};
+constexpr float tile_w = 188, tile_gap = 25, row1_y = 146, row1_h = 226, row2_y = 390, row2_h = 110;
+constexpr Rect rate_box{440, 522, 400, 72};
 constexpr float tile_x(int column) {
     return 120 + static_cast<float>(column) * (tile_w + tile_gap);
 }
@@ -73,25 +73,77 @@ std::string_view topic_of(int level) {
     return texts().topics[static_cast<size_t>(level - 1)];
 }
 
-Look tile_look(int level, int records, int mastered) {
+Look tile_look(int level) {
     Look l = ui::card({0, 0, tile_w, row1_h});
-    l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
+    l.items.push_back(ui::circle(tile_w / 2, 50, 34, ui::accent(level)));
     l.items.push_back(
-        ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
-    l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, level_name(level), 28, 700));
+        ui::text_item({tile_w / 2 - 34, 16, 68, 68}, std::to_string(level), 36, 700, palette::on_dark));
+    l.items.push_back(ui::text_item({8, 88, tile_w - 16, 36}, level_name(level), 28, 700));
     l.items.push_back(
-        ui::text_item({8, 132, tile_w - 16, 32}, std::string(topic_of(level)), 24, 400, palette::ink_soft));
-    // One small star per activity; the gold ones are mastered (3 stars).
-    for (int i = 0; i < records; ++i) {
-        float x = tile_w / 2 + (static_cast<float>(i) - static_cast<float>(records - 1) / 2) * 26;
-        Look star = ui::star(x, 178, 11, i < mastered);
-        if (i >= mastered) {  // an empty star that reads on the white card
+        ui::text_item({8, 122, tile_w - 16, 32}, std::string(topic_of(level)), 24, 400, palette::ink_soft));
+    return l;
+}
+
+// [SECTION] Each tile's own mastery
+
+// A tile's own activities: the star records on its level's stage menu cards, `k` of them (at most
+// max_records), `i` mastered (3 stars). Frame 1 + k(k+1)/2 + i shows them; k = 0 says there are no stars
+// to win.
+constexpr int max_records = 3;
+constexpr int mastery_frame(int k, int i) {
+    return 1 + k * (k + 1) / 2 + i;
+}
+
+Look mastery_look(int k, int i) {
+    Look l;
+    if (k == 0)
+        return ui::decor(Look{{ui::text_item({6, 160, tile_w - 12, 56}, std::string(texts().practice), 24,
+                                             400, palette::ink_soft)}});
+    for (int j = 0; j < k; ++j) {
+        const float x = tile_w / 2 + (static_cast<float>(j) - static_cast<float>(k - 1) / 2) * 30;
+        Look star = ui::star(x, 168, 12, j < i);
+        if (j >= i) {  // an empty star that reads on the white card
             star.items[0].fill = art::Paint::solid(palette::card_shade);
             star.items[0].stroke = art::Paint::solid(palette::star_edge);
         }
         l = ui::join(l, star);
     }
-    return l;
+    l.items.push_back(ui::text_item(
+        {6, 186, tile_w - 12, 32},
+        content::fill(texts().mastered, {{"n", std::to_string(i)}, {"count", std::to_string(k)}}), 24, 400,
+        palette::ink_soft));
+    return ui::decor(l);
+}
+
+ClipDefPtr mastery_display() {
+    ClipBuilder b("mastered", mastery_frame(max_records, max_records));
+    b.rests().transparent();
+    for (int k = 0; k <= max_records; ++k)
+        for (int i = 0; i <= k; ++i) b.look(mastery_frame(k, i), mastery_frame(k, i), mastery_look(k, i));
+    return b.build();
+}
+
+// Counts level `l`'s own records and shows them on its tile. Reading a record restores it first
+// when it has not come in yet, so this holds at launch too.
+void show_mastery(Clip& from, const levels::Level& l) {
+    int k = 0, i = 0;
+    if (Ref stage = at(from, l.stage))
+        for (const auto& card : stage->slots())
+            if (card)
+                for (const auto& child : card->slots())
+                    if (child && star_record_shown_by(*child)) {
+                        ++k;
+                        i += child->current_frame() == 4;
+                    }
+    k = std::min(k, max_records);
+    at(from, std::string(paths::levels_menu) + "." + l.tile + ".mastered")
+        .go_to_and_stop(mastery_frame(k, std::min(i, k)));
+}
+
+// Mastery changes only where a record reaches 3 stars, which steps a level button: each step
+// counts every tile again.
+void show_every_mastery(Clip& from) {
+    for (const levels::Level& l : levels::list) show_mastery(from, l);
 }
 
 // A level button: frame n shows n - 1 mastered activities; it rests until a star record steps it.
@@ -104,12 +156,15 @@ ClipBuilder level_button(const char* node, int frames) {
 ClipDefPtr level_tile(const levels::Level& l) {
     const int records = records_of(l.tile);
     ClipBuilder b = level_button(l.tile, records + 1);
-    for (int f = 1; f <= records + 1; ++f) b.look(f, f, tile_look(l.number, records, f - 1));
-    b.area({0, 0, tile_w, row1_h})
+    b.look(tile_look(l.number))
+        .area({0, 0, tile_w, row1_h})
         .spoken(content::fill(texts().tile_spoken,
                               {{"n", std::to_string(l.number)}, {"topic", std::string(topic_of(l.number))}}));
+    b.child("mastered", mastery_display());
+    b.then(1, [&l](Clip& button) { show_mastery(button, l); });
+    for (int f = 2; f <= records + 1; ++f) b.on(f, show_every_mastery);
     if (std::string_view(l.tile) == lock_key)
-        b.on(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
+        b.then(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
 }
 
@@ -153,7 +208,7 @@ Look lock_plate(float x, float w, float h, std::string_view headline, std::strin
         l.items.push_back(
             ui::text_item({x + 8, 84, w - 16, 34}, std::string(headline), 26, 700, palette::on_dark));
         l.items.push_back(
-            ui::text_item({x + 10, 118, w - 20, 70}, std::string(hint), 24, 400, palette::caption));
+            ui::text_item({x + 8, 120, w - 16, h - 128}, std::string(hint), 24, 400, palette::caption));
     } else {
         l.items.push_back(
             ui::text_item({x + 8, 56, w - 16, 54}, std::string(headline), 26, 700, palette::on_dark));

@@ -124,6 +124,33 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     return l;
 }
 
+// [SECTION] More coming
+
+// What is not built yet stands as one compact, dimmed group under a "More coming" heading: each
+// of its tiles still answers with the note.
+constexpr float group_pad = 12, group_heading_h = 44;
+
+Look group_backdrop(Rect r) {
+    Look l{{ui::outlined(r, palette::on_dark.with_alpha(0.08f), palette::on_dark.with_alpha(0.25f), 2, 20)}};
+    l.items.push_back(ui::text_item({r.x + 20, r.y + 4, r.w - 40, group_heading_h},
+                                    std::string(texts().more_coming), 26, 700,
+                                    palette::on_dark.with_alpha(0.8f), art::Align::Left));
+    return ui::decor(l);
+}
+
+// A dimmed tile: its pictogram in a disc at the left and its name, drawn at its own origin.
+Look coming_tile(float w, float h, const std::string& name, Look (*pictogram)(float, float, float)) {
+    Look l = ui::card({0, 0, w, h}, palette::card.with_alpha(0.72f), 16);
+    l.items.push_back(ui::circle(36, h / 2, 26, palette::card_shade));
+    for (Item& it : pictogram(36, h / 2, 38).items) {
+        it.alpha = 0.7f;
+        l.items.push_back(it);
+    }
+    l.items.push_back(
+        ui::text_item({70, 4, w - 80, h - 8}, name, 24, 400, palette::ink_soft, art::Align::Left));
+    return l;
+}
+
 ClipBuilder card_clip(const char* kind, Look look, int delay, std::string spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 7));
     b.look(std::move(look)).area(ui::touch_area({0, 0, list_w, card_h})).pivot(list_w / 2, card_h / 2);
@@ -230,10 +257,56 @@ ClipDefPtr hero() {
     return b.build();
 }
 
+// [SECTION] Leaving
+
+// leavecard: the exit control asks first. A small card over the menu that takes the pointer;
+// "Leave" does what the exit control did, "Stay" puts the card away.
+constexpr Rect leave_box{420, 220, 440, 280};
+constexpr float leave_button_w = 170, leave_button_h = 80, leave_buttons_y = 392;
+const char* const leave_path = "Chemistrybarnch.leavecard";
+
+const content::texts::MainMenu::Leaving& leave_texts() {
+    return texts().leaving;
+}
+
+ClipDefPtr leave_card() {
+    Look l{{ui::scrim()}};
+    l = ui::join(l, ui::card(leave_box));
+    l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 28, leave_box.w - 48, 56},
+                                    std::string(leave_texts().question), 36, 700, palette::ink));
+    l.items.push_back(ui::text_item({leave_box.x + 24, leave_box.y + 88, leave_box.w - 48, 40},
+                                    std::string(leave_texts().detail), 24, 400, palette::ink_soft));
+    const float gap = leave_box.w - 2 * leave_button_w - 2 * 40;
+    const Rect stay{leave_box.x + 40, leave_buttons_y, leave_button_w, leave_button_h};
+    const Rect leave{stay.x + leave_button_w + gap, leave_buttons_y, leave_button_w, leave_button_h};
+    ClipBuilder b("leavecard");
+    b.look(ui::decor(l))
+        .area({0, 0, design_width, design_height})
+        .modal()
+        .spoken(std::string(leave_texts().question));
+    b.child("stay", ui::button_clip("stay", stay, std::string(leave_texts().stay), ui::ButtonStyle::Primary));
+    b.child("leave",
+            ui::button_clip("leave", leave, std::string(leave_texts().leave), ui::ButtonStyle::Secondary));
+    b.on(1, [](Clip& card) {
+        card.hide();
+        below(card, "stay").arm_tap([](Clip& c) {
+            click(c);
+            c.parent()->hide();
+        });
+        below(card, "leave").arm_tap([](Clip& c) { services(c).device->exit(0); });
+    });
+    return b.build();
+}
+
+void ask_to_leave(Clip& from) {
+    click(from);
+    at(from, leave_path).show();
+    announce(services(from), std::string(leave_texts().question));
+}
+
 // [SECTION] The physical-chemistry menu
 
 constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
-constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
 
 using Topics = content::texts::PhysicalMenu::Topics;
 
@@ -268,35 +341,40 @@ const Topic topics[] = {
     {"Physicalchemistry2", &Topics::equilibrium, sa::equilibrium_arrows},
 };
 
-Look topic_card(const Topic& t, bool open) {
-    Look l = ui::card({0, 0, topic_w, topic_h});
-    if (open) {
-        Item frame = ui::outlined({0, 0, topic_w, topic_h}, palette::clear, ui::accent(0), 5, 24);
-        frame.fill = art::Paint::none();
-        l.items.push_back(frame);
-    }
-    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? palette::open_disc : palette::card_shade));
-    l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
-    l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74},
-                                    std::string(physical_texts().topics.*t.title), 26, 700, palette::ink));
-    if (open)
-        l = ui::join(l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, std::string(physical_texts().play),
-                                 ui::accent_face(0), palette::on_dark, 24));
-    else
-        l.items.push_back(ui::text_item({10, 188, topic_w - 20, 34},
-                                        std::string(physical_texts().coming_soon), 24, 400,
-                                        palette::ink_soft));
-    return l;
+// Electrochemistry, the one open topic: a large card at the left.
+constexpr Rect open_topic{120, 150, 380, 470};
+// The seven others in their group at the right, two by two.
+constexpr Rect topic_group{530, 150, 630, 470};
+constexpr float topic_tile_w = (topic_group.w - 3 * group_pad) / 2;
+constexpr float topic_tile_h = (topic_group.h - group_heading_h - 5 * group_pad) / 4;
+
+Look open_topic_card(const Topic& t) {
+    const float w = open_topic.w, h = open_topic.h;
+    Look l = ui::card({0, 0, w, h});
+    Item frame = ui::outlined({0, 0, w, h}, palette::clear, ui::accent(0), 5, 24);
+    frame.fill = art::Paint::none();
+    l.items.push_back(frame);
+    l.items.push_back(ui::circle(w / 2, 150, 100, palette::open_disc));
+    l = ui::join(l, t.pictogram(w / 2, 150, 156));
+    l.items.push_back(ui::text_item({16, 276, w - 32, 56}, std::string(physical_texts().topics.*t.title), 36,
+                                    700, palette::ink));
+    l.items.push_back(ui::text_item({24, 332, w - 48, 64}, std::string(physical_texts().open_detail), 24, 400,
+                                    palette::ink_soft));
+    return ui::join(l, sa::chip({w / 2 - 90, h - 78, 180, 48}, std::string(physical_texts().play),
+                                ui::accent_face(0), palette::on_dark, 28));
 }
 
 ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
+    const float w = open ? open_topic.w : topic_tile_w, h = open ? open_topic.h : topic_tile_h;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
-    b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
     const std::string title(physical_texts().topics.*t.title);
+    b.look(open ? open_topic_card(t) : coming_tile(w, h, title, t.pictogram))
+        .area({0, 0, w, h})
+        .pivot(w / 2, h / 2);
     b.spoken(open ? title : content::fill(physical_texts().coming_soon_spoken, {{"title", title}}));
-    // Rising by 20 from 0.9 of its size, the bottom row stays clear of the bottom bar (its cards
-    // end 12 above it), where the out-of-lives card may be up.
+    // Rising by 20 from 0.9 of its size, the lowest cards stay clear of the bottom bar (they end 26
+    // above it), where the out-of-lives card may be up.
     sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
     if (!open) b.then(1, [](Clip& topic) { topic.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
     if (open)
@@ -325,9 +403,14 @@ ClipDefPtr physical_chemistry_menu() {
         p.alpha = sa::ease_out(static_cast<float>(f - 1) / 7);
         b.pose(f, p);
     }
-    for (int i = 0; i < 8; ++i) {
-        float x = 120 + static_cast<float>(i % 4) * (topic_w + topic_gap_x);
-        float y = topic_y0 + static_cast<float>(i / 4) * (topic_h + topic_gap_y);
+    b.child("morecoming", ClipBuilder("morecoming").look(group_backdrop(topic_group)).transparent().build(),
+            0, 0, shown);
+    b.child(topics[0].node, topic_control(topics[0], 0), open_topic.x, open_topic.y, shown);
+    for (int i = 1; i < 8; ++i) {
+        const int k = i - 1;
+        const float x = topic_group.x + group_pad + static_cast<float>(k % 2) * (topic_tile_w + group_pad);
+        const float y = topic_group.y + group_heading_h + group_pad +
+                        static_cast<float>(k / 2) * (topic_tile_h + group_pad);
         b.child(topics[i].node, topic_control(topics[i], i), x, y, shown);
     }
     b.child("Backbu1", ui::back_button_clip("Backbu1"), ui::layout::back.x, ui::layout::back.y, shown);
@@ -356,26 +439,43 @@ ClipDefPtr main_menu_node() {
     struct Branch {
         const char* node;
         std::string_view Branches::*title;
+        std::string_view Branches::*
+            short_title;  // under "More coming", where "chemistry" goes without saying
         Look (*pictogram)(float cx, float cy, float s);
     };
     const Branch silent[] = {
-        {"Analyticalchemistryb", &Branches::analytical, magnifier},
-        {"Inorganicchemistryb", &Branches::inorganic, crystal},
-        {"biochemistryb", &Branches::biochemistry, helix},
-        {"organicchemistryb", &Branches::organic, hexagon},
+        {"Analyticalchemistryb", &Branches::analytical, &Branches::analytical_short, magnifier},
+        {"Inorganicchemistryb", &Branches::inorganic, &Branches::inorganic_short, crystal},
+        {"biochemistryb", &Branches::biochemistry, &Branches::biochemistry_short, helix},
+        {"organicchemistryb", &Branches::organic, &Branches::organic_short, hexagon},
     };
     // Each card stands from its own frame of the opening on, so a replay from frame 11 brings the
     // list in again card by card.
     auto from = [](int i) { return FrameSet(list_frame + card_stagger * i, menu_frames); };
     b.child("Physicalchemistryentry", physical_entry(), list_x, card_y0, from(0));
+    // The four branches not built yet, two by two in their group under the entry.
+    const float group_y = card_y0 + card_step, tile_w = (list_w - 3 * group_pad) / 2, tile_h = 84;
+    const Rect group{list_x, group_y, list_w, group_heading_h + 2 * tile_h + 3 * group_pad};
+    b.child("morecoming",
+            ClipBuilder("morecoming", sa::entrance_frames(0, 7))
+                .look(group_backdrop(group))
+                .transparent()
+                .build(),
+            0, 0, from(1));
     for (int i = 0; i < 4; ++i) {
         const std::string title(texts().branches.*silent[i].title);
-        b.child(silent[i].node,
-                card_clip(silent[i].node, branch_card(title, silent[i].pictogram(44, card_h / 2, 44), false),
-                          0, content::fill(texts().coming_soon_spoken, {{"title", title}}))
-                    .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
-                    .build(),
-                list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
+        ClipBuilder tile(silent[i].node, sa::entrance_frames(0, 7));
+        tile.look(coming_tile(tile_w, tile_h, std::string(texts().branches.*silent[i].short_title),
+                              silent[i].pictogram))
+            .area({0, 0, tile_w, tile_h})
+            .pivot(tile_w / 2, tile_h / 2)
+            .spoken(content::fill(texts().coming_soon_spoken, {{"title", title}}));
+        sa::entrance(tile, 0, 7, 0, 16, 0.97f);
+        tile.then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); });
+        b.child(silent[i].node, tile.build(),
+                list_x + group_pad + static_cast<float>(i % 2) * (tile_w + group_pad),
+                group_y + group_heading_h + group_pad + static_cast<float>(i / 2) * (tile_h + group_pad),
+                from(1 + i / 2));
     }
 
     const float top = icon_cy - icon_r - 2;
@@ -388,6 +488,7 @@ ClipDefPtr main_menu_node() {
             options_cx - icon_r - 2, top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
     b.child("optionscard", options_card_node());
+    b.child("leavecard", leave_card());
 
     b.on(1, [](Clip& menu) {
         below(menu, "Chemistrybranchesb").arm_tap([](Clip& c) {
@@ -398,7 +499,7 @@ ClipDefPtr main_menu_node() {
     });
     b.on(wait_frame, [](Clip& menu) {
         menu.stop();
-        below(menu, "exitbut").arm_tap([](Clip& c) { services(c).device->exit(0); });
+        below(menu, "exitbut").arm_tap(ask_to_leave);
         below(menu, "optionsbut").arm_tap(open_options);
         below(menu, "facebook").arm_tap([](Clip& c) {
             services(c).links->open_deep_link(std::string(settings::social_page_link));

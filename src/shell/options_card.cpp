@@ -31,9 +31,10 @@ constexpr float switch_y0 = 164, switch_step = 84;
 constexpr Rect switch_face{0, 0, 104, 52};
 constexpr float timer_label_y = 420, chip_y = 466, chip_w = 108, chip_h = 56, chip_gap = 9;
 
-// Right column: three volumes.
+// Right column: three volumes, then the stretch switch.
 constexpr float right_x = 680, right_w = 440;
 constexpr float volume_y0 = 164, volume_step = 104;
+constexpr float stretch_y = 486;
 constexpr float step_r = 28, bar_x = 748, bar_w = 264, bar_h = 20;
 constexpr int volume_step_size = 10;
 
@@ -45,11 +46,14 @@ const content::texts::Options& texts() {
 struct Switch {
     const char* node;
     bool A11y::*option;
+    float x, y;  // the row's top left; its switch stands at the column's right
+    float w;
 };
 constexpr Switch switches[] = {
-    {"taptoplace", &A11y::tap_to_place},
-    {"keyboardplay", &A11y::keyboard},
-    {"calmermotion", &A11y::reduced_motion},
+    {"taptoplace", &A11y::tap_to_place, left_x, switch_y0, left_w},
+    {"keyboardplay", &A11y::keyboard, left_x, switch_y0 + switch_step, left_w},
+    {"calmermotion", &A11y::reduced_motion, left_x, switch_y0 + 2 * switch_step, left_w},
+    {"stretchscreen", &A11y::stretch, right_x, stretch_y, right_w},
 };
 static_assert(std::tuple_size_v<decltype(content::texts::Options::switches)> == std::size(switches));
 
@@ -133,23 +137,24 @@ Look level_look(size_t i, int level) {
 }
 
 Look card_look() {
-    Look l{{ui::rect_item({0, 0, 1280, 720}, palette::dim)}};
+    Look l{{ui::scrim()}};
     l = ui::join(l, ui::card(card_box));
     l.items.push_back(ui::text_item({left_x, 80, 700, 60}, std::string(texts().title), 40, 700, palette::ink,
                                     art::Align::Left));
-    for (size_t i = 0; i < std::size(switches); ++i) {
-        const float y = switch_y0 + switch_step * static_cast<float>(i);
-        l.items.push_back(ui::text_item({left_x, y, 330, 38}, switch_title(switches[i]), 28, 700,
-                                        palette::ink, art::Align::Left));
-        l.items.push_back(ui::text_item({left_x, y + 36, 330, 34}, std::string(texts().switches[i].detail),
-                                        24, 400, palette::ink_soft, art::Align::Left));
+    for (const Switch& s : switches) {
+        const float text_w = s.w - switch_face.w - 16;
+        l.items.push_back(
+            ui::text_item({s.x, s.y, text_w, 38}, switch_title(s), 28, 700, palette::ink, art::Align::Left));
+        l.items.push_back(ui::text_item({s.x, s.y + 36, text_w, 34},
+                                        std::string(texts().switches[index_in(switches, s)].detail), 24, 400,
+                                        palette::ink_soft, art::Align::Left));
     }
     l.items.push_back(ui::text_item({left_x, timer_label_y, left_w, 38}, std::string(texts().countdown), 28,
                                     700, palette::ink, art::Align::Left));
     for (size_t i = 0; i < std::size(volumes); ++i)
         l.items.push_back(ui::text_item({right_x, volume_y(i), right_w - 120, 40}, volume_title(volumes[i]),
                                         28, 700, palette::ink, art::Align::Left));
-    l.items.push_back(ui::text_item({right_x, 490, right_w, 70}, std::string(texts().kept), 24, 400,
+    l.items.push_back(ui::text_item({right_x, 580, right_w, 56}, std::string(texts().kept), 24, 400,
                                     palette::ink_soft, art::Align::Left));
     l.items.push_back(ui::segment(650, 160, 650, 620, palette::card_shade, 2));
     return ui::decor(l);
@@ -212,6 +217,8 @@ void change(Clip& control, const A11y& now, const std::string& said) {
     s.a11y = now;
     if (s.store) save_a11y(*s.store, was, now);
     if (was.keyboard && !now.keyboard) control.stage().set_focus(nullptr);
+    if (was.stretch != now.stretch && s.device)
+        s.device->fit_stage(now.stretch ? StageFit::Stretch : StageFit::Uniform);
     if (Ref card = at(control, card_path)) show_options(*card);
     announce(s, said);
 }
@@ -274,14 +281,13 @@ ClipDefPtr options_card_node() {
                 .area(ui::touch_area({close_cx - close_r, close_cy - close_r, 2 * close_r, 2 * close_r}))
                 .spoken(std::string(texts().close))
                 .build());
-    for (size_t i = 0; i < std::size(switches); ++i) {
-        const Switch& s = switches[i];
+    for (const Switch& s : switches) {
         const std::string title = switch_title(s);
         b.child(s.node,
                 two_state(s.node, switch_look(false), switch_look(true), switch_face, title,
                           content::fill(texts().said_off, {{"title", title}}),
                           content::fill(texts().said_on, {{"title", title}})),
-                left_x + left_w - switch_face.w, switch_y0 + switch_step * static_cast<float>(i) + 10);
+                s.x + s.w - switch_face.w, s.y + 10);
     }
     for (size_t i = 0; i < std::size(timer_choices); ++i) {
         const auto& says = texts().timer_choices[i];

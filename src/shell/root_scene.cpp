@@ -25,7 +25,7 @@ void start_up(Clip& root) {
     if (s.ads->interstitial_ready()) s.ads->show_interstitial();
     s.lifecycle->activation_handlers = true;
     s.device->keep_awake();
-    s.device->exact_fit_top_left();
+    s.device->fit_stage(s.a11y.stretch ? StageFit::Stretch : StageFit::Uniform);
     s.lifecycle->key_handler = true;
     at(root, paths::levels_menu).hide();
     for (const levels::Level& l : levels::list) at(root, l.node).hide();

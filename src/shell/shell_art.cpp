@@ -130,6 +130,8 @@ Look battery(float cx, float cy, float s) {
                    palette::gold));
     add(l, ui::text_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, "−", s * 0.3f, 700, palette::on_dark));
     add(l, ui::text_item({cx + w * 0.2f, cy - h / 2, w * 0.3f, h}, "+", s * 0.3f, 700, palette::on_dark));
+    for (size_t i = l.items.size() - 2; i < l.items.size(); ++i)
+        l.items[i].style.decorative = true;  // its poles
     return l;
 }
 

@@ -364,11 +364,14 @@ private:
         return input;
     }
 
-    // Window points to design units: the stage is stretched over the window.
-    void to_design(float x, float y, float& dx, float& dy) {
+    // Window points to design units, through the stage's fit as it stands now. A finger's
+    // position comes as fractions of the window (`fractions`).
+    void to_design(float x, float y, float& dx, float& dy, bool fractions = false) {
         int w = 1, h = 1;
         SDL_GetWindowSize(m_window, &w, &h);
-        rq::Transform t = rq::Renderer::view(std::max(w, 1), std::max(h, 1)).inverse();
+        w = std::max(w, 1), h = std::max(h, 1);
+        if (fractions) x *= static_cast<float>(w), y *= static_cast<float>(h);
+        rq::Transform t = rq::Renderer::view(w, h, rq::stage_fit(m_game.stage())).inverse();
         dx = t.apply_x(x), dy = t.apply_y(y);
     }
 
@@ -452,21 +455,23 @@ private:
                 to_design(e.button.x, e.button.y, x, y);
                 pointer(Pointer::Up, x, y);
                 break;
-            // One finger is the pointer; others are ignored while it is down. Positions are
-            // fractions of the window.
+            // One finger is the pointer; others are ignored while it is down.
             case SDL_FINGERDOWN:
                 if (m_finger) break;
                 m_finger = e.tfinger.fingerId;
-                pointer(Pointer::Down, e.tfinger.x * rq::design_width, e.tfinger.y * rq::design_height);
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Down, x, y);
                 break;
             case SDL_FINGERMOTION:
                 if (m_finger != e.tfinger.fingerId) break;
-                pointer(Pointer::Move, e.tfinger.x * rq::design_width, e.tfinger.y * rq::design_height);
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Move, x, y);
                 break;
             case SDL_FINGERUP:
                 if (m_finger != e.tfinger.fingerId) break;
                 m_finger.reset();
-                pointer(Pointer::Up, e.tfinger.x * rq::design_width, e.tfinger.y * rq::design_height);
+                to_design(e.tfinger.x, e.tfinger.y, x, y, true);
+                pointer(Pointer::Up, x, y);
                 break;
             default: break;
         }

@@ -44,6 +44,7 @@ struct Page {
     std::unique_ptr<rq::Game> game;
     rq::web::DrawList draw;
     int frame_length = 0;
+    float view[4] = {};
     std::string text;  // the last string handed to the page
     // The ads' look and the focus ring drawn over the scene as one look, made anew only when
     // either changes (the draw list knows looks by address).
@@ -154,6 +155,14 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
     const std::vector<float>& commands = p.draw.frame(p.game->stage(), width, height, p.over);
     g_page->frame_length = static_cast<int>(commands.size());
     return commands.data();
+}
+// Where the stage stands on a canvas of `width` x `height` pixels, as the option is now: four
+// floats, x and y scale then x and y offset, design units to pixels.
+EMSCRIPTEN_KEEPALIVE const float* rq_view(int width, int height) {
+    const rq::Transform t = rq::stage_view(float(width), float(height), rq::stage_fit(g_page->game->stage()));
+    float* v = g_page->view;
+    v[0] = t.sx, v[1] = t.sy, v[2] = t.tx, v[3] = t.ty;
+    return v;
 }
 EMSCRIPTEN_KEEPALIVE int rq_frame_length() {
     return g_page->frame_length;

@@ -60,9 +60,13 @@ Item text_item(Rect box, std::string text, float size, int weight, Color color, 
     return it;
 }
 
+Paint background_paint() {
+    return Paint::linear(0, 0, 0, design_height, {{0, palette::deep}, {1, palette::teal}});
+}
+
 Look background(int level) {
     Item bg = rect_item({0, 0, design_width, design_height}, palette::deep);
-    bg.fill = Paint::linear(0, 0, 0, design_height, {{0, palette::deep}, {1, palette::teal}});
+    bg.fill = background_paint();
     Look l{{bg}};
     // Soft bubbles rising in the corners: the laboratory feel without noise behind the text.
     const float bubbles[][3] = {
@@ -71,6 +75,14 @@ Look background(int level) {
         l.items.push_back(decor(circle(b[0], b[1], b[2], palette::on_dark.with_alpha(0.06f))));
     if (level > 0) l.items.push_back(decor(rect_item({0, 0, design_width, 8}, accent(level))));
     return l;
+}
+
+Item scrim(Color c) {
+    // Far past the stage, so the margins of the narrowest screen are veiled too.
+    constexpr float reach = 4;
+    return decor(rect_item({-reach * design_width, -reach * design_height, (2 * reach + 1) * design_width,
+                            (2 * reach + 1) * design_height},
+                           c));
 }
 
 Look card(Rect r, Color fill, float radius) {

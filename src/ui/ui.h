@@ -55,7 +55,12 @@ art::Item text_item(Rect box, std::string text, float size = 30, int weight = 40
                     art::Align align = art::Align::Center);
 
 Look background(int level = 0);  // the full 1280x720 screen background
+// The backgrounds' gradient in design units, top to bottom; beyond the stage it goes on in its end
+// colours, so the margins round a stage kept in shape read as part of the screen.
+art::Paint background_paint();
 Look card(Rect r, Color fill = palette::card, float radius = 24);
+// The veil under a card that stands over the whole screen: the stage and any margins round it.
+art::Item scrim(Color c = Color::hex(0x06202B, 0.66f));
 Look text(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
           art::Align align = art::Align::Center);
 Look button(Rect r, std::string label, ButtonStyle style = ButtonStyle::Primary, int level = 0);
@@ -98,13 +103,13 @@ ClipDefPtr text_clip(std::string kind, Rect box, std::string text, float size = 
 
 namespace layout {
 // Where the shared pieces of every screen stand, in design px.
-inline constexpr Rect title{110, 6, 600, 56};              // the banner's title
+inline constexpr Rect title{110, 6, 530, 56};              // the banner's title, clear of the offline icon
 inline constexpr Rect hearts{700, 14, 250, 40};            // the lives meter
 inline constexpr Rect back{24, 84, 72, 72};                // every screen's back control
 inline constexpr Rect content{120, 84, 1040, 560};         // a screen's own content
 inline constexpr Rect counters{24, 662, 424, 50};          // correct and wrong counters, four digits each
-inline constexpr Rect run_dots{456, 662, 90, 50};          // the run of correct answers
-inline constexpr Rect question_number{556, 662, 300, 50};  // clear of the run dots
+inline constexpr Rect run_dots{456, 662, 180, 50};         // the run of correct answers, with its label
+inline constexpr Rect question_number{646, 662, 300, 50};  // clear of the run dots
 inline constexpr Rect stars{1070, 662, 190, 50};           // the star display
 inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the banner advert
 // Passing notes (a toast, the results card) stand over the title; five in a row and the
@@ -112,6 +117,9 @@ inline constexpr Rect ad_banner{960, 0, 320, 50};          // kept free for the 
 // there on any screen.
 inline constexpr Rect toast{110, 8, 580, 52};
 inline constexpr Rect notice_strip{110, 64, 540, 44};
+// The no-connection message once it has shrunk: an icon in the top bar between the titles and the
+// lives meter, its retry control's hit area round it at touch size.
+inline constexpr Rect offline_icon{648, 12, 44, 44};
 inline constexpr Rect bottom_card{556, 646, 506, 70};
 inline constexpr Rect promo{6, 6, 98,
                             52};  // the promotional panel, left of the title: no control on any screen

@@ -19,6 +19,8 @@ settle_s=4
 # Centres of the main menu's music switch and exit control, in design units (src/shell/main_menu.cpp).
 tap_x=156 tap_y=600
 exit_x=470 exit_y=600
+# The exit control asks first: the centre of "Leave" on its card.
+leave_x=735 leave_y=432
 # What the replay checks at the captured frames: the tap reached the switch.
 expect_at_rest="Chemistrybarnch.musiconoff.musicon visible"
 expect_when_tapped="Chemistrybarnch.musiconoff.musicoff visible"
@@ -118,8 +120,15 @@ geometry
 [ "$win_w" = 1280 ] && [ "$win_h" = 720 ] || fail "the window is ${win_w}x${win_h}, not 1280x720"
 snapshot rest
 
+# A design point as the window's pixels: the stage kept in shape, as large as fits, centred.
+to_window() {
+  awk -v x="$1" -v y="$2" -v w="$win_w" -v h="$win_h" -v ox="$win_x" -v oy="$win_y" 'BEGIN {
+    s = w / 1280; if (h / 720 < s) s = h / 720
+    printf "%d %d\n", ox + (w - 1280 * s) / 2 + x * s, oy + (h - 720 * s) / 2 + y * s }'
+}
+
 # A real press and release at the control's place in the window.
-px=$((win_x + tap_x * win_w / 1280)) py=$((win_y + tap_y * win_h / 720))
+read -r px py < <(to_window "$tap_x" "$tap_y")
 xdotool mousemove --sync "$px" "$py" mousedown 1
 sleep 0.5
 snapshot pressed
@@ -147,15 +156,19 @@ wait_size() {
   return 1
 }
 
-# Another size and aspect: the stage stretches over the whole window.
+# Another size and aspect: the stage keeps its shape in the middle of the window.
 xdotool windowsize "$wid" "$resized_w" "$resized_h"
 wait_size "$resized_w" "$resized_h" || fail "the window did not take ${resized_w}x${resized_h}"
 sleep 0.5
 snapshot resized
 
-# The menu's exit control ends the program with status 0.
+# The menu's exit control asks first; "Leave" ends the program with status 0.
 geometry
-xdotool mousemove --sync $((win_x + exit_x * win_w / 1280)) $((win_y + exit_y * win_h / 720)) click 1
+read -r px py < <(to_window "$exit_x" "$exit_y")
+xdotool mousemove --sync "$px" "$py" click 1
+sleep 0.5
+read -r px py < <(to_window "$leave_x" "$leave_y")
+xdotool mousemove --sync "$px" "$py" click 1
 status=""
 for _ in $(seq 50); do
   if ! kill -0 "$game_pid" 2>/dev/null; then

@@ -89,8 +89,8 @@ export async function tapControl(page, read, path) {
   if (!line) throw new Error(`${path} is not among the controls:\n${lines.join("\n")}`);
   if (!line.endsWith(" reached")) throw new Error("a tap would not reach " + line);
   const [x, y, w, h] = line.match(/bounds=([-\d.,]+)/)[1].split(",").map(Number);
-  const view = page.viewportSize();
-  await page.touchscreen.tap((x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height);
+  const [px, py] = await read(`rqTest.toPage(${x + w / 2}, ${y + h / 2})`);
+  await page.touchscreen.tap(px, py);
 }
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
@@ -126,8 +126,7 @@ export async function dragByTouch(page, read, piece, target, end = "touchEnd") {
   const centre = async (path) => {
     const line = await read(`rqTest.print(${JSON.stringify(path)})`);
     const [x, y, w, h] = line.match(/bounds=([-\d.,]+)/)[1].split(",").map(Number);
-    const view = page.viewportSize();
-    return [(x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height];
+    return read(`rqTest.toPage(${x + w / 2}, ${y + h / 2})`);
   };
   const [px, py] = await centre(piece), [tx, ty] = await centre(target);
   const cdp = await page.context().newCDPSession(page);

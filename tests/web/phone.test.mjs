@@ -30,8 +30,8 @@ async function tap(p, path) {
 
 // The pixel of the canvas at design coordinates, as [r, g, b].
 async function pixel(p, x, y) {
-  return p.read(`(() => { const c = document.getElementById("game");
-    return Array.from(c.getContext("2d").getImageData(Math.floor(${x} / 1280 * c.width), Math.floor(${y} / 720 * c.height), 1, 1).data.slice(0, 3)); })()`);
+  return p.read(`(() => { const c = document.getElementById("game"), [cx, cy] = rqTest.toCanvas(${x}, ${y});
+    return Array.from(c.getContext("2d").getImageData(Math.floor(cx), Math.floor(cy), 1, 1).data.slice(0, 3)); })()`);
 }
 
 // From the main menu to level 1's multiple-choice quiz, by touch.
@@ -80,6 +80,48 @@ test("the main menu draws at the phone's full resolution with the game's fonts",
     const banner = await pixel(p, 1100, 9);
     assert.ok(banner[0] < 40 && banner[1] < 70 && banner[2] < 90, `banner ${banner}`);
     await p.page.screenshot({ path: join(screens, "menu-844x390.png") });
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+// The drawn width and height, in canvas pixels, of the white disc of a round control centred at
+// design (cx, cy), measured from outside it: from `reach` design units away on each side, inwards
+// to the first white pixel.
+async function discSize(p, cx, cy, reach = 50) {
+  return p.read(`(() => {
+    const ctx = document.getElementById("game").getContext("2d");
+    const white = ([px, py]) => { const d = ctx.getImageData(Math.round(px), Math.round(py), 1, 1).data; return d[0] > 200 && d[1] > 200 && d[2] > 200; };
+    const edge = (from, to) => {
+      const [x0, y0] = rqTest.toCanvas(...from), [x1, y1] = rqTest.toCanvas(...to);
+      const n = Math.ceil(Math.hypot(x1 - x0, y1 - y0));
+      for (let i = 0; i <= n; ++i) { const q = [x0 + (x1 - x0) * i / n, y0 + (y1 - y0) * i / n]; if (white(q)) return q; }
+      return [x1, y1];
+    };
+    const l = edge([${cx} - ${reach}, ${cy}], [${cx}, ${cy}]), r = edge([${cx} + ${reach}, ${cy}], [${cx}, ${cy}]);
+    const t = edge([${cx}, ${cy} - ${reach}], [${cx}, ${cy}]), b = edge([${cx}, ${cy} + ${reach}], [${cx}, ${cy}]);
+    return [r[0] - l[0] + 1, b[1] - t[1] + 1]; })()`);
+}
+
+test("the stage keeps its shape on the phone unless stretched on the options card", async () => {
+  const p = await open(landscape, "fit");
+  try {
+    await sleep(2000);  // the menu's opening
+    // The gear: a disc of radius 34 at (560, 600).
+    const [w, h] = await discSize(p, 560, 600);
+    assert.ok(Math.abs(w - h) <= 1 && Math.abs(h - 68 * 390 * 3 / 720) <= 3, `the gear drawn ${w}x${h}`);
+    // The margins beside the stage are the backgrounds' gradient, not bars.
+    const [r, g, b] = await p.read(`Array.from(document.getElementById("game").getContext("2d").getImageData(10, 3 * 390 - 10, 1, 1).data.slice(0, 3))`);
+    assert.ok(g > r + 40 && b > r + 20, `margin ${[r, g, b]}`);
+    await p.page.screenshot({ path: join(screens, "fit-844x390.png") });
+    await tap(p, "Chemistrybarnch.optionsbut");
+    await tap(p, "Chemistrybarnch.optionscard.stretchscreen");
+    await tap(p, "Chemistrybarnch.optionscard.closeoptions");
+    await sleep(500);
+    const [sw, sh] = await discSize(p, 560, 600);
+    assert.ok(sw > sh * 1.15, `stretched, the gear drawn ${sw}x${sh}`);
+    await p.page.screenshot({ path: join(screens, "stretch-844x390.png") });
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();
@@ -239,8 +281,8 @@ test("with tap to place on, a finger's tap holds a plate and a tap on its place 
     await until("the plate held", async () => (await node(p.read, plate)).held === "1" || (await node(p.read, plate)).line);
     const before = Number((await node(p.read, volta)).frame);
     const [x, y, w, h] = (await node(p.read, volta + ".cudragebox")).bounds.split(",").map(Number);
-    const view = p.page.viewportSize();
-    await p.page.touchscreen.tap((x + w / 2) / 1280 * view.width, (y + h / 2) / 720 * view.height);
+    const [px, py] = await p.read(`rqTest.toPage(${x + w / 2}, ${y + h / 2})`);
+    await p.page.touchscreen.tap(px, py);
     await until("the experiment a step on", async () => Number((await node(p.read, volta)).frame) === before + 1 || (await node(p.read, volta)).line);
     const placed = await node(p.read, plate);
     assert.equal(placed.held, undefined, placed.line);
@@ -349,11 +391,12 @@ test("a load that fails says so and offers a retry that loads the game", async (
   }
 });
 
-test("exit shows the closing card and stops the clock", async () => {
+test("exit asks first, then shows the closing card and stops the clock", async () => {
   const p = await open(landscape, "exit");
   try {
     await sleep(1500);
     await tap(p, "Chemistrybarnch.exitbut");
+    await tap(p, "Chemistrybarnch.leavecard.leave");
     await until("the closing card", async () => (await p.read(`!document.getElementById("closed").hidden`)) === true);
     const tick = await p.read("rqTest.tick()");
     await sleep(500);

@@ -53,7 +53,7 @@ test("the page's buttons walk from the main menu to a quiz answer, and the answe
       const r = b.getBoundingClientRect();
       return [r.x + r.width / 2, r.y + r.height / 2];
     }))) {
-      const [x, y] = [box[0] / landscape.width * 1280, box[1] / landscape.height * 720];
+      const [x, y] = await p.read(`rqTest.toDesign(${box[0]}, ${box[1]})`);
       assert.ok(controls.some((l) => {
         const m = l.match(/^\S+\.(correct|wrong2?) bounds=([-\d.,]+) reached$/);
         if (!m) return false;

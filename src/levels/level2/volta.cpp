@@ -57,7 +57,7 @@ constexpr Rect plate_area{-23, 0, 80, plate_h};
 // The two sides of the cell: zinc on the left, copper on the right; on the board, a slot for the
 // electrode's name above its half-equation and one for its process below.
 constexpr float zinc_side = 130, copper_side = 710, side_w = 220;
-constexpr float side_title_y = 268, name_slot_y = 312, equation_y = 402, process_slot_y = 456;
+constexpr float name_slot_y = 312, equation_y = 402, process_slot_y = 456;
 constexpr float tag_w = side_w, tag_h = 80;
 constexpr float board_x = 990, board_y = 212, board_pitch = 84;  // the labels' start, down the tray
 
@@ -105,12 +105,10 @@ const content::texts::Volta& texts() {
     return content::texts::volta();
 }
 
-Look caption(std::string_view title, std::string_view detail) {
+Look caption(std::string_view title) {
     Look l = ui::card(caption_box);
     l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 6, caption_box.w - 56, 40}, title, 30,
                                  700, palette::ink, art::Align::Left));
-    l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 64}, detail, 24,
-                                 400, palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }
 
@@ -167,8 +165,13 @@ Look key_card() {
     return ui::decor(l);
 }
 
-Look side_title(float x, std::string_view name) {
-    return ui::decor({{lab::label({x, side_title_y, side_w, 40}, name, 30, 700, palette::on_dark)}});
+// An electrode's name beside the top of its plate in the cell, on the plate's outer side.
+Look side_title(float plate_x, std::string_view name) {
+    const bool left = plate_x < bulb_at.first;
+    const float gap = plate_w / 2 + 8, w = 150;
+    const Rect box{left ? plate_x - gap - w : plate_x + gap, plate_top - 44, w, 40};
+    return ui::decor(
+        {{lab::label(box, name, 30, 700, palette::on_dark, left ? art::Align::Right : art::Align::Left)}});
 }
 
 Look side_note(float x, std::string_view text) {
@@ -209,7 +212,7 @@ ClipDefPtr zinc_plate() {
         .area(plate_area)
         .spoken(std::string(texts().zinc_plate));
     b.on(period + 1, [](Clip& z) { z.go_to_and_play(2); });
-    const Look ion = lab::chip({0, 0, 60, 30}, texts().zinc_ion, palette::card, palette::ink);
+    const Look ion = lab::chip({0, 0, 68, 36}, texts().zinc_ion, palette::card, palette::ink);
     for (int i = 0; i < 3; ++i) {
         const float y = 100 + 40 * static_cast<float>(i);
         const int phase = 16 * i;
@@ -468,6 +471,29 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
 
+// howto: frame 2k - 1 shows step k's detail as it says to drag, frame 2k as it says to tap (tap to
+// place or keyboard play on).
+ClipDefPtr howto_clip() {
+    ClipBuilder b("howto", 2 * steps);
+    b.rests().transparent();
+    const Rect box{caption_box.x + 28, caption_box.y + 42, caption_box.w - 56, 68};
+    for (int k = 1; k <= steps; ++k) {
+        const auto& c = texts().steps[static_cast<size_t>(k - 1)];
+        for (int taps = 0; taps <= 1; ++taps) {
+            const int f = 2 * k - 1 + taps;
+            b.look(f, f,
+                   ui::decor(Look{{lab::label(box, taps ? c.by_taps : c.detail, 24, 400, palette::ink_soft,
+                                              art::Align::Left)}}));
+        }
+    }
+    return b.build();
+}
+
+void show_howto(Clip& volta, int step) {
+    const bool taps = volta.stage().has_services() && services(volta).a11y.taps_place();
+    below(volta, "howto").go_to_and_stop(2 * step - 1 + (taps ? 1 : 0));
+}
+
 // The step's instruction as a screen reader says it.
 std::string instruction(int step) {
     const auto& c = texts().steps[static_cast<size_t>(step - 1)];
@@ -479,7 +505,7 @@ Look step_look(int step) {
     static_assert(std::tuple_size_v<decltype(content::texts::Volta::steps)> == steps);
     const auto& c = texts().steps[static_cast<size_t>(step - 1)];
     // Drawn over the level's background.
-    Look l = caption(c.title, c.detail);
+    Look l = caption(c.title);
     l = ui::join(l, cell());
     if (step < 4) l = ui::join(l, apparatus::bulb(bulb_at.first, bulb_at.second, bulb_size, false));
     if (step <= 3) {
@@ -499,8 +525,8 @@ Look step_look(int step) {
     } else {
         l = ui::join(l, tray_card());
     }
-    if (step >= 3) l = ui::join(l, side_title(copper_side, texts().copper));
-    if (step >= 4) l = ui::join(l, side_title(zinc_side, texts().zinc));
+    if (step >= 3) l = ui::join(l, side_title(copper_x, texts().copper));
+    if (step >= 4) l = ui::join(l, side_title(zinc_x, texts().zinc));
     if (step == 5 || step == 6) l = ui::join(l, side_note(zinc_side, texts().zinc_gives));
     if (step == 6) l = ui::join(l, side_note(copper_side, texts().hydrogen_takes));
     if (step >= 6) l = ui::join(l, equation(copper_side, texts().hydrogen_equation));
@@ -533,6 +559,7 @@ ClipDefPtr build() {
     b.child("voltadrag2", board(), 0, 0, FrameSet(board_step));
     b.child(narration_name, narration_clip());
     b.child(intro_name, electrochemistry_intro());
+    b.child("howto", howto_clip());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
     kit::say_steps(b, 2, steps);  // the opening says step 1
@@ -561,6 +588,7 @@ ClipDefPtr build() {
     b.on(5, [](Clip& v) { below(v, "nextbutton").arm_tap([](Clip& c) { c.parent()->next_frame(); }); });
     b.on(6, [](Clip& v) { narrate(v, 5); });
     b.on(7, [](Clip& v) { narrate(v, 6); });
+    for (int s = 1; s <= steps; ++s) b.then(s, [s](Clip& v) { show_howto(v, s); });
     return b.build();
 }
 
@@ -592,7 +620,7 @@ const kit::Activity& volta_activity() {
                          intro.play();
                      }},
         .back = {.click = true, .banner = "level2", .extra = silence},
-        .end = {.click = true, .banner = "level2", .extra = silence},
+        .end = {.click = true, .banner = "level2", .shows_results = true, .extra = silence},
     };
     return a;
 }

@@ -42,8 +42,8 @@ const content::texts::DaniellCell::InCell& names() {
     return content::texts::daniell_cell().in_cell;
 }
 
-// A piece's drawing in the tray stands about the tray's middle, from this height down.
-const float tray_cx = tray.x + tray.w / 2, tray_top = tray.y + 22;
+// A piece's drawing in the tray stands in the lifted box, about its middle.
+constexpr float tray_cx = lifted.x + lifted.w / 2, tray_top = lifted.y;
 
 Look faded(Look l, float alpha) {
     for (Item& it : l.items) it.alpha *= alpha;
@@ -133,23 +133,23 @@ std::string volts(float v) {
 // [SECTION] The pieces
 
 Look znso4_in_tray() {
-    return apparatus::beaker({tray_cx - 62, tray_top + 24, 124, 140}, apparatus::liquid::zinc_sulphate);
+    return apparatus::beaker({tray_cx - 62, tray_top + 10, 124, 140}, apparatus::liquid::zinc_sulphate);
 }
 
 Look zinc_in_tray() {
-    return apparatus::plate({tray_cx - 14, tray_top, 28, 170}, palette::zinc);
+    return apparatus::plate({tray_cx - 14, tray_top, 28, lifted.h}, palette::zinc);
 }
 
 Look cuso4_in_tray() {
-    return apparatus::beaker({tray_cx - 62, tray_top + 24, 124, 140}, apparatus::liquid::copper_sulphate);
+    return apparatus::beaker({tray_cx - 62, tray_top + 10, 124, 140}, apparatus::liquid::copper_sulphate);
 }
 
 Look copper_in_tray() {
-    return apparatus::plate({tray_cx - 14, tray_top, 28, 170}, palette::copper);
+    return apparatus::plate({tray_cx - 14, tray_top, 28, lifted.h}, palette::copper);
 }
 
 Look bridge_in_tray() {
-    return apparatus::salt_bridge({tray_cx - 90, tray_top + 20, 180, 140});
+    return apparatus::salt_bridge({lifted.x, tray_top + 18, lifted.w, 124});
 }
 
 // A coil of wire with a clip at each end.
@@ -158,23 +158,23 @@ Look wire_in_tray() {
     Look drawing;
     Item coil;
     coil.kind = Item::Kind::Path;
-    coil.path.push_back({art::PathOp::Kind::Move, cx - 110, top + 120});
+    coil.path.push_back({art::PathOp::Kind::Move, cx - 70, top + 116});
     for (int i = 0; i <= 48; ++i) {
         const float t = static_cast<float>(i) / 48.f, a = t * 6.f * std::numbers::pi_v<float>;
         coil.path.push_back(
-            {art::PathOp::Kind::Line, cx - 70 + 140 * t + 26 * std::sin(a), top + 84 - 44 * std::cos(a)});
+            {art::PathOp::Kind::Line, cx - 46 + 92 * t + 18 * std::sin(a), top + 80 - 40 * std::cos(a)});
     }
-    coil.path.push_back({art::PathOp::Kind::Line, cx + 110, top + 120});
+    coil.path.push_back({art::PathOp::Kind::Line, cx + 70, top + 116});
     coil.stroke = art::Paint::solid(palette::ink);
     coil.stroke_width = 3;
     add(drawing, coil);
-    for (float x : {cx - 110, cx + 110})
-        add(drawing, ui::rect_item({x - 8, top + 114, 16, 16}, palette::wrong, 3));
+    for (float x : {cx - 70, cx + 70})
+        add(drawing, ui::rect_item({x - 8, top + 110, 16, 16}, palette::wrong, 3));
     return drawing;
 }
 
 Look voltmeter_in_tray() {
-    return apparatus::voltmeter({tray_cx - 90, tray_top + 36, 180, 110}, volts(0));
+    return apparatus::voltmeter({lifted.x, tray_top + 31, lifted.w, 98}, volts(0));
 }
 
 Look znso4_in_cell(float) {
@@ -205,7 +205,8 @@ Look copper_in_cell(float) {
 
 Look bridge_in_cell(float) {
     Look l = apparatus::salt_bridge(cell::bridge);
-    add(l, label({cell::bridge.x, cell::bridge.y - 38, cell::bridge.w, 34}, names().bridge));
+    // Wider than the bridge: its name and formula on one line at reading size.
+    add(l, label({cell::bridge.x - 40, cell::bridge.y - 38, cell::bridge.w + 80, 34}, names().bridge));
     return l;
 }
 
@@ -223,16 +224,26 @@ Look voltmeter_in_cell(float settled) {
     return apparatus::voltmeter(cell::meter, volts(cell_volts * settled));
 }
 
-Look in_tray(const Look& drawing, const std::string& title, const std::string& formula) {
+Look tray_card(const std::string& title, const std::string& formula) {
     Look l = ui::card(tray);
     Item ring = ui::rect_item(tray, palette::card, 24);
     ring.fill = art::Paint::none();
     ring.stroke = art::Paint::solid(ui::accent(level));
     ring.stroke_width = 4;
     add(l, ring);
+    // Where the piece waits, a shade that shows when it is lifted.
+    add(l, ui::rect_item(lifted, palette::card_shade, 16));
+    add(l, label({tray.x + 12, tray.y + 190, tray.w - 24, 36}, title, 26));
+    add(l, label({tray.x + 12, tray.y + 226, tray.w - 24, 34}, formula, 24, 400, palette::ink_soft));
+    return decor(l);
+}
+
+Look in_tray(const Look& drawing) {
+    // The whole box takes the pointer, so a thin plate is as easy to pick up as a beaker.
+    Item pad = ui::rect_item(lifted, palette::clear);
+    pad.fill = art::Paint::none();
+    Look l{{pad}};
     add(l, decor(drawing));
-    add(l, decor(label({tray.x + 12, tray.y + 190, tray.w - 24, 36}, title, 26)));
-    add(l, decor(label({tray.x + 12, tray.y + 226, tray.w - 24, 30}, formula, 24, 400, palette::ink_soft)));
     return l;
 }
 
@@ -248,7 +259,7 @@ Look bench_card() {
 
 Look text_card(Rect card, const std::string& over, const std::string& title, const std::string& body) {
     Look l = ui::card(card);
-    add(l, label({card.x + 28, card.y + 20, card.w - 56, 30}, over, 24, 700, ui::accent_face(level),
+    add(l, label({card.x + 28, card.y + 20, card.w - 56, 34}, over, 24, 700, ui::accent_face(level),
                  art::Align::Left));
     add(l,
         label({card.x + 28, card.y + 54, card.w - 56, 42}, title, 30, 700, palette::ink, art::Align::Left));
@@ -284,14 +295,17 @@ Look legend() {
 
 Look result_stage(int index, const std::string& title, const std::string& equation,
                   const std::string& caption, float alpha) {
-    const float y = panel.y + 18 + static_cast<float>(index) * 140;
+    // Each stage's caption has room for two lines at reading size.
+    const float y = panel.y + 18 + static_cast<float>(index) * 144;
     Look l = ui::star(panel.x + 34, y + 17, 15, true);
     add(l,
         label({panel.x + 58, y, panel.w - 78, 34}, title, 24, 700, ui::accent_face(level), art::Align::Left));
     add(l,
-        label({panel.x + 24, y + 38, panel.w - 48, 42}, equation, 28, 700, palette::ink, art::Align::Left));
-    add(l, ui::text_item({panel.x + 24, y + 82, panel.w - 48, 46}, caption, 24, 400, palette::ink_soft,
-                         art::Align::Left));
+        label({panel.x + 24, y + 36, panel.w - 48, 40}, equation, 28, 700, palette::ink, art::Align::Left));
+    Item text = ui::text_item({panel.x + 24, y + 76, panel.w - 48, 66}, caption, 24, 400, palette::ink_soft,
+                              art::Align::Left);
+    text.style.middle = false;
+    add(l, text);
     return faded(decor(l), alpha);
 }
 

@@ -23,6 +23,9 @@ inline constexpr Rect step_card{720, 100, 440, 222};
 // A miss's reason covers the step card below its heading: the piece's name stays in the tray.
 inline constexpr Rect reason_band{step_card.x + 14, step_card.y + 54, step_card.w - 28, step_card.h - 64};
 inline constexpr Rect tray{765, 342, 350, 268};
+// Where a piece's drawing waits on the tray's card, and all that a drag lifts: the card, its name
+// and what it is stay, so the piece is small in the hand and the target's outline stays in view.
+inline constexpr Rect lifted{tray.x + tray.w / 2 - 80, tray.y + 24, 160, 160};
 inline constexpr Rect panel_button{765, 552, 350, 80};
 
 inline constexpr float cell_volts = 1.10f;  // +0.34 V − (−0.76 V)
@@ -48,8 +51,11 @@ Look bridge_in_cell(float settled);
 Look wire_in_cell(float settled);
 Look voltmeter_in_cell(float settled);
 
-// The tray around a piece's drawing, with the piece's name and what it is under it.
-Look in_tray(const Look& drawing, const std::string& title, const std::string& formula);
+// The step's card in the tray, with the piece's name and what it is under the place it waits in.
+Look tray_card(const std::string& title, const std::string& formula);
+// A piece as it waits in the tray and as it is lifted: its drawing, taking the pointer over the
+// whole of the lifted box.
+Look in_tray(const Look& drawing);
 // Where the step's piece goes: its look in the cell, faint.
 Look ghost(const Look& in_cell);
 

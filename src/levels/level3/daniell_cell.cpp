@@ -17,6 +17,7 @@
 #include "levels/level3/level3.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/results.h"
 #include "quiz/review.h"
 #include "runtime/scene.h"
 #include "runtime/units.h"
@@ -99,7 +100,7 @@ ClipDefPtr piece_node(size_t index) {
                       : p.motion == Motion::reads ? reading_frames
                                                   : 2;
     ClipBuilder b(p.name, count);
-    b.rests().look(1, 1, in_tray(p.in_tray(), std::string(says.title), std::string(says.formula)));
+    b.rests().look(1, 1, in_tray(p.in_tray()));
     b.spoken(std::string(says.title));
     switch (p.motion) {
         case Motion::none: b.look(2, count, p.in_cell(1)); break;
@@ -226,6 +227,7 @@ ClipDefPtr result_clip() {
         award_star(r, record, 3);
         announce(services(r), stage_words(2));
         r.stop();
+        results::show(r, record);  // over the finished experiment, which waits beneath it
     });
     return b.build();
 }
@@ -257,6 +259,7 @@ Look frame_look(int f) {
             texts().step_over, {{"n", std::to_string(index + 1)}, {"count", std::to_string(pieces.size())}});
         l = ui::join(std::move(l),
                      text_card(step_card, over, std::string(says.title), std::string(says.hint)));
+        l = ui::join(std::move(l), tray_card(std::string(says.title), std::string(says.formula)));
     } else {
         l = ui::join(std::move(l), legend());
         if (f == working_frame) l = ui::join(std::move(l), card_of(intro_card, texts().working));

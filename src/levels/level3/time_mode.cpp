@@ -42,6 +42,7 @@ const kit::Activity& time_mode_activity() {
         .end = {.check = false, .click = true, .banner = "level3", .shows_results = true},
         .time_out = {.banner = "level3",
                      .clears_question_number = true,
+                     .shows_results = true,
                      .clears_stars = true,
                      .shows_time_up = true},
     };

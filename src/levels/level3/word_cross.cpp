@@ -32,7 +32,7 @@ const kit::Activity& word_cross_activity() {
         .rating_counter = "elcl3awctostar",
         .open = {.banner = "elcl3wordcross"},
         .back = {.click = true, .banner = "level3", .clears_question_number = true},
-        .end = {.banner = "level3", .clears_question_number = true},
+        .end = {.banner = "level3", .clears_question_number = true, .shows_results = true},
     };
     return a;
 }

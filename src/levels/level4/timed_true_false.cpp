@@ -50,6 +50,7 @@ const kit::Activity& timed_activity() {
         // The time-out keeps the rating counter, and plays no click: the notice says what happened.
         .time_out = {.banner = "level4",
                      .clears_question_number = true,
+                     .shows_results = true,
                      .clears_stars = true,
                      .shows_time_up = true},
     };

@@ -8,6 +8,7 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "levels/activity_card.h"
+#include "quiz/results.h"
 #include "quiz/word_cross.h"
 #include "runtime/scene.h"
 
@@ -51,19 +52,22 @@ const kit::Activity& word_cross_activity() {
 
 ClipDefPtr word_cross_node() {
     const content::WordCross& bank = content::word_cross_bank("level5_word_cross");
-    return kit::word_cross_puzzle(
-               {.activity = word_cross_activity(),
-                .bank = &bank,
-                .level = level,
-                .back_control = "elcl5wcbackbutton",
-                .piece = [](int) { return std::string("dragl5wc"); },
-                .place = [](int) { return std::string("dragboxl5wc"); },
-                .end_closes = false,  // frame 13 shows the finished grid until the player leaves
-                .counts_words = false,
-                .shows_word_number = true,
-                .help_clip = "elcl5wcanswer",
-                .help_on_every_word = true})
-        .build();
+    ClipBuilder b = kit::word_cross_puzzle(
+        {.activity = word_cross_activity(),
+         .bank = &bank,
+         .level = level,
+         .back_control = "elcl5wcbackbutton",
+         .piece = [](int) { return std::string("dragl5wc"); },
+         .place = [](int) { return std::string("dragboxl5wc"); },
+         .end_closes = false,  // frame 13 shows the finished grid until the player leaves
+         .counts_words = false,
+         .shows_word_number = true,
+         .help_clip = "elcl5wcanswer",
+         .help_on_every_word = true});
+    // The frame after the last word is the finished grid.
+    const int words = static_cast<int>(bank.words.size());
+    b.then(words + 1, [words](Clip& puzzle) { results::show_unrated(puzzle, words); });
+    return b.build();
 }
 
 }  // namespace

@@ -13,17 +13,17 @@ public:
     void keep_awake() override;
     // Escape is the back key; nothing would happen to the window by default, so nothing to cancel.
     void cancel_back_key() override {}
-    // The desktop front end always stretches the stage over the window; the call is recorded.
-    void exact_fit_top_left() override { m_stretched = true; }
+    // The window draws the stage as the option stands at each frame; the call is recorded.
+    void fit_stage(StageFit fit) override { m_fit = fit; }
     // Ends the main loop at its next turn with this status.
     void exit(int status) override { m_exit = status; }
 
     std::optional<int> exit_status() const { return m_exit; }
-    bool stretched() const { return m_stretched; }
+    std::optional<StageFit> fit() const { return m_fit; }
 
 private:
     std::optional<int> m_exit;
-    bool m_stretched = false;
+    std::optional<StageFit> m_fit;
 };
 
 }  // namespace rq

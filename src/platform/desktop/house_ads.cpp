@@ -48,9 +48,9 @@ struct HouseAdsPainter::Impl {
 HouseAdsPainter::HouseAdsPainter() : m_impl(std::make_unique<Impl>()) {}
 HouseAdsPainter::~HouseAdsPainter() = default;
 
-void HouseAdsPainter::draw(const HouseAdsView& view, cairo_t* cr, int width, int height) {
+void HouseAdsPainter::draw(const HouseAdsView& view, cairo_t* cr, int width, int height, StageFit fit) {
     if (view.card == Card::None && !view.banner) return;
-    m_impl->renderer.draw(m_impl->stage_for(view), cr, width, height);
+    m_impl->renderer.draw(m_impl->stage_for(view), cr, width, height, fit, view.card != Card::None);
 }
 
 }  // namespace rq

@@ -10,8 +10,8 @@ typedef struct _cairo cairo_t;
 
 namespace rq {
 
-// Draws views over a cairo target with the renderer of the game's art, through the same
-// stretch of the design size over the target. Draws within the target's clip; keeps its layouts
+// Draws views over a cairo target with the renderer of the game's art, through the same fit of
+// the design size on the target as the game's. Draws within the target's clip; keeps its layouts
 // and pictures between calls.
 class HouseAdsPainter {
 public:
@@ -20,8 +20,8 @@ public:
     HouseAdsPainter(const HouseAdsPainter&) = delete;
     HouseAdsPainter& operator=(const HouseAdsPainter&) = delete;
 
-    // The card when one is up, else the banner.
-    void draw(const HouseAdsView& view, cairo_t* cr, int width, int height);
+    // The card when one is up (over the margins' backdrop), else the banner; fitted as the game is.
+    void draw(const HouseAdsView& view, cairo_t* cr, int width, int height, StageFit fit);
 
 private:
     struct Impl;

@@ -33,6 +33,25 @@ using namespace looks;
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
 
+// Wrapped text keeps its last two words together on a line of three or more words, so no word
+// stands alone on a card's last line: the space between them becomes a no-break space.
+std::string joined_last_words(std::string text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const size_t last = text.rfind(' ', end == 0 ? 0 : end - 1);
+        if (last != std::string::npos && last >= start && last + 1 < end &&
+            std::count(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(last),
+                       ' ') >= 1) {
+            text.replace(last, 1, "\u00a0");
+            end += 1;  // the no-break space is two bytes
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
 // How far a text may pass its box and still fit (design px).
 constexpr double fit_slack = 0.5;
 
@@ -257,6 +276,8 @@ struct Renderer::Impl {
     Stage* stage = nullptr;
     cairo_t* cr = nullptr;
     int target_w = 0, target_h = 0;
+    Transform view;                 // design units to the target, this frame
+    cairo_matrix_t stage_matrix{};  // the same, after the target's own matrix
 
     Impl() { pango = text_context(pango_cairo_font_map_get_default()); }
 
@@ -315,7 +336,8 @@ struct Renderer::Impl {
             return found->second;
         }
         PangoLayout* layout = pango_layout_new(pango);
-        pango_layout_set_text(layout, k.text.c_str(), -1);
+        const std::string shown = k.wrap ? joined_last_words(k.text) : k.text;
+        pango_layout_set_text(layout, shown.c_str(), -1);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT
                                            : k.align == art::Align::Right ? PANGO_ALIGN_RIGHT
@@ -680,7 +702,7 @@ struct Renderer::Impl {
     }
 
     // Starts a frame: records what is on the stage. False when there is nothing to draw.
-    bool begin(Stage& s, cairo_t* target, int width, int height) {
+    bool begin(Stage& s, cairo_t* target, int width, int height, StageFit fit) {
         Clip* root = s.find("");
         if (!root || width <= 0 || height <= 0) return false;
         // Pictures registered or replaced since the last frame: their kept pixels and every
@@ -695,7 +717,8 @@ struct Renderer::Impl {
         stage = &s;
         cr = target;
         target_w = width, target_h = height;
-        record_stage(*root, target, width, height);
+        view = stage_view(float(width), float(height), fit);
+        record_stage(*root, target);
         return true;
     }
 
@@ -705,14 +728,15 @@ struct Renderer::Impl {
         cr = nullptr;
     }
 
-    void record_stage(Clip& root, cairo_t* target, int width, int height) {
+    void record_stage(Clip& root, cairo_t* target) {
         records.clear();
         held.clear();
-        cairo_matrix_t base, view;
+        cairo_matrix_t base, design;
         cairo_get_matrix(target, &base);
-        cairo_matrix_init_scale(&view, width / design_width, height / design_height);
+        cairo_matrix_init(&design, view.sx, 0, 0, view.sy, view.tx, view.ty);
         cairo_matrix_t m;
-        cairo_matrix_multiply(&m, &view, &base);
+        cairo_matrix_multiply(&m, &design, &base);
+        stage_matrix = m;
         lift = {};
         record(root, m, 1, false);
         if (lift.clip) record(*lift.clip, lift.parent, lift.alpha, lift.shaded, true);
@@ -899,6 +923,30 @@ struct Renderer::Impl {
         return r.end;
     }
 
+    // The focus ring and the held piece's band; null when there is neither.
+    static art::LookPtr focus_overlay(Stage& s) {
+        return ui::access_overlay(keyboard::ring(s), keyboard::held_area(s));
+    }
+
+    void draw_whole(Stage& s, cairo_t* target, int width, int height, StageFit fit, bool backdrop) {
+        over = focus_overlay(s);
+        if (!begin(s, target, width, height, fit)) return;
+        if (backdrop) paint_backdrop();
+        damage = Box::everything();
+        draw_records();
+        end();
+    }
+
+    // What shows where the stage draws nothing (the margins round a stage kept in shape): the
+    // backgrounds' gradient, carried on past the stage.
+    void paint_backdrop() {
+        cairo_save(cr);
+        cairo_set_matrix(cr, &stage_matrix);
+        set_paint(cr, ui::background_paint(), 1);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+
     void draw_records() {
         cairo_save(cr);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -920,32 +968,28 @@ extern "C" const char* __lsan_default_suppressions() {
 
 Renderer::~Renderer() = default;
 
-Transform Renderer::view(int width, int height) {
-    return {width / design_width, height / design_height, 0, 0};
+float Renderer::text_size(art::PackedLook::ItemRef text) {
+    if (text.kind() != art::Item::Kind::Text || text.text().empty() || text.box().w <= 0 || text.box().h <= 0)
+        return 0;
+    return float(m_impl->text_layout(text).scale * layout_size);
 }
 
-namespace {
-
-// The focus ring and the held piece's band; null when there is neither.
-art::LookPtr focus_overlay(Stage& stage) {
-    return ui::access_overlay(keyboard::ring(stage), keyboard::held_area(stage));
+Transform Renderer::view(int width, int height, StageFit fit) {
+    return stage_view(float(width), float(height), fit);
 }
-
-}  // namespace
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
-    Impl& m = *m_impl;
-    m.over = focus_overlay(stage);
-    if (!m.begin(stage, cr, width, height)) return;
-    m.damage = Box::everything();
-    m.draw_records();
-    m.end();
+    draw(stage, cr, width, height, stage_fit(stage), false);
+}
+
+void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height, StageFit fit, bool backdrop) {
+    m_impl->draw_whole(stage, cr, width, height, fit, backdrop);
 }
 
 std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int width, int height) {
     Impl& m = *m_impl;
-    m.over = focus_overlay(stage);
-    if (!m.begin(stage, cr, width, height)) return {};
+    m.over = Impl::focus_overlay(stage);
+    if (!m.begin(stage, cr, width, height, stage_fit(stage))) return {};
 
     std::vector<PixelRect> rects;
     auto pixels = [&](const Box& b) {
@@ -995,8 +1039,7 @@ std::vector<PixelRect> Renderer::draw_changes(Stage& stage, cairo_t* cr, int wid
             area.add(r.x, r.y), area.add(r.x + r.w, r.y + r.h);
         }
         cairo_clip(cr);
-        cairo_set_source_rgb(cr, 0, 0, 0);  // what shows where the scene draws nothing
-        cairo_paint(cr);
+        m.paint_backdrop();
         m.damage = area;
         m.draw_records();
         cairo_restore(cr);
@@ -1036,9 +1079,7 @@ std::string render_png(Stage& stage, const std::string& file, int width, int hei
         return "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture: " + why;
     }
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0, 0, 0);  // what a window shows where the scene draws nothing
-    cairo_paint(cr);
-    renderer.draw(stage, cr, width, height);
+    renderer.draw(stage, cr, width, height, stage_fit(stage), true);
     cairo_destroy(cr);
     cairo_status_t st = cairo_surface_write_to_png(surface, file.c_str());
     cairo_surface_destroy(surface);

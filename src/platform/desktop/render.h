@@ -1,7 +1,8 @@
 // The desktop renderer: draws what is on the stage with cairo and pango.
 //
-// The stage's design size is stretched over the output with separate x and y scales, anchored at
-// the top-left corner, so the picture fills any output size. Everything is drawn as vectors at the
+// The stage's design size is shown on the output as the player's option says (StageFit): kept in
+// shape, centred, with the backgrounds' gradient in the margins, or stretched on both axes from
+// the top-left corner. Everything is drawn as vectors at the
 // output resolution: text is laid out in design units and rasterised through the output
 // transform, never scaled as a bitmap. Text layouts, pictures and the pixels of looks that stand
 // still are kept between frames (at most some 16 MB of pixels).
@@ -30,8 +31,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Draws the on-screen tree of `stage` into `cr`, whose target is `width` x `height` device
-    // units, over what is there. Runs no frame action. The context's state is restored.
+    // units, over what is there, fitted as the stage's option says or as `fit` says; with
+    // `backdrop`, over the backgrounds' gradient painted first where the stage leaves margins.
+    // Runs no frame action. The context's state is restored.
     void draw(Stage& stage, cairo_t* cr, int width, int height);
+    void draw(Stage& stage, cairo_t* cr, int width, int height, StageFit fit, bool backdrop);
 
     // Brings a target that holds the frame of this renderer's previous draw_changes() up to date:
     // clears and redraws only the areas where something drawn changed, and returns them (none
@@ -39,8 +43,12 @@ public:
     std::vector<PixelRect> draw_changes(Stage& stage, cairo_t* cr, int width, int height);
     void forget();
 
+    // The font size a text item is drawn at, in its own units: its style's size, or smaller when
+    // the renderer shrinks it to fit its box. 0 for an item that draws no text.
+    float text_size(art::PackedLook::ItemRef text);
+
     // The map from design coordinates to an output of that size.
-    static Transform view(int width, int height);
+    static Transform view(int width, int height, StageFit fit);
 
 private:
     struct Impl;

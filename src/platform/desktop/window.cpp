@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/a11y.h"
+
 namespace rq {
 
 // [SECTION] Screen
@@ -32,6 +34,10 @@ bool Screen::present(Stage& stage, const HouseAdsView& ads, bool again) {
 // was.
 std::vector<PixelRect> Screen::compose(Stage& stage, const HouseAdsView& ads) {
     std::vector<PixelRect> changed;
+    if (const StageFit fit = stage_fit(stage); fit != m_fit) {
+        m_fit = fit;
+        m_covered = false;  // a card up is drawn afresh where it now stands
+    }
     if (ads.card != HouseAdsView::Card::None) {
         if (!m_covered) {
             changed = {{0, 0, m_w, m_h}};
@@ -63,13 +69,13 @@ void Screen::paint_ads(const HouseAdsView& ads, const std::vector<PixelRect>& ar
     cairo_save(m_cr);
     for (const PixelRect& r : areas) cairo_rectangle(m_cr, r.x, r.y, r.w, r.h);
     cairo_clip(m_cr);
-    m_painter.draw(ads, m_cr, m_w, m_h);
+    m_painter.draw(ads, m_cr, m_w, m_h, m_fit);
     cairo_restore(m_cr);
 }
 
 // The pixels that a design area touches, with a pixel to spare for antialiasing.
 PixelRect Screen::pixels(const art::Rect& design) const {
-    art::Rect r = Renderer::view(m_w, m_h).apply(design);
+    art::Rect r = Renderer::view(m_w, m_h, m_fit).apply(design);
     int x0 = std::max(0, int(std::floor(r.x)) - 1), y0 = std::max(0, int(std::floor(r.y)) - 1);
     int x1 = std::min(m_w, int(std::ceil(r.x + r.w)) + 1);
     int y1 = std::min(m_h, int(std::ceil(r.y + r.h)) + 1);

@@ -62,6 +62,7 @@ private:
     cairo_surface_t* m_frame = nullptr;
     cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
+    StageFit m_fit = StageFit::Uniform;  // as the game's option stood at the last frame
 };
 
 // The frame clock: tick k is due at start + k / ticks_per_second s, on the performance counter.

@@ -7,6 +7,7 @@
 
 #include "game/a11y.h"
 #include "runtime/looks.h"
+#include "ui/ui.h"
 
 namespace rq::web {
 
@@ -444,7 +445,8 @@ const std::vector<float>& DrawList::frame(Stage& stage, int width, int height, a
     m_records.clear();
     m_held.clear();
     m_lift = {};
-    Matrix view = Matrix::scale(width / design_width, height / design_height);
+    const Transform fit = stage_view(float(width), float(height), stage_fit(stage));
+    const Matrix view{fit.sx, 0, 0, fit.sy, fit.tx, fit.ty};
     record(*root, view, 1, false, false);
     if (m_lift.clip) record(*m_lift.clip, m_lift.parent, m_lift.alpha, m_lift.shaded, true);
     if (over) record_over(over, view);
@@ -492,6 +494,17 @@ const std::vector<float>& DrawList::frame(Stage& stage, int width, int height, a
             add(m_damage, a);
         }
         m_matrix_set = false;
+        // Where the stage draws nothing (the margins round a stage kept in shape) the backgrounds'
+        // gradient goes on.
+        const art::Rect box = fit.inverse().apply({0, 0, float(width), float(height)});
+        const art::Rect& was = m_backdrop_box;
+        if (!m_backdrop || box.x != was.x || box.y != was.y || box.w != was.w || box.h != was.h) {
+            Item backdrop = ui::rect_item(box, {});
+            backdrop.fill = ui::background_paint();
+            m_backdrop = art::pack(art::Look{{backdrop}});
+            m_backdrop_box = box;
+        }
+        emit_item((*m_backdrop)[0], view, 1);
         for (size_t i = 0; i < m_records.size();) i = emit_record(i);
         put(Op::FrameEnd);
     }

@@ -2,10 +2,11 @@
 // renderer (site/game.js) carries out on a 2D canvas context, so that the art is walked in C++
 // once and crosses into script as one array of numbers.
 //
-// It draws as the desktop renderer does: the design size stretched over the target on both axes
-// from the top-left corner; items in order, text wrapped and shrunk inside its box by the page
-// (which has the fonts), the pressed control shifted down, shrunk and shaded, the dragged piece
-// last over a soft shadow, gliding pieces at their glide offset. Between frames it keeps what it
+// It draws as the desktop renderer does: the design size fitted on the target as the player's
+// option says, with the backgrounds' gradient in the margins; items in order, text wrapped and
+// shrunk inside its box by the page (which has the fonts), the pressed control shifted down,
+// shrunk and shaded, the dragged piece last over a soft shadow, gliding pieces at their glide
+// offset. Between frames it keeps what it
 // drew, so a frame redraws only the areas where something drawn changed and shows: a change
 // beneath an unchanged opaque rectangle is not redrawn.
 #pragma once
@@ -112,6 +113,8 @@ private:
         bool shaded = false;
     } m_lift;
     int m_previous_w = 0, m_previous_h = 0;
+    art::LookPtr m_backdrop;  // the margins' gradient, packed once per size of the output
+    art::Rect m_backdrop_box;
     bool m_have_previous = false;
     DeviceBox m_damage{};
     std::vector<DeviceBox> m_redrawn;

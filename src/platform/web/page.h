@@ -69,7 +69,7 @@ class PageDevice : public Device {
 public:
     void keep_awake() override;
     void cancel_back_key() override { m_back_cancelled = true; }
-    void exact_fit_top_left() override {}  // the canvas is stretched over the page from the start
+    void fit_stage(rq::StageFit) override {}  // each frame is drawn as the option stands then
     void exit(int status) override;
     bool take_back_cancelled();
     std::optional<int> exit_status() const { return m_exit; }

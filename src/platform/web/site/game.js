@@ -11,7 +11,6 @@
 "use strict";
 
 (() => {
-  const designWidth = 1280, designHeight = 720;
   const ticksPerSecond = 24;
   // After the page was hidden (or the device asleep), at most this many missed ticks run at once;
   // the clock starts afresh past that.
@@ -160,8 +159,8 @@
   // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
   const work = { tick: 0, draw: 0, reader: 0 };
 
-  // The canvas is sized to its CSS size times the device pixel ratio; the stage is stretched over
-  // it on both axes.
+  // The canvas is sized to its CSS size times the device pixel ratio; the game places the stage on
+  // it (rq_view).
   function fit() {
     const dpr = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
@@ -169,6 +168,7 @@
     canvas.width = width = w;
     canvas.height = height = h;
     fullRedraw = true;
+    readerRevision = -1;  // the screen-reader buttons follow the stage to where it now stands
     if (pending) return;  // its animation frame sees the new size
     requestFrame();
   }
@@ -299,8 +299,8 @@
   }
 
   // Lines of `text` in a box `w` wide at `size`, or null when it does not stand inside the box:
-  // wrapped at spaces (explicit line breaks kept), no word split, one line unless it wraps, and
-  // no taller than `h`. As the desktop's layout, with the same half-unit slack.
+  // wrapped at spaces (explicit line breaks kept), no word split, the last two words together, one
+  // line unless it wraps, and no taller than `h`. As the desktop's layout, with the same half-unit slack.
   function fitLines(s, family, size, weight, italic, w, h, wrap) {
     const f = font(family, referenceSize, weight, italic), scale = size / referenceSize;
     const widthOf = (t) => referenceWidth(f, t) * scale;
@@ -316,6 +316,8 @@
         continue;
       }
       const words = paragraph.split(" ");
+      // The last two words of three or more stay on one line: no word alone on a card's last line.
+      if (words.length >= 3 && words[words.length - 1]) words.splice(-2, 2, words.slice(-2).join(" "));
       let line = "";
       for (const word of words) {
         const tried = line ? line + " " + word : word;
@@ -572,9 +574,32 @@
 
   let pointerId = null;
 
-  function design(e) {
+  // Where the stage stands on the canvas as the game's option is now, in canvas pixels:
+  // [x scale, y scale, x offset, y offset] from design units.
+  function view() {
+    const at = game._rq_view(Math.max(1, width), Math.max(1, height)) >> 2;
+    return Array.from(game.HEAPF32.subarray(at, at + 4));
+  }
+
+  // A point of the page (CSS pixels) in design units, and back; a design point on the canvas.
+  function toDesign(clientX, clientY) {
     const r = canvas.getBoundingClientRect();
-    return [(e.clientX - r.left) / r.width * designWidth, (e.clientY - r.top) / r.height * designHeight];
+    const [sx, sy, tx, ty] = view();
+    const px = (clientX - r.left) / r.width * width, py = (clientY - r.top) / r.height * height;
+    return [(px - tx) / sx, (py - ty) / sy];
+  }
+  function toCanvas(x, y) {
+    const [sx, sy, tx, ty] = view();
+    return [tx + x * sx, ty + y * sy];
+  }
+  function toPage(x, y) {
+    const r = canvas.getBoundingClientRect();
+    const [px, py] = toCanvas(x, y);
+    return [r.left + px / width * r.width, r.top + py / height * r.height];
+  }
+
+  function design(e) {
+    return toDesign(e.clientX, e.clientY);
   }
 
   function pointerInit() {
@@ -643,7 +668,8 @@
       readerRevision = revision;
       keysToGame = game._rq_keyboard() === 1;
       document.body.classList.toggle("keys-to-game", keysToGame);
-      const lines = text(game._rq_reader());
+      // The buttons move with the stage when the canvas or the fit changes.
+      const lines = view().join(" ") + "\n" + text(game._rq_reader());
       if (lines !== readerLines) readerLines = lines, layReader(lines);
       // Announcements move the revision too.
       const news = text(game._rq_announcements());
@@ -655,7 +681,9 @@
     const focused = document.activeElement;
     const kept = new Set();
     let next = reader.firstChild, ring = null;
-    for (const line of lines.split("\n")) {
+    const [placing, ...controls] = lines.split("\n");
+    const [sx, sy, tx, ty] = placing.split(" ").map(Number);
+    for (const line of controls) {
       if (!line) continue;
       const [kind, key, name, x, y, w, h, flags] = line.split("\t");
       kept.add(key);
@@ -682,8 +710,8 @@
         if (flags.includes("w")) b.setAttribute("aria-disabled", "true"); else b.removeAttribute("aria-disabled");
         if (flags.includes("f")) ring = b;
       }
-      const place = `left:${x / designWidth * 100}%;top:${y / designHeight * 100}%;` +
-                    `width:${w / designWidth * 100}%;height:${h / designHeight * 100}%`;
+      const place = `left:${(tx + x * sx) / width * 100}%;top:${(ty + y * sy) / height * 100}%;` +
+                    `width:${w * sx / width * 100}%;height:${h * sy / height * 100}%`;
       if (b.dataset.place !== place) {
         b.dataset.place = place;
         b.style.cssText = place;
@@ -1098,6 +1126,10 @@
     window.rqTest = {
       print: now((path) => withText(path, (at) => text(game._rq_print(at)))),
       controls: now(() => text(game._rq_controls()).split("\n").filter(Boolean)),
+      // Where a design point stands on the page (CSS pixels) and on the canvas, and the reverse.
+      toPage,
+      toCanvas,
+      toDesign,
       reducedMotion: now(() => game._rq_reduced_motion() === 1),
       tick: now(() => game._rq_tick_count()),
       audio: () => (sound.context ? sound.context.state : "none"),
