@@ -6,6 +6,7 @@
 #include "game/root_nodes.h"
 #include "quiz/results.h"
 #include "runtime/scene.h"
+#include "shell/store_notes.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -41,6 +42,10 @@ constexpr Title titles[] = {
     {"level5m", &Titles::level5_word_cross, 5},
 };
 
+ui::ToastMessage note(StoreNotice notice) {
+    return {std::string(store_note_label(notice)), std::string(store_note_text(notice))};
+}
+
 }  // namespace
 
 ClipDefPtr banner_node() {
@@ -60,7 +65,11 @@ ClipDefPtr banner_node() {
     }
     b.child("results", results::card_node());
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", std::string(says.notes.coming_soon)},
-                                              {"locked", std::string(says.notes.locked)}}));
+                                              {"locked", std::string(says.notes.locked)},
+                                              note(StoreNotice::NotSaved),
+                                              note(StoreNotice::NotSavedDiskFull),
+                                              note(StoreNotice::SavedAgain),
+                                              note(StoreNotice::SomeUnread)}));
     return b.build();
 }
 
