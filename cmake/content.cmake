@@ -6,55 +6,55 @@
 find_package(nlohmann_json 3.10 REQUIRED)
 
 set(RQ_CONTENT_ARGS
-  --multiple-choice content/level1/multiple_choice.json
-  --true-false content/level1/true_false.json
-  --fill-blank content/level1/fill_blank.json
-  --intro content/intro/physical_chemistry.json
-  --narration content/voice/narration-physical.txt
-  --two-answer level2_multiple_choice content/level2/multiple_choice.json
-  --house-ads content/ads/house_ads.json
-  --two-answer level3_time_mode content/level3/time_mode.json
-  --timed-true-false level4_timed content/level4/timed_true_false.json
-  --word-cross level3_word_cross content/level3/word_cross.json
-  --word-cross level5_word_cross content/level5/word_cross.json
+  --multiple-choice content/en/level1/multiple_choice.json
+  --true-false content/en/level1/true_false.json
+  --fill-blank content/en/level1/fill_blank.json
+  --intro content/en/intro/physical_chemistry.json
+  --narration content/en/voice/narration-physical.txt
+  --two-answer level2_multiple_choice content/en/level2/multiple_choice.json
+  --house-ads content/en/ads/house_ads.json
+  --two-answer level3_time_mode content/en/level3/time_mode.json
+  --timed-true-false level4_timed content/en/level4/timed_true_false.json
+  --word-cross level3_word_cross content/en/level3/word_cross.json
+  --word-cross level5_word_cross content/en/level5/word_cross.json
   --characters assets/fonts/characters.txt)
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_ARGS
-  --texts daniell_cell content/level3/daniell_cell.texts.json
-  --texts volta content/level2/volta.texts.json
-  --texts electro_intro content/intro/electrochemistry.texts.json
-  --texts physical_intro content/intro/physical_chemistry.texts.json
-  --texts options content/shell/options.texts.json
-  --texts physical_menu content/shell/physical_menu.texts.json
-  --texts main_menu content/shell/main_menu.texts.json
-  --texts rate_us content/shell/rate_us.texts.json
-  --texts banner content/shell/banner.texts.json
-  --texts levels_menu content/shell/levels_menu.texts.json
-  --texts level5_menu content/level5/menu.texts.json
-  --texts level4_menu content/level4/menu.texts.json
-  --texts level3_menu content/level3/menu.texts.json
-  --texts level2_menu content/level2/menu.texts.json
-  --texts level1_menu content/level1/menu.texts.json
-  --texts timed_true_false content/level4/timed_true_false.texts.json
-  --texts time_mode content/level3/time_mode.texts.json
-  --texts true_false content/level1/true_false.texts.json
-  --texts fill_blank content/level1/fill_blank.texts.json
-  --texts question_card content/levels/question_card.texts.json
-  --texts activity_cards content/levels/activity_cards.texts.json
-  --texts promo_panel content/ads/promo_panel.texts.json
-  --texts connectivity content/ads/connectivity.texts.json
-  --texts house_ads content/ads/house_ads.texts.json
-  --texts out_of_lives content/progress/out_of_lives.texts.json
-  --texts level3_word_cross content/level3/word_cross.texts.json
-  --texts word_cross content/quiz/word_cross.texts.json
-  --texts results content/quiz/results.texts.json
-  --texts countdown content/quiz/countdown.texts.json
-  --texts congratulations content/quiz/congratulations.texts.json
-  --texts counters content/quiz/counters.texts.json
-  --texts question_number content/quiz/question_number.texts.json
-  --texts answer_feedback content/quiz/answer_feedback.texts.json
-  --texts apparatus content/ui/apparatus.texts.json
-  --texts controls content/ui/controls.texts.json)
+  --texts daniell_cell content/en/level3/daniell_cell.texts.json
+  --texts volta content/en/level2/volta.texts.json
+  --texts electro_intro content/en/intro/electrochemistry.texts.json
+  --texts physical_intro content/en/intro/physical_chemistry.texts.json
+  --texts options content/en/shell/options.texts.json
+  --texts physical_menu content/en/shell/physical_menu.texts.json
+  --texts main_menu content/en/shell/main_menu.texts.json
+  --texts rate_us content/en/shell/rate_us.texts.json
+  --texts banner content/en/shell/banner.texts.json
+  --texts levels_menu content/en/shell/levels_menu.texts.json
+  --texts level5_menu content/en/level5/menu.texts.json
+  --texts level4_menu content/en/level4/menu.texts.json
+  --texts level3_menu content/en/level3/menu.texts.json
+  --texts level2_menu content/en/level2/menu.texts.json
+  --texts level1_menu content/en/level1/menu.texts.json
+  --texts timed_true_false content/en/level4/timed_true_false.texts.json
+  --texts time_mode content/en/level3/time_mode.texts.json
+  --texts true_false content/en/level1/true_false.texts.json
+  --texts fill_blank content/en/level1/fill_blank.texts.json
+  --texts question_card content/en/levels/question_card.texts.json
+  --texts activity_cards content/en/levels/activity_cards.texts.json
+  --texts promo_panel content/en/ads/promo_panel.texts.json
+  --texts connectivity content/en/ads/connectivity.texts.json
+  --texts house_ads content/en/ads/house_ads.texts.json
+  --texts out_of_lives content/en/progress/out_of_lives.texts.json
+  --texts level3_word_cross content/en/level3/word_cross.texts.json
+  --texts word_cross content/en/quiz/word_cross.texts.json
+  --texts results content/en/quiz/results.texts.json
+  --texts countdown content/en/quiz/countdown.texts.json
+  --texts congratulations content/en/quiz/congratulations.texts.json
+  --texts counters content/en/quiz/counters.texts.json
+  --texts question_number content/en/quiz/question_number.texts.json
+  --texts answer_feedback content/en/quiz/answer_feedback.texts.json
+  --texts apparatus content/en/ui/apparatus.texts.json
+  --texts controls content/en/ui/controls.texts.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.

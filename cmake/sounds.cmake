@@ -1,6 +1,6 @@
 # The game's sounds, made at build time and embedded in rq_game:
 # - effects and the music loop from our synthesiser (tools/synth),
-# - spoken prompts from content/voice/<name>.txt (one sound per text file) in festival's natural
+# - spoken prompts from content/en/voice/<name>.txt (one sound per text file) in festival's natural
 #   HTS voice, or through espeak-ng where festival or its voice is missing,
 # - all encoded to Ogg Vorbis with oggenc, then turned into C++ sources by tools/embed.
 # "music-low" serves the bytes of "music"; the mixer plays it quieter.
@@ -85,7 +85,7 @@ foreach(name ${RQ_SYNTH_SOUNDS})
   list(APPEND RQ_SOUND_NAMES ${name})
 endforeach()
 
-file(GLOB RQ_VOICE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/voice/*.txt)
+file(GLOB RQ_VOICE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/en/voice/*.txt)
 foreach(text ${RQ_VOICE_TEXTS})
   get_filename_component(name ${text} NAME_WLE)
   file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${text})

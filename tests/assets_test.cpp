@@ -56,9 +56,9 @@ TEST(EmbeddedSounds, UnknownNamesHaveNoSound) {
     }
 }
 
-// Adding content/voice/<name>.txt is all it takes to get the spoken sound <name>.
+// Adding content/en/voice/<name>.txt is all it takes to get the spoken sound <name>.
 TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
-    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/en/voice";
     int texts = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".txt") continue;
@@ -77,7 +77,7 @@ TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
 // The volumes' groups follow where a sound comes from: the spoken ones are the voice texts, the
 // music is both gains of the track, every other sound is a synthesised effect.
 TEST(EmbeddedSounds, EachSoundPlaysAtTheVolumeOfWhereItComesFrom) {
-    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/en/voice";
     for (std::string_view name : assets::sound_names()) {
         SCOPED_TRACE(name);
         const bool spoken = std::filesystem::exists(folder / (std::string(name) + ".txt"));

@@ -71,7 +71,7 @@ TEST(Content, FillBlankHasTheFifteenSentencesOf147Blanks) {
 
 // The generator must neither drop, reorder nor alter anything on the way into the program.
 TEST(Content, EmbeddedDataMatchesTheContentFiles) {
-    const auto mc = source("content/level1/multiple_choice.json").at("questions");
+    const auto mc = source("content/en/level1/multiple_choice.json").at("questions");
     ASSERT_EQ(mc.size(), level1_multiple_choice().size());
     for (std::size_t i = 0; i < mc.size(); ++i) {
         const auto& q = level1_multiple_choice()[i];
@@ -81,14 +81,14 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         EXPECT_EQ(q.correct, mc[i].at("correct").get<int>());
     }
 
-    const auto tf = source("content/level1/true_false.json").at("statements");
+    const auto tf = source("content/en/level1/true_false.json").at("statements");
     ASSERT_EQ(tf.size(), level1_true_false().size());
     for (std::size_t i = 0; i < tf.size(); ++i) {
         EXPECT_EQ(level1_true_false()[i].text, tf[i].at("text").get<std::string>());
         EXPECT_EQ(level1_true_false()[i].is_true, tf[i].at("true").get<bool>());
     }
 
-    const auto fb = source("content/level1/fill_blank.json").at("sentences");
+    const auto fb = source("content/en/level1/fill_blank.json").at("sentences");
     ASSERT_EQ(fb.size(), level1_fill_blank().size());
     for (std::size_t i = 0; i < fb.size(); ++i) {
         // Rebuild the sentence from its parts: adjacent texts join, each blank starts a new text.
@@ -113,7 +113,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         }
     }
 
-    const auto intro = source("content/intro/physical_chemistry.json").at("scenes");
+    const auto intro = source("content/en/intro/physical_chemistry.json").at("scenes");
     ASSERT_EQ(intro.size(), physical_chemistry_intro().size());
     for (std::size_t i = 0; i < intro.size(); ++i) {
         EXPECT_EQ(physical_chemistry_intro()[i].title, intro[i].at("title").get<std::string>());
@@ -121,7 +121,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         EXPECT_DOUBLE_EQ(physical_chemistry_intro()[i].seconds, intro[i].at("seconds").get<double>());
     }
 
-    std::ifstream narration(std::string(RQ_SOURCE_DIR) + "/content/voice/narration-physical.txt");
+    std::ifstream narration(std::string(RQ_SOURCE_DIR) + "/content/en/voice/narration-physical.txt");
     std::stringstream text;
     text << narration.rdbuf();
     std::string words, word;

@@ -20,7 +20,7 @@ foreach(ogg ${RQ_HOST_SOUNDS})
 endforeach()
 
 # The spoken sounds, one for each voice text; the others are synthesised.
-file(GLOB voice_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/voice/*.txt)
+file(GLOB voice_texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/en/voice/*.txt)
 set(RQ_WEB_VOICE_FILES "")
 foreach(text ${voice_texts})
   get_filename_component(name ${text} NAME_WLE)
