@@ -10,12 +10,16 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "adapter_test_util.h"
+#include "driver/script_driver.h"
 #include "store_test_util.h"
 
 namespace rq {
@@ -163,6 +167,7 @@ struct Damage {
     // when `start_good` is set.
     bool start_good;
     std::function<void(const std::string& db)> apply;
+    bool lives_salvaged = false;  // the page holding the lives record is untouched: it must carry over
 };
 
 void truncate_to(const std::string& file, size_t size) {
@@ -195,7 +200,8 @@ const Damage damages[] = {
      [](const std::string& db) {
          std::string bytes = slurp(db);
          spit(db, bytes.substr(0, 100) + random_bytes(4096 - 100, 5) + bytes.substr(4096));
-     }},
+     },
+     true},
     {"another program's database", false,
      [](const std::string& db) {
          sqlite3* raw = nullptr;
@@ -248,8 +254,12 @@ TEST_P(DamagedStore, IsMovedAsideKeptByteForByteAndAFreshStoreWorks) {
             EXPECT_EQ(slurp(aside + "/keep.txt"), "mine");
         }
 
-        // A first launch: nothing readable survives from a damaged file.
-        EXPECT_EQ(store.read("myName", "playerName"), std::nullopt);
+        // What still read in the damaged file carried over, as it was written; nothing else.
+        const std::optional<std::string> lives = store.read("myName", "playerName");
+        if (damage.lives_salvaged)
+            EXPECT_EQ(lives, "life5");
+        else
+            EXPECT_TRUE(lives == std::nullopt || lives == "life5") << *lives;
         EXPECT_TRUE(store.write("myName", "playerName", "life1"));
         EXPECT_EQ(store.read("myName", "playerName"), "life1");
     }
@@ -270,6 +280,136 @@ void raw_exec(const std::string& db, const std::string& sql) {
     EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(raw);
+}
+
+using Rows = std::map<std::pair<std::string, std::string>, std::string>;
+
+// The store's own file holding `rows`, made in one transaction by a raw connection, with `extra`
+// SQL run after.
+void store_file_with(const std::string& db, const Rows& rows, const std::string& extra = "") {
+    std::string sql =
+        "PRAGMA journal_mode=WAL; CREATE TABLE properties (record TEXT NOT NULL, property TEXT NOT "
+        "NULL, value TEXT NOT NULL, PRIMARY KEY (record, property)) WITHOUT ROWID; BEGIN;";
+    for (const auto& [key, value] : rows)
+        sql += "INSERT INTO properties VALUES ('" + key.first + "', '" + key.second + "', '" + value + "');";
+    raw_exec(db, sql + "COMMIT;" + extra);
+}
+
+Rows numbered_rows(int n) {
+    Rows rows;
+    for (int i = 0; i < n; ++i)
+        rows[{"record" + std::to_string(i), "playerName"}] = "value" + std::to_string(i * 7919 % 1000);
+    return rows;
+}
+
+int rows_read(SqliteStore& store, const Rows& rows) {
+    int read = 0;
+    for (const auto& [key, value] : rows) read += store.read(key.first, key.second) == value;
+    return read;
+}
+
+// Bits flipped on the disk damage a few of its pages; the rows on the others carry over into the
+// store that replaces it, and the player hears that some progress could not be read.
+TEST(SqliteStore, ADamagedStoreKeepsEveryRowThatStillReads) {
+    TempDir dir;
+    const std::string db = dir / "progress.db";
+    const Rows rows = numbered_rows(311);
+    store_file_with(db, rows);
+    std::string bytes = slurp(db);
+    std::mt19937 gen(20);
+    for (int flip = 0; flip < 20; ++flip) bytes[100 + gen() % (bytes.size() - 100)] ^= char(1 << (gen() % 8));
+    spit(db, bytes);
+
+    SqliteStore store(dir.path());
+    ASSERT_FALSE(store.moved_aside().empty()) << "the damage went unseen: " << store.status();
+    EXPECT_TRUE(store.persistent()) << store.status();
+    EXPECT_GE(rows_read(store, rows), 280) << "of 311";
+    EXPECT_EQ(store.take_notices(), std::vector<StoreNotice>{StoreNotice::SomeUnread});
+    EXPECT_EQ(integrity(db), "ok");
+}
+
+// What a set-aside cut short leaves: the next launch finds the values. (A kill in an older version
+// left an empty store just made beside the file set aside; a kill here between the moves, where
+// no hard link can be made, leaves the filled store under its scratch name.)
+TEST(SqliteStore, ASetAsideCutShortIsFinishedAtTheNextLaunch) {
+    const Rows rows = numbered_rows(11);
+    struct Leftover {
+        const char* name;
+        std::function<void(const std::string& db)> make;
+    };
+    const Leftover leftovers[] = {
+        {"an empty store beside a file set aside just before",
+         [&](const std::string& db) {
+             store_file_with(db, rows);
+             fs::rename(db, db + ".corrupt-20250101T000000Z");
+             store_file_with(db, {});
+         }},
+        {"the filled store under its scratch name, none in place",
+         [&](const std::string& db) {
+             store_file_with(db + ".new", rows);
+             spit(db + ".corrupt-20250101T000000Z", "damaged");
+         }},
+    };
+    for (const Leftover& left : leftovers) {
+        SCOPED_TRACE(left.name);
+        TempDir dir;
+        left.make(dir / "progress.db");
+        SqliteStore store(dir.path());
+        EXPECT_TRUE(store.persistent()) << store.status();
+        EXPECT_EQ(rows_read(store, rows), 11) << store.status();
+        EXPECT_TRUE(store.moved_aside().empty());
+    }
+}
+
+// Kills at random moments while a rejected store is set aside and replaced: at whatever moment,
+// the next launch finds every value. Release builds only, as the launch kill soak: the sanitizers
+// slow the open so much that the kills land elsewhere.
+TEST(SqliteStoreKills, WhileARejectedStoreIsReplacedLoseNothing) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "release builds only";
+#endif
+    constexpr int rounds = 200;
+    constexpr int max_delay_us = 8000;  // the child's open takes a few milliseconds
+    const Rows rows = numbered_rows(11);
+    std::mt19937 gen(31);
+    int lost = 0;
+    std::string first_loss;
+    for (int round = 0; round < rounds; ++round) {
+        TempDir dir;
+        // Intact, but its layout is not the game's (an index added): set aside, its rows carried over.
+        store_file_with(dir / "progress.db", rows, "CREATE INDEX by_value ON properties (value);");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            SqliteStore store(dir.path(), [](const std::string&) {});
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(gen() % max_delay_us));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        SqliteStore again(dir.path(), [](const std::string&) {});
+        if (rows_read(again, rows) != 11 && lost++ == 0)
+            first_loss = "round " + std::to_string(round) + ": " + again.status();
+    }
+    EXPECT_EQ(lost, 0) << "of " << rounds << " rounds; the first: " << first_loss;
+}
+
+// A launch writes a dozen values: the log stays within its bound while the game runs, so that a
+// nearly full disk still takes them, and it is emptied when the store closes.
+TEST(SqliteStore, TheLogStaysWithinItsBoundAndIsEmptiedAtClose) {
+    TempDir dir;
+    const std::string wal = dir / "progress.db-wal";
+    {
+        SqliteStore store(dir.path());
+        std::ostringstream out, err;
+        DriverOptions options;
+        options.store = &store;
+        ScriptDriver driver(options, out, err);
+        std::istringstream script("relaunch\nrelaunch\n");
+        ASSERT_EQ(driver.run(script, "launches"), 0) << err.str();
+        ASSERT_TRUE(fs::exists(wal));
+        EXPECT_LE(fs::file_size(wal), static_cast<std::uintmax_t>(SqliteStore::wal_size_limit_bytes));
+    }
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0) << fs::file_size(wal);
 }
 
 // The store's table with something added, holding the lives record.

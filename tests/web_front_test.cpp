@@ -381,32 +381,68 @@ TEST(WebStore, EveryWriteGoesThroughAndAReopenedStoreReadsItBack) {
     EXPECT_EQ(reopened.read("odd\trecord", "p\n"), awkward);
 }
 
-TEST(WebStore, ADamagedValueIsKeptAsideAndTheStoreStartsAfresh) {
-    const std::string good = WebStore::encode({{{"myName", "playerName1"}, "life5"}});
-    const char* const damaged[] = {
-        "",                                                       // emptied
-        "something else\n",                                       // not ours
-        "redoxquest-progress 2\n",                                // a version we do not know
-        "redoxquest-progress 1\nmyName\tplayerName1\n",           // a field short
-        "redoxquest-progress 1\nmyName\tplayerName1\tlife5",      // cut short
-        "redoxquest-progress 1\nmyName\tplayerName1\tlife\\x\n",  // a broken escape
+// A damaged line drops only itself: every record that reads is kept, the whole text is set aside,
+// and the player hears once that some progress could not be read.
+TEST(WebStore, ADamagedLineDropsOnlyItselfAndTheTextIsKeptAside) {
+    const std::string lives = "myName\tplayerName\tlife5\n",
+                      star = "mltuchoisl1star\tplayerName1\tmltuchoisl1star3\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool lives_kept, star_kept;
     };
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
+    const Case cases[] = {
+        {"emptied", "", false, false},
+        {"not ours", "something else\n", false, false},
+        {"a version we do not know", "redoxquest-progress 2\n" + lives + star, true, true},
+        {"no header", lives + star, true, true},
+        {"a field short", "redoxquest-progress 1\nmyName\tplayerName\n" + star, false, true},
+        {"a broken escape", "redoxquest-progress 1\n" + lives + "mltuchoisl1star\tplayerName1\tx\\q\n", true,
+         false},
+        {"the last line cut short", "redoxquest-progress 1\n" + lives + star.substr(0, 20), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Storage storage;
-        storage.values[WebStore::key] = text;
+        storage.values[WebStore::key] = c.text;
         WebStore store(storage.backend());
         const std::string aside = std::string(WebStore::key) + ".damaged-2025-01-02T03-04-05-678Z";
-        EXPECT_EQ(storage.values[aside], text) << "never deleted";
+        EXPECT_EQ(storage.values[aside], c.text) << "never deleted";
         EXPECT_NE(store.status().find(aside), std::string::npos) << store.status();
-        EXPECT_EQ(store.read("myName", "playerName1"), std::nullopt);
-        EXPECT_EQ(storage.values[WebStore::key], WebStore::encode({}));
+        EXPECT_EQ(store.read("myName", "playerName"),
+                  c.lives_kept ? std::optional<std::string>("life5") : std::nullopt);
+        EXPECT_EQ(store.read("mltuchoisl1star", "playerName1"),
+                  c.star_kept ? std::optional<std::string>("mltuchoisl1star3") : std::nullopt);
+        EXPECT_EQ(store.take_notices(), std::vector<StoreNotice>{StoreNotice::SomeUnread});
+        // What was kept is stored again in the plain form.
+        EXPECT_EQ(WebStore::decode(storage.values[WebStore::key]).damaged, false);
+        EXPECT_EQ(WebStore(storage.backend()).read("myName", "playerName"),
+                  store.read("myName", "playerName"));
     }
-    Storage intact;
-    intact.values[WebStore::key] = good;
-    WebStore store(intact.backend());
+    // Line ends of another system read whole: nothing is set aside or said.
+    Storage crlf;
+    crlf.values[WebStore::key] = "redoxquest-progress 1\r\nmyName\tplayerName\tlife5\r\n";
+    WebStore store(crlf.backend());
     EXPECT_EQ(store.status(), "");
-    EXPECT_EQ(store.read("myName", "playerName1"), "life5");
+    EXPECT_EQ(store.read("myName", "playerName"), "life5");
+    EXPECT_TRUE(store.take_notices().empty());
+    EXPECT_EQ(crlf.values.size(), 1u);
+}
+
+// A write the browser refuses is said once and tried again by the next write, which writes all.
+TEST(WebStore, ARefusedWriteIsSaidOnceAndTriedAgainWithTheNextWrite) {
+    Storage storage;
+    WebStore store(storage.backend());
+    storage.full = true;
+    EXPECT_FALSE(store.write("myName", "playerName", "life2"));
+    EXPECT_FALSE(store.write("myName", "playerName", "life3"));
+    EXPECT_EQ(store.take_notices(), std::vector<StoreNotice>{StoreNotice::NotSaved});
+    storage.full = false;
+    EXPECT_TRUE(store.write("mltuchoisl1star", "playerName1", "mltuchoisl1star2"));
+    EXPECT_EQ(store.take_notices(), std::vector<StoreNotice>{StoreNotice::SavedAgain});
+    WebStore reopened(storage.backend());
+    EXPECT_EQ(reopened.read("myName", "playerName"), "life3");
+    EXPECT_EQ(reopened.read("mltuchoisl1star", "playerName1"), "mltuchoisl1star2");
 }
 
 TEST(WebStore, FullStorageLosesNothingForThisRunAndSaysSo) {

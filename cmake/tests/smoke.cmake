@@ -15,3 +15,12 @@ if(TARGET redoxquest)
                    $<TARGET_FILE:redoxquest>)
   set_tests_properties(smoke.no_display PROPERTIES TIMEOUT 20 LABELS "smoke")
 endif()
+
+# A window resized far past its display is brought back to the display's size, and a video driver
+# with no window on any screen is said on stderr.
+if(TARGET redoxquest AND NOT RQ_SANITIZE)
+  add_test(NAME smoke.window_limits
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/window_limits_smoke.sh $<TARGET_FILE:redoxquest>
+                   ${CMAKE_CURRENT_BINARY_DIR}/smoke-window-limits)
+  set_tests_properties(smoke.window_limits PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "smoke" RUN_SERIAL TRUE)
+endif()

@@ -19,9 +19,13 @@ void announce_answer(Clip& from, bool correct) {
 }
 
 void show_toast(Clip& from, std::string_view message) {
+    show_note(from, message);
+    click(from);
+}
+
+void show_note(Clip& from, std::string_view message) {
     at(from, paths::results_card).go_to_and_stop(1);  // a note replaces the results card in its place
     at(from, paths::toast).go_to_and_play(message);
-    click(from);
 }
 
 void request_connectivity_check(Clip& from) {

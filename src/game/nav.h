@@ -87,6 +87,8 @@ void announce_answer(Clip& from, bool correct);
 // A passing note over the title with a soft click: "comingsoon" for what is not built yet,
 // "locked" for a level not open yet. It moves nothing else.
 void show_toast(Clip& from, std::string_view message);
+// The same note without the click, for news the player did not ask for (the store's notes).
+void show_note(Clip& from, std::string_view message);
 // Ask internetconnction to check the network (it decides what a request does where it stands).
 void request_connectivity_check(Clip& from);
 

@@ -12,6 +12,14 @@
 
 namespace rq {
 
+// What a store has to tell the player: the game shows each as a passing note.
+enum class StoreNotice {
+    NotSaved,          // progress is not being saved
+    NotSavedDiskFull,  // the same, because the disk is full
+    SavedAgain,        // after one of those, progress is being saved again
+    SomeUnread,        // some stored progress could not be read (the rest was kept)
+};
+
 // Named records of named string properties. A write is durable when it returns; its result is
 // only informative, the game ignores it.
 class Store {
@@ -19,6 +27,9 @@ public:
     virtual ~Store() = default;
     virtual std::optional<std::string> read(const std::string& record, const std::string& property) = 0;
     virtual bool write(const std::string& record, const std::string& property, const std::string& value) = 0;
+    // What happened since the last call that the player should hear of, oldest first; each
+    // happening is given once.
+    virtual std::vector<StoreNotice> take_notices() { return {}; }
 };
 
 struct NetInterface {

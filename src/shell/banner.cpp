@@ -5,6 +5,7 @@
 #include "game/root_nodes.h"
 #include "quiz/results.h"
 #include "runtime/scene.h"
+#include "shell/store_notes.h"
 #include "ui/ui.h"
 
 namespace rq {
@@ -38,6 +39,10 @@ constexpr Title titles[] = {
     {"level5m", "Level 5 · Word cross", 5},
 };
 
+ui::ToastMessage note(StoreNotice notice) {
+    return {std::string(store_note_label(notice)), std::string(store_note_text(notice))};
+}
+
 }  // namespace
 
 ClipDefPtr banner_node() {
@@ -56,7 +61,11 @@ ClipDefPtr banner_node() {
     }
     b.child("results", results::card_node());
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
-                                              {"locked", "Locked: master two activities first"}}));
+                                              {"locked", "Locked: master two activities first"},
+                                              note(StoreNotice::NotSaved),
+                                              note(StoreNotice::NotSavedDiskFull),
+                                              note(StoreNotice::SavedAgain),
+                                              note(StoreNotice::SomeUnread)}));
     return b.build();
 }
 

@@ -5,6 +5,8 @@
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
+#include "shell/store_notes.h"
+#include "ui/ui.h"
 
 namespace rq {
 
@@ -23,16 +25,31 @@ void Game::launch() {
     // The options the front end was given stand for those not stored (the page's reduced motion).
     if (m_services.store) m_services.a11y = load_a11y(*m_services.store, m_services.a11y);
     m_stage->launch();
+    show_store_notes();
 }
 
 void Game::tick() {
     m_stage->tick();
+    show_store_notes();
+}
+
+void Game::show_store_notes() {
+    if (!m_services.store) return;
+    for (StoreNotice n : m_services.store->take_notices()) m_notes.push_back(n);
+    if (m_notes.empty() || m_stage->tick_count() < m_note_passes_at) return;
+    const StoreNotice n = m_notes.front();
+    m_notes.pop_front();
+    show_note(m_stage->root(), store_note_label(n));
+    announce(m_services, std::string(store_note_text(n)));
+    // The note's last frame is entered toast_ticks - 1 ticks on; the next may follow on that tick.
+    m_note_passes_at = m_stage->tick_count() + ui::toast_ticks - 1;
 }
 
 bool Game::pointer_down(float x, float y) {
     if (m_cover && m_cover->press()) return false;
     m_pointer_held = true;
     m_stage->pointer_down(x, y);
+    show_store_notes();
     return true;
 }
 
@@ -46,6 +63,7 @@ bool Game::pointer_up(float x, float y) {
     if (m_cover && (m_cover->release() || !m_pointer_held)) return false;
     m_pointer_held = false;
     m_stage->pointer_up(x, y);
+    show_store_notes();
     return true;
 }
 
@@ -67,6 +85,7 @@ void Game::key_down(Key key) {
     if (!m_services.a11y.keyboard) return;
     if (key == Key::Tab || key == Key::ShiftTab) keyboard::tab(*m_stage, key == Key::ShiftTab);
     if (key == Key::Enter) keyboard::enter(*m_stage);
+    show_store_notes();
 }
 
 }  // namespace rq

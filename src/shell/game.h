@@ -1,6 +1,8 @@
 // One run of the game: the root scene on a stage, wired to the platform.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "game/services.h"
@@ -44,11 +46,16 @@ public:
     bool pointer_held() const { return m_pointer_held; }
 
 private:
+    // The store's notices as passing notes, one after another, each once; after every step.
+    void show_store_notes();
+
     Services m_services;
     Lifecycle m_lifecycle;
     std::unique_ptr<Stage> m_stage;
     HouseAds* m_cover = nullptr;
     bool m_pointer_held = false;
+    std::deque<StoreNotice> m_notes;     // waiting for the note before them to pass
+    std::uint64_t m_note_passes_at = 0;  // the tick at which the note shown last has passed
 };
 
 }  // namespace rq

@@ -158,6 +158,14 @@ std::unique_ptr<Display> open_display() {
                      SDL_GetError());
         return nullptr;
     }
+    // The environment can still ask for a driver without a screen (tests and benchmarks do): the
+    // game then runs where nobody sees it, which the player should not have to guess.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")))
+        std::fprintf(stderr,
+                     "redoxquest: SDL_VIDEODRIVER=%s: the game runs with no window on any screen; unset "
+                     "SDL_VIDEODRIVER to play\n",
+                     driver);
     auto display = std::make_unique<Display>();
     display->window =
         SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,

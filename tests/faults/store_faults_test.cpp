@@ -251,5 +251,37 @@ TEST(StoreFaultsAtOpen, ADamagedFileThatCannotBeSetAsideIsLeftAsItWas) {
     EXPECT_TRUE(testing::slurp(db) == std::string(4096, 'r'));
 }
 
+// A disk full at launch: the game plays from memory and the player hears "disk full" once; the
+// first write after space has come back saves everything the run holds, and says so.
+TEST(StoreFaultsAtOpen, AFullDiskAtLaunchIsTriedAgainOnceItTakesWrites) {
+    for (const bool played_before : {false, true}) {
+        SCOPED_TRACE(played_before ? "a store played before" : "a first launch");
+        TempDir dir;
+        if (played_before) SqliteStore(dir.path()).write(lives::record, lives::property, "life6");
+        const faults::Plan plan{Op::Write, 1, true, ENOSPC};
+        faults::arm(dir.path(), &plan);
+        std::vector<std::string> said;
+        {
+            SqliteStore store(dir.path(), [&](const std::string& line) { said.push_back(line); });
+            EXPECT_FALSE(store.persistent());
+            EXPECT_NE(store.status().find("disk full"), std::string::npos) << store.status();
+            EXPECT_EQ(store.read(lives::record, lives::property),
+                      played_before ? std::optional<std::string>("life6") : std::nullopt);
+            EXPECT_TRUE(store.write(lives::record, lives::property, "life3"));
+            EXPECT_FALSE(store.persistent()) << "the disk took a write while full";
+            faults::disarm();  // room again
+            EXPECT_TRUE(store.write("mltuchoisl1star", "playerName1", "mltuchoisl1star2"));
+            EXPECT_TRUE(store.persistent()) << store.status();
+            EXPECT_EQ(store.take_notices(),
+                      (std::vector<StoreNotice>{StoreNotice::NotSavedDiskFull, StoreNotice::SavedAgain}));
+        }
+        EXPECT_EQ(said, std::vector<std::string>{"progress is being saved again"});
+        SqliteStore again(dir.path(), [](const std::string&) {});
+        EXPECT_EQ(again.status(), "");
+        EXPECT_EQ(again.read(lives::record, lives::property), "life3");
+        EXPECT_EQ(again.read("mltuchoisl1star", "playerName1"), "mltuchoisl1star2");
+    }
+}
+
 }  // namespace
 }  // namespace rq

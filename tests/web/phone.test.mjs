@@ -154,6 +154,56 @@ test("progress survives a reload", async () => {
   }
 });
 
+test("a damaged stored line drops only itself, and the page says once that some progress could not be read", async () => {
+  const p = await open();
+  try {
+    // The lives at "life5" (frame 6), then a line with a broken escape.
+    await withStored(p, "myName\tplayerName\tlife5\nmltuchoisl1star\tplayerName1\tbroken\\q\n");
+    assert.equal((await node(p.read, "health")).frame, "6");
+    assert.equal((await node(p.read, "banartext.toast")).label, "someunread");
+    const kept = await p.read(`Object.keys(localStorage).filter((k) => k.startsWith("redoxquest.progress.damaged-")).length`);
+    assert.equal(kept, 1);
+    const stored = await p.read(`localStorage.getItem("redoxquest.progress")`);
+    assert.match(stored, /^redoxquest-progress 1\n/);
+    assert.ok(stored.includes("\nmyName\tplayerName\tlife5\n") && !stored.includes("broken"), stored);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("a write the browser refuses is said once on the page and tried again by the next", async () => {
+  const p = await open();
+  try {
+    await toQuiz(p);
+    const quiz = "levelsdataelectrochemistry.elctrol1Choosethecorrectanswer";
+    const lifeLost = async (what, frame) =>
+      until(what, async () => Number((await node(p.read, "health")).frame) === frame);
+    // A first wrong answer stores what a first launch stored already; the next ones write.
+    const before = Number((await node(p.read, "health")).frame) + 1;
+    await tap(p, quiz + ".wrong");
+    await lifeLost("a first life lost", before);
+    // Storage full: every setItem throws, as a browser over its quota does.
+    await p.read(`(() => { window.rqSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); }; })()`);
+    await tap(p, quiz + ".wrong");
+    await lifeLost("a life lost", before + 1);
+    await until("the note", async () => (await node(p.read, "banartext.toast")).label === "notsaved");
+    // Room again: the next write saves everything, the life lost before included.
+    await p.read(`(() => { Storage.prototype.setItem = window.rqSetItem; })()`);
+    await sleep(2500);  // the note passes
+    await tap(p, quiz + ".wrong");
+    await lifeLost("another life lost", before + 2);
+    await until("the note of saving again", async () => (await node(p.read, "banartext.toast")).label === "savedagain");
+    await p.page.reload();
+    await started(p.read);
+    assert.equal(Number((await node(p.read, "health")).frame), before + 2);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
 test("the audio context runs after the first release, not the press", async () => {
   const p = await open();
   try {

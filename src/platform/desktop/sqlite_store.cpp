@@ -12,12 +12,17 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <utility>
+
+#include "platform/desktop/store_salvage.h"
 
 namespace rq {
 namespace {
 
 // Long enough to ride out another instance's write, short enough not to freeze a frame for long.
 constexpr int busy_timeout_ms = 1000;
+// An empty store made this soon after a file was set aside is a set-aside cut short by a kill.
+constexpr int set_aside_window_s = 60;
 
 // The store's one table, letter for letter as SQLite keeps it in the schema: a file whose schema
 // holds anything else (a trigger, an index, a view, another table, another layout) is not ours.
@@ -33,6 +38,10 @@ const char* const companions[] = {"-wal", "-shm", "-journal"};
 
 std::string errno_text() {
     return std::strerror(errno);
+}
+
+bool errno_disk_full(int err) {
+    return err == ENOSPC || err == EDQUOT;
 }
 
 bool lexists(const std::string& path) {
@@ -83,8 +92,9 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
-// Creates `folder` and any missing parents; data folders are private (0700).
-bool make_folders(const std::string& folder, std::string& why) {
+// Creates `folder` and any missing parents; data folders are private (0700). `full` says whether
+// a full disk was the reason it could not.
+bool make_folders(const std::string& folder, std::string& why, bool* full = nullptr) {
     if (folder.empty()) {
         why = "no folder for the store is known";
         return false;
@@ -92,7 +102,8 @@ bool make_folders(const std::string& folder, std::string& why) {
     for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         std::string part = folder.substr(0, end);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = "cannot create " + part + ": " + errno_text();
+            if (full) *full = errno_disk_full(errno);
+            why = "cannot create " + part + ": " + (errno_disk_full(errno) ? "disk full" : errno_text());
             return false;
         }
         if (end == std::string::npos) break;
@@ -109,7 +120,19 @@ bool make_folders(const std::string& folder, std::string& why) {
     return true;
 }
 
+bool disk_full(sqlite3* db, int rc) {
+    return (rc & 0xff) == SQLITE_FULL || (db && errno_disk_full(sqlite3_system_errno(db)));
+}
+
+// A busy, full or failing disk says nothing about the file, and may pass.
+bool disk_trouble(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || disk_full(db, rc);
+}
+
+// SQLite's words for a failure; a full disk is called so, whichever call ran into it.
 std::string sqlite_error(sqlite3* db, int rc) {
+    if (disk_full(db, rc)) return "disk full";
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return msg ? msg : sqlite3_errstr(rc);
 }
@@ -128,20 +151,6 @@ int query_column(sqlite3* db, const char* sql, std::vector<std::string>* rows = 
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::string uri_path(const std::string& path) {
-    std::string out;
-    for (unsigned char c : path) {
-        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 // Opens a database file only to read it, also from a read-only folder; null unless it is intact.
 sqlite3* open_intact_readonly(const std::string& path) {
     struct stat st;
@@ -151,7 +160,7 @@ sqlite3* open_intact_readonly(const std::string& path) {
     for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
         if (!log_usable && std::strstr(options, "immutable") == nullptr) continue;
         sqlite3* db = nullptr;
-        std::string uri = "file:" + uri_path(path) + options;
+        std::string uri = "file:" + sqlite_uri_path(path) + options;
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::vector<std::string> rows;
         if (rc == SQLITE_OK) {
@@ -182,34 +191,41 @@ SqliteStore::SqliteStore(std::string folder, Report report)
     m_path = m_folder + "/" + file_name;
 
     std::string why;
-    if (!make_folders(m_folder, why)) {
-        open_memory(why);
+    bool full = false;
+    if (!make_folders(m_folder, why, &full)) {
+        open_memory({Outcome::Unavailable, why, full, full});
+        m_retry_disk = full;
         return;
     }
+    put_recovered_in_place();
     Failure failure = open_file();
     if (failure.outcome == Outcome::Unusable) {
-        std::string aside_why;
-        if (move_aside(aside_why)) {
-            note(m_path + " could not be used (" + failure.why + "); it was moved to " +
-                 m_moved_aside.front() + " and a new store was made");
+        std::string replace_why;
+        if (replace_unusable(failure.why, replace_why)) {
             failure = open_file();
-            if (failure.outcome == Outcome::Ok) seed_from(m_moved_aside.front());
         } else {
-            failure.why += "; " + aside_why;
+            failure.why += "; " + replace_why;
         }
     }
     if (failure.outcome == Outcome::Ok) {
         m_persistent = true;
+        fill_if_left_empty();
         return;
     }
-    open_memory(failure.why);
+    open_memory(failure);
     seed_from(m_path);
+    m_retry_disk = failure.disk;
 }
 
 SqliteStore::~SqliteStore() {
     std::string why;
-    if (!m_kept.empty()) save_kept(why);  // a last try: the disk may have room again
+    if (m_retry_disk) retry_disk();  // a last try: the disk may have room again
+    if (!m_kept.empty()) save_kept(why);
     close();
+}
+
+std::vector<StoreNotice> SqliteStore::take_notices() {
+    return std::exchange(m_notices, {});
 }
 
 std::string SqliteStore::default_folder() {
@@ -274,37 +290,40 @@ SqliteStore::Failure SqliteStore::create_fresh() {
         if (rc == SQLITE_OK) rc = query_column(db, "PRAGMA journal_mode=WAL");
     }
     std::string why = rc == SQLITE_OK ? "" : sqlite_error(db, rc);
+    const bool trouble = rc != SQLITE_OK && disk_trouble(db, rc), full = rc != SQLITE_OK && disk_full(db, rc);
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_ERROR;
         why = "cannot close the new store";
     }
     if (rc != SQLITE_OK) {
         unlink(scratch.c_str());
-        return {Outcome::Unavailable, "cannot create a store in " + m_folder + ": " + why};
+        return {Outcome::Unavailable, "cannot create a store in " + m_folder + ": " + why, trouble, full};
     }
     if (rename_noreplace(scratch, m_path) != 0) {
         int err = errno;
         unlink(scratch.c_str());
         // Another instance made one first: use theirs.
         if (err != EEXIST)
-            return {Outcome::Unavailable, "cannot create " + m_path + ": " + std::strerror(err)};
+            return {Outcome::Unavailable, "cannot create " + m_path + ": " + std::strerror(err), err == EIO,
+                    errno_disk_full(err)};
     }
     sync_folder(m_folder);
     return {};
 }
 
+SqliteStore::Failure SqliteStore::fail(int rc, const std::string& what) {
+    int primary = rc & 0xff;
+    // A busy, full or failing disk says nothing about the file: keep it where it is. Nor does a
+    // log that cannot be opened once the file itself has opened.
+    bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
+                     primary == SQLITE_CANTOPEN || disk_trouble(m_db, rc);
+    return Failure{transient ? Outcome::Unavailable : Outcome::Unusable, what + ": " + sqlite_error(m_db, rc),
+                   disk_trouble(m_db, rc), disk_full(m_db, rc)};
+}
+
 SqliteStore::Failure SqliteStore::configure(bool in_memory) {
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, busy_timeout_ms);
-    auto fail = [this](int rc, const std::string& what) {
-        int primary = rc & 0xff;
-        // A busy, full or failing disk says nothing about the file: keep it where it is. Nor does a
-        // log that cannot be opened once the file itself has opened.
-        bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-                         primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
-        return Failure{transient ? Outcome::Unavailable : Outcome::Unusable,
-                       what + ": " + sqlite_error(m_db, rc)};
-    };
     int rc;
     if (!in_memory) {
         // Read-only checks first, so a file that fails them is set aside as it was.
@@ -343,23 +362,31 @@ SqliteStore::Failure SqliteStore::configure(bool in_memory) {
             rc = query_column(m_db, "PRAGMA journal_mode=DELETE");
         }
         if (rc != SQLITE_OK) return fail(rc, "cannot set its journal");
+        // A small disk must not fill with the log: a launch writes a dozen values, each a page.
+        const std::string bounds = "PRAGMA wal_autocheckpoint=" + std::to_string(wal_checkpoint_pages) +
+                                   "; PRAGMA journal_size_limit=" + std::to_string(wal_size_limit_bytes);
+        rc = sqlite3_exec(m_db, bounds.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "cannot bound its log");
         rc = sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "cannot make writes durable");
         // Proof that writes will work: take the write lock and write a row, then undo it. The file
         // passed every check of its content, so a failure here is not damage.
-        if (std::string why = trial_write(); !why.empty())
-            return {Outcome::Unavailable, "a trial write failed: " + why};
+        bool trouble = false, full = false;
+        if (std::string why = trial_write(trouble, full); !why.empty())
+            return {Outcome::Unavailable, "a trial write failed: " + why, trouble, full};
     }
     return {};
 }
 
 // Empty when a write in a transaction that is rolled back worked; otherwise why not.
-std::string SqliteStore::trial_write() {
+std::string SqliteStore::trial_write(bool& trouble, bool& full) {
     int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && !(bind(m_write, 1, "") && bind(m_write, 2, "") && bind(m_write, 3, "")))
         rc = SQLITE_ERROR;
     if (rc == SQLITE_OK && (rc = sqlite3_step(m_write)) == SQLITE_DONE) rc = SQLITE_OK;
     std::string why = rc == SQLITE_OK ? "" : sqlite_error(m_db, rc);
+    trouble = rc != SQLITE_OK && disk_trouble(m_db, rc);
+    full = rc != SQLITE_OK && disk_full(m_db, rc);
     sqlite3_reset(m_write);
     sqlite3_clear_bindings(m_write);
     if (!sqlite3_get_autocommit(m_db)) {
@@ -380,7 +407,12 @@ bool SqliteStore::move_aside(std::string& why) {
         bool taken = lexists(target);
         for (const char* suffix : companions) taken = taken || lexists(target + suffix);
         if (taken) continue;
-        if (rename_noreplace(m_path, target) != 0) {
+        // A second name first, so the file stays in place until the new store is renamed over it;
+        // where that cannot be (a folder in its place, a file system without hard links), the
+        // file itself moves.
+        int moved = ::link(m_path.c_str(), target.c_str());
+        if (moved != 0 && errno != EEXIST) moved = rename_noreplace(m_path, target);
+        if (moved != 0) {
             if (errno == EEXIST) continue;
             why = "cannot move it aside: " + errno_text();
             return false;
@@ -403,43 +435,175 @@ bool SqliteStore::move_aside(std::string& why) {
     return false;
 }
 
-void SqliteStore::open_memory(const std::string& why) {
+void SqliteStore::open_memory(const Failure& failure) {
     close();
     m_persistent = false;
-    note("progress is not being saved (" + why + "); it is kept in memory for this run only");
+    m_said_not_saved = true;
+    m_notices.push_back(failure.full ? StoreNotice::NotSavedDiskFull : StoreNotice::NotSaved);
+    note("progress is not being saved (" + failure.why + "); " +
+         (failure.disk ? "it is kept in memory and saved when the disk takes writes again"
+                       : "it is kept in memory for this run only"));
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK ||
         configure(true).outcome != Outcome::Ok)
         close();
 }
 
-// Carries the records of an intact old file over, so progress is not lost to a problem that was
-// only the file's permissions or place.
+// Carries the rows of an old file over, so progress is not lost to a problem that was only the
+// file's permissions or place, or to damage in part of it.
 void SqliteStore::seed_from(const std::string& path) {
     if (!m_write || m_folder.empty()) return;
-    sqlite3* old = open_intact_readonly(path);
-    if (!old) return;
-    sqlite3_stmt* rows = nullptr;
+    const Salvage old = salvage_rows(path);
     int copied = 0;
-    if (sqlite3_prepare_v2(old, "SELECT record, property, value FROM properties", -1, &rows, nullptr) ==
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : old.rows)
+        if (write(key.first, key.second, value)) ++copied;
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (copied) note("the " + std::to_string(copied) + " values of " + path + " were carried over");
+}
+
+// Makes a store at `file`, filled with the rows that read in `from`, synced; empty when that worked,
+// otherwise why not. `complete`: every row of `from` read.
+std::string SqliteStore::make_filled(const std::string& file, const std::string& from, bool& complete) {
+    unlink(file.c_str());
+    for (const char* suffix : companions) unlink((file + suffix).c_str());
+    const Salvage old = salvage_rows(from);
+    complete = old.complete;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, create_table_sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, write_sql, -1, &insert, nullptr);
+    for (auto row = old.rows.begin(); rc == SQLITE_OK && row != old.rows.end(); ++row) {
+        if (!(bind(insert, 1, row->first.first) && bind(insert, 2, row->first.second) &&
+              bind(insert, 3, row->second)))
+            rc = SQLITE_ERROR;
+        else if ((rc = sqlite3_step(insert)) == SQLITE_DONE)
+            rc = SQLITE_OK;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+    }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    std::string why = rc == SQLITE_OK ? "" : sqlite_error(db, rc);
+    if (sqlite3_close(db) != SQLITE_OK && why.empty()) why = "cannot close it";
+    if (!why.empty()) {
+        unlink(file.c_str());
+        unlink((file + "-journal").c_str());
+    }
+    return why;
+}
+
+// Sets an unusable file aside and puts a new store, filled with what still reads in it, in its
+// place: made and synced under a scratch name, then swapped in by one rename.
+bool SqliteStore::replace_unusable(const std::string& unusable, std::string& why) {
+    const std::string scratch = m_path + ".new";
+    bool complete = false;
+    if (std::string failed = make_filled(scratch, m_path, complete); !failed.empty()) {
+        why = "cannot make a store to replace it: " + failed;
+        return false;
+    }
+    if (!move_aside(why)) {
+        unlink(scratch.c_str());
+        return false;
+    }
+    if (std::rename(scratch.c_str(), m_path.c_str()) != 0) {
+        why = "cannot put the new store in place: " + errno_text();
+        return false;
+    }
+    sync_folder(m_folder);
+    note(m_path + " could not be used (" + unusable + "); it was moved to " + m_moved_aside.front() +
+         " and a new store was made with what could be read in it");
+    if (!complete) m_notices.push_back(StoreNotice::SomeUnread);
+    return true;
+}
+
+// A set-aside cut short after the old file moved: the filled new store is still under its scratch
+// name, with no store in place. (A scratch file left beside a store is a leftover, removed when a
+// store is next made.)
+void SqliteStore::put_recovered_in_place() {
+    const std::string scratch = m_path + ".new";
+    if (lexists(m_path) || !lexists(scratch) || lexists(scratch + "-journal")) return;
+    if (sqlite3* db = open_intact_readonly(scratch)) {
+        sqlite3_close(db);
+        if (rename_noreplace(scratch, m_path) == 0) sync_folder(m_folder);
+    }
+}
+
+// An empty store made right after a file was set aside is what a kill between the two left in an
+// older version of the game: the set-aside file's rows are carried in.
+void SqliteStore::fill_if_left_empty() {
+    std::vector<std::string> count;
+    if (query_column(m_db, "SELECT count(*) FROM properties", &count) != SQLITE_OK ||
+        count != std::vector<std::string>{"0"})
+        return;
+    struct stat store {};
+    if (stat(m_path.c_str(), &store) != 0) return;
+    std::string newest;
+    struct stat newest_st {};
+    std::error_code ec;
+    const std::string prefix = std::string(file_name) + ".corrupt-";
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        bool companion = false;
+        for (const char* suffix : companions)
+            companion = companion ||
+                        (name.size() > std::strlen(suffix) &&
+                         name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0);
+        struct stat st {};
+        if (companion || lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Its change time is when it was set aside.
+        if (newest.empty() || st.st_ctime > newest_st.st_ctime)
+            newest = entry.path().string(), newest_st = st;
+    }
+    if (newest.empty() || newest_st.st_ctime < store.st_ctime - set_aside_window_s) return;
+    seed_from(newest);
+}
+
+// While in memory for a full or failing disk: the disk store again, and when it opens, everything
+// this run holds goes to it with the next save. True when it is in use.
+bool SqliteStore::retry_disk() {
+    std::string why;
+    if (!make_folders(m_folder, why)) return false;
+    std::map<Key, std::string> held;
+    if (sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT record, property, value FROM properties", -1, &rows, nullptr) ==
         SQLITE_OK) {
-        sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
         while (sqlite3_step(rows) == SQLITE_ROW) {
             auto column = [rows](int i) {
                 const void* p = sqlite3_column_blob(rows, i);
                 return std::string(p ? static_cast<const char*>(p) : "",
                                    static_cast<size_t>(sqlite3_column_bytes(rows, i)));
             };
-            if (write(column(0), column(1), column(2))) ++copied;
+            held[{column(0), column(1)}] = column(2);
         }
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(rows);
     }
-    sqlite3_finalize(rows);
-    sqlite3_close(old);
-    if (copied) note("the " + std::to_string(copied) + " values of " + path + " were carried over");
+    sqlite3* memory = std::exchange(m_db, nullptr);
+    sqlite3_stmt* memory_read = std::exchange(m_read, nullptr);
+    sqlite3_stmt* memory_write = std::exchange(m_write, nullptr);
+    if (open_file().outcome != Outcome::Ok) {
+        // Still no good (or the file changed meanwhile: it is never set aside in a run).
+        close();
+        m_db = memory, m_read = memory_read, m_write = memory_write;
+        return false;
+    }
+    sqlite3_finalize(memory_read);
+    sqlite3_finalize(memory_write);
+    sqlite3_close(memory);
+    m_persistent = true;
+    m_retry_disk = false;
+    for (auto& [key, value] : held) m_kept.try_emplace(key, std::move(value));
+    return true;
 }
 
 void SqliteStore::close() {
+    // The log folded into the file and emptied, so that it takes no room while the game is closed.
+    if (m_persistent && m_db)
+        sqlite3_exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_finalize(m_read);
     sqlite3_finalize(m_write);
     m_read = m_write = nullptr;
@@ -476,23 +640,38 @@ std::optional<std::string> SqliteStore::read(const std::string& record, const st
 }
 
 bool SqliteStore::write(const std::string& record, const std::string& property, const std::string& value) {
+    const bool resumed = m_retry_disk && retry_disk();
     if (!m_write) return false;
     const Key key{record, property};
     m_seen[key] = value;
     std::string why;
     if (m_kept.empty()) {
-        if (put(record, property, value, why)) return true;
+        if (put(record, property, value, why)) {
+            if (resumed) saved_again();
+            return true;
+        }
     } else {
         m_kept[key] = value;
         return save_kept(why);
     }
     m_kept[key] = value;
-    if (!m_said_not_saved) {
-        m_said_not_saved = true;
-        m_report("progress is not being saved (" + why +
-                 "); the game keeps it in memory and saves it when the disk takes writes again");
-    }
+    not_saved(why, why == "disk full");
     return false;
+}
+
+void SqliteStore::not_saved(const std::string& why, bool full) {
+    if (m_said_not_saved) return;
+    m_said_not_saved = true;
+    m_notices.push_back(full ? StoreNotice::NotSavedDiskFull : StoreNotice::NotSaved);
+    m_report("progress is not being saved (" + why +
+             "); the game keeps it in memory and saves it when the disk takes writes again");
+}
+
+void SqliteStore::saved_again() {
+    if (!m_said_not_saved || m_said_saved_again) return;
+    m_said_saved_again = true;
+    m_notices.push_back(StoreNotice::SavedAgain);
+    m_report("progress is being saved again");
 }
 
 // One statement in autocommit mode: one transaction, synced before step() returns.
@@ -520,12 +699,12 @@ bool SqliteStore::save_kept(std::string& why) {
         saved = false;
     }
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!saved) return false;
-    m_kept.clear();
-    if (m_said_not_saved && !m_said_saved_again) {
-        m_said_saved_again = true;
-        m_report("progress is being saved again");
+    if (!saved) {
+        not_saved(why, why == "disk full");
+        return false;
     }
+    m_kept.clear();
+    saved_again();
     return true;
 }
 

@@ -22,6 +22,7 @@ Screen::~Screen() {
 }
 
 bool Screen::present(Stage& stage, const HouseAdsView& ads, bool again) {
+    keep_within_display();
     return m_sdl ? present_texture(stage, ads, again) : present_framebuffer(stage, ads, again);
 }
 
@@ -73,6 +74,18 @@ PixelRect Screen::pixels(const art::Rect& design) const {
     int x1 = std::min(m_w, int(std::ceil(r.x + r.w)) + 1);
     int y1 = std::min(m_h, int(std::ceil(r.y + r.h)) + 1);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A window made larger than its display (resized past it) is brought back to the display's size:
+// its frame is as large as the window, 1 GB at 16384 x 16384, and nobody sees beyond the display.
+void Screen::keep_within_display() {
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_Rect bounds{};
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w > bounds.w || h > bounds.h)
+        SDL_SetWindowSize(m_window, std::min(w, bounds.w), std::min(h, bounds.h));
 }
 
 bool Screen::present_framebuffer(Stage& stage, const HouseAdsView& ads, bool again) {

@@ -41,6 +41,7 @@ public:
     int height() const { return m_h; }
 
 private:
+    void keep_within_display();
     std::vector<PixelRect> compose(Stage& stage, const HouseAdsView& ads);
     void paint_ads(const HouseAdsView& ads, const std::vector<PixelRect>& areas);
     PixelRect pixels(const art::Rect& design) const;

@@ -1,5 +1,7 @@
 #include "platform/web/web_store.h"
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rq::web {
@@ -61,35 +63,48 @@ std::string WebStore::encode(const Records& records) {
     return out;
 }
 
-std::optional<WebStore::Records> WebStore::decode(const std::string& text) {
+WebStore::Decoded WebStore::decode(const std::string& text) {
+    Decoded out;
     std::string_view rest = text;
-    auto line_end = rest.find('\n');
-    if (line_end == std::string_view::npos || rest.substr(0, line_end) != header) return std::nullopt;
-    rest.remove_prefix(line_end + 1);
-    Records records;
+    bool first = true;
     while (!rest.empty()) {
-        line_end = rest.find('\n');
-        if (line_end == std::string_view::npos) return std::nullopt;  // cut short
-        auto f = fields(rest.substr(0, line_end));
-        if (!f) return std::nullopt;
-        records[{(*f)[0], (*f)[1]}] = (*f)[2];
+        const auto line_end = rest.find('\n');
+        if (line_end == std::string_view::npos) {  // cut short: what is there may be half a value
+            out.damaged = true;
+            break;
+        }
+        std::string_view line = rest.substr(0, line_end);
         rest.remove_prefix(line_end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (std::exchange(first, false)) {
+            if (line == header) continue;
+            // Another version's header, or none: its lines are read as far as they are ours.
+            out.damaged = true;
+            if (line.rfind(header.substr(0, header.find(' ') + 1), 0) == 0) continue;
+        }
+        if (auto f = fields(line))
+            out.records[{(*f)[0], (*f)[1]}] = (*f)[2];
+        else
+            out.damaged = true;
     }
-    return records;
+    if (first) out.damaged = true;  // not even a header
+    return out;
 }
 
 WebStore::WebStore(Backend backend) : m_backend(std::move(backend)) {
     std::optional<std::string> stored = m_backend.get(key);
     if (!stored) return;
-    if (auto records = decode(*stored)) {
-        m_records = std::move(*records);
-        return;
-    }
+    Decoded decoded = decode(*stored);
+    m_records = std::move(decoded.records);
+    if (!decoded.damaged) return;
+    m_notices.push_back(StoreNotice::SomeUnread);
+    const std::string kept = std::to_string(m_records.size()) + " values that read";
     std::string aside = std::string(key) + ".damaged-" + m_backend.now();
     if (m_backend.set(aside, *stored)) {
-        m_status = "the stored progress could not be read; kept it aside as " + aside + " and started afresh";
+        m_status =
+            "some of the stored progress could not be read; kept it aside as " + aside + ", and the " + kept;
     } else {
-        m_status = "the stored progress could not be read, nor kept aside; started afresh";
+        m_status = "some of the stored progress could not be read, nor kept aside; kept the " + kept;
         return;  // the damaged value stays where it is until the first write
     }
     m_backend.set(key, encode(m_records));
@@ -103,7 +118,15 @@ std::optional<std::string> WebStore::read(const std::string& record, const std::
 
 bool WebStore::write(const std::string& record, const std::string& property, const std::string& value) {
     m_records[{record, property}] = value;
-    return m_backend.set(key, encode(m_records));
+    const bool saved = m_backend.set(key, encode(m_records));
+    if (!saved && !m_said_not_saved) {
+        m_said_not_saved = true;
+        m_notices.push_back(StoreNotice::NotSaved);
+    } else if (saved && m_said_not_saved && !m_said_saved_again) {
+        m_said_saved_again = true;
+        m_notices.push_back(StoreNotice::SavedAgain);
+    }
+    return saved;
 }
 
 }  // namespace rq::web

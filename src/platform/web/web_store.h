@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/services.h"
 
@@ -24,27 +25,40 @@ public:
 
     static constexpr const char* key = "redoxquest.progress";
 
-    // Opening never fails. A stored value that cannot be read is kept aside under
-    // `key.damaged-<now>` (never deleted) and the store starts afresh, as the desktop store does
-    // with a damaged database; status() says what was done.
+    // Opening never fails. A stored value with lines that cannot be read (a broken line, a cut-off
+    // last line, a header of another version, none at all) keeps every line that reads; the whole
+    // text is kept aside under `key.damaged-<now>` (never deleted), as the desktop store keeps a
+    // damaged database, and the player hears once that some progress could not be read. Lines
+    // ending in CRLF read as they are. status() says what was done.
     explicit WebStore(Backend backend);
 
     std::optional<std::string> read(const std::string& record, const std::string& property) override;
+    // Writes every record through. A write the browser refuses keeps the value for this run, the
+    // player hears once that progress is not being saved, and the next write tries again (it
+    // writes everything); once one is taken, that progress is being saved again.
     bool write(const std::string& record, const std::string& property, const std::string& value) override;
+    std::vector<StoreNotice> take_notices() override { return std::exchange(m_notices, {}); }
 
     // Empty when the stored value was read as it was (or there was none).
     const std::string& status() const { return m_status; }
 
     using Records = std::map<std::pair<std::string, std::string>, std::string>;
     // The stored form: a header line, then one line per property, `record TAB property TAB value`,
-    // with backslash, tab and newline escaped. decode gives null for anything else.
+    // with backslash, tab and newline escaped. decode reads every line that is one; `damaged` when
+    // anything else was there.
     static std::string encode(const Records& records);
-    static std::optional<Records> decode(const std::string& text);
+    struct Decoded {
+        Records records;
+        bool damaged = false;
+    };
+    static Decoded decode(const std::string& text);
 
 private:
     Backend m_backend;
     Records m_records;
     std::string m_status;
+    std::vector<StoreNotice> m_notices;
+    bool m_said_not_saved = false, m_said_saved_again = false;
 };
 
 }  // namespace rq::web
