@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#if __has_include(<pango/pangocairo.h>)
+#include <pango/pangocairo.h>
+#define RQ_TEST_WITH_PANGO 1
+#endif
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -79,6 +84,9 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         for (std::size_t a = 0; a < 3; ++a)
             EXPECT_EQ(q.answers[a], mc[i].at("answers")[a].get<std::string>());
         EXPECT_EQ(q.correct, mc[i].at("correct").get<int>());
+        EXPECT_EQ(q.explanation, mc[i].at("explanation").get<std::string>());
+        for (std::size_t m = 0; m < 2; ++m)
+            EXPECT_EQ(q.misconceptions[m], mc[i].at("misconceptions")[m].get<std::string>());
     }
 
     const auto tf = source("content/en/level1/true_false.json").at("statements");
@@ -86,6 +94,8 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
     for (std::size_t i = 0; i < tf.size(); ++i) {
         EXPECT_EQ(level1_true_false()[i].text, tf[i].at("text").get<std::string>());
         EXPECT_EQ(level1_true_false()[i].is_true, tf[i].at("true").get<bool>());
+        EXPECT_EQ(level1_true_false()[i].explanation, tf[i].at("explanation").get<std::string>());
+        EXPECT_EQ(level1_true_false()[i].misconception, tf[i].at("misconception").get<std::string>());
     }
 
     const auto fb = source("content/en/level1/fill_blank.json").at("sentences");
@@ -93,12 +103,12 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
     for (std::size_t i = 0; i < fb.size(); ++i) {
         // Rebuild the sentence from its parts: adjacent texts join, each blank starts a new text.
         std::vector<std::string> texts{""};
-        std::vector<std::pair<std::string, std::string>> blanks;
+        std::vector<json> blanks;
         for (const auto& part : fb[i].at("parts")) {
             if (part.is_string()) {
                 texts.back() += part.get<std::string>();
             } else {
-                blanks.emplace_back(part.at("right").get<std::string>(), part.at("wrong").get<std::string>());
+                blanks.push_back(part);
                 texts.emplace_back();
             }
         }
@@ -108,8 +118,43 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         ASSERT_EQ(s.blanks.size(), blanks.size());
         for (std::size_t t = 0; t < texts.size(); ++t) EXPECT_EQ(s.texts[t], texts[t]);
         for (std::size_t b = 0; b < blanks.size(); ++b) {
-            EXPECT_EQ(s.blanks[b].right, blanks[b].first);
-            EXPECT_EQ(s.blanks[b].wrong, blanks[b].second);
+            EXPECT_EQ(s.blanks[b].right, blanks[b].at("right").get<std::string>());
+            EXPECT_EQ(s.blanks[b].wrong, blanks[b].at("wrong").get<std::string>());
+            EXPECT_EQ(s.blanks[b].explanation, blanks[b].at("explanation").get<std::string>());
+            EXPECT_EQ(s.blanks[b].misconception, blanks[b].at("misconception").get<std::string>());
+            EXPECT_EQ(s.blanks[b].side == Side::left, blanks[b].at("side") == "left") << "blank " << b + 1;
+        }
+    }
+
+    // The named banks: level 2's and the time mode's questions, level 4's statements, both crosswords.
+    for (const char* name : {"level2", "level3"}) {
+        const std::string file =
+            std::string("content/en/") + name +
+            (std::string(name) == "level2" ? "/multiple_choice.json" : "/time_mode.json");
+        const auto qs = source(file).at("questions");
+        const auto& bank =
+            two_answer_bank(std::string(name) == "level2" ? "level2_multiple_choice" : "level3_time_mode");
+        ASSERT_EQ(bank.size(), qs.size()) << file;
+        for (std::size_t i = 0; i < qs.size(); ++i) {
+            EXPECT_EQ(bank[i].text, qs[i].at("text").get<std::string>()) << file;
+            EXPECT_EQ(bank[i].explanation, qs[i].at("explanation").get<std::string>()) << file;
+            EXPECT_EQ(bank[i].misconceptions[0], qs[i].at("misconceptions")[0].get<std::string>()) << file;
+        }
+    }
+    const auto timed = source("content/en/level4/timed_true_false.json").at("statements");
+    ASSERT_EQ(timed_true_false_bank("level4_timed").statements.size(), timed.size());
+    for (std::size_t i = 0; i < timed.size(); ++i) {
+        const TrueFalse& st = timed_true_false_bank("level4_timed").statements[i];
+        EXPECT_EQ(st.explanation, timed[i].at("explanation").get<std::string>());
+        EXPECT_EQ(st.misconception, timed[i].at("misconception").get<std::string>());
+    }
+    for (const char* name : {"level3", "level5"}) {
+        const auto words = source(std::string("content/en/") + name + "/word_cross.json").at("words");
+        const WordCross& grid = word_cross_bank(std::string(name) + "_word_cross");
+        ASSERT_EQ(grid.words.size(), words.size()) << name;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(grid.words[i].word, words[i].at("word").get<std::string>()) << name;
+            EXPECT_EQ(grid.words[i].explanation, words[i].at("explanation").get<std::string>()) << name;
         }
     }
 
@@ -143,7 +188,8 @@ TEST(Content, IntroCaptionsFitTheIntroBeforeItsMenuOpens) {
 }
 
 TEST(Content, SentenceShowsFilledBlanksAndGaps) {
-    const Sentence s{{"Zinc is the ", " and copper the ", "."}, {{"anode", "cathode"}, {"cathode", "anode"}}};
+    const Sentence s{{"Zinc is the ", " and copper the ", "."},
+                     {{"anode", "cathode", "", "", Side::left}, {"cathode", "anode", "", "", Side::right}}};
     struct Case {
         std::size_t filled;
         std::string shown;
@@ -156,10 +202,94 @@ TEST(Content, SentenceShowsFilledBlanksAndGaps) {
     EXPECT_EQ(s.shown(1, "…"), "Zinc is the anode and copper the ….");
     EXPECT_EQ(s.completed(), "Zinc is the anode and copper the cathode.");
 
-    const Sentence leading{{"", " is oxidised"}, {{"Zinc", "Copper"}}};
+    const Sentence leading{{"", " is oxidised"}, {{"Zinc", "Copper", "", "", Side::left}}};
     EXPECT_EQ(leading.shown(0, "__"), "__ is oxidised");
     EXPECT_EQ(leading.completed(), "Zinc is oxidised");
 }
+
+// A question's misconception lines stand for its wrong answers in order, around the right one.
+TEST(Content, MisconceptionOfAnAnswerSkipsTheRightOne) {
+    const MultipleChoiceQuestion q{"?", {{"a", "b", "c"}}, 1, "why b", {{"not a", "not c"}}};
+    EXPECT_EQ(q.misconception(0), "not a");
+    EXPECT_EQ(q.misconception(1), "");
+    EXPECT_EQ(q.misconception(2), "not c");
+    EXPECT_EQ(q.misconception(3), "");
+    EXPECT_EQ(q.misconception(-1), "");
+    const TwoAnswerQuestion first{"?", {{"a", "b"}}, 0, "why a", {{"not b"}}};
+    EXPECT_EQ(first.misconception(1), "not b");
+    EXPECT_EQ(first.misconception(0), "");
+    const TwoAnswerQuestion second{"?", {{"a", "b"}}, 1, "why b", {{"not a"}}};
+    EXPECT_EQ(second.misconception(0), "not a");
+}
+
+// Every explanation and misconception line of every bank, named for messages.
+std::vector<std::pair<std::string, std::string_view>> teaching_lines() {
+    std::vector<std::pair<std::string, std::string_view>> out;
+    auto add = [&](const std::string& where, std::string_view line) { out.emplace_back(where, line); };
+    for (std::size_t i = 0; i < level1_multiple_choice().size(); ++i) {
+        const auto& q = level1_multiple_choice()[i];
+        add("level 1 question " + std::to_string(i + 1), q.explanation);
+        for (std::string_view m : q.misconceptions) add("level 1 question " + std::to_string(i + 1), m);
+    }
+    for (const char* bank : {"level2_multiple_choice", "level3_time_mode"})
+        for (std::size_t i = 0; i < two_answer_bank(bank).size(); ++i) {
+            const auto& q = two_answer_bank(bank)[i];
+            add(std::string(bank) + " question " + std::to_string(i + 1), q.explanation);
+            add(std::string(bank) + " question " + std::to_string(i + 1), q.misconceptions[0]);
+        }
+    auto statements = [&](const std::string& bank, const std::vector<TrueFalse>& items) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            add(bank + " statement " + std::to_string(i + 1), items[i].explanation);
+            add(bank + " statement " + std::to_string(i + 1), items[i].misconception);
+        }
+    };
+    statements("level 1", level1_true_false());
+    statements("level 4", timed_true_false_bank("level4_timed").statements);
+    for (std::size_t s = 0; s < level1_fill_blank().size(); ++s)
+        for (std::size_t b = 0; b < level1_fill_blank()[s].blanks.size(); ++b) {
+            const Blank& blank = level1_fill_blank()[s].blanks[b];
+            const std::string where =
+                "sentence " + std::to_string(s + 1) + ", blank " + std::to_string(b + 1);
+            add(where, blank.explanation);
+            add(where, blank.misconception);
+        }
+    for (const char* bank : {"level3_word_cross", "level5_word_cross"})
+        for (const CrossWord& w : word_cross_bank(bank).words)
+            add(std::string(bank) + " " + std::string(w.word), w.explanation);
+    return out;
+}
+
+TEST(Content, EveryItemExplainsItsAnswerAndEachWrongAnswer) {
+    const auto lines = teaching_lines();
+    // 10 questions of three answers and 40 of two, 40 statements, 147 blanks, each with a line per
+    // wrong answer, and 22 crossword words.
+    EXPECT_EQ(lines.size(), 10u * 3 + 40 * 2 + 40 * 2 + 147 * 2 + 22);
+    for (const auto& [where, line] : lines) EXPECT_FALSE(line.empty()) << where;
+}
+
+#ifdef RQ_TEST_WITH_PANGO
+// The checker holds each line to a number of characters; in the renderer's font it must take at
+// most two lines of a question card's 896-unit text box at text size 26.
+TEST(Content, EveryExplanationAndMisconceptionFitsTwoLinesOfTheCard) {
+    PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans");
+    pango_font_description_set_absolute_size(font, 26 * PANGO_SCALE);
+    int widest = 0;
+    for (const auto& [where, line] : teaching_lines()) {
+        PangoLayout* l = pango_layout_new(ctx);
+        pango_layout_set_font_description(l, font);
+        pango_layout_set_width(l, 896 * PANGO_SCALE);
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+        pango_layout_set_text(l, line.data(), static_cast<int>(line.size()));
+        EXPECT_LE(pango_layout_get_line_count(l), 2) << where << ": " << line;
+        widest = std::max(widest, pango_layout_get_line_count(l));
+        g_object_unref(l);
+    }
+    EXPECT_EQ(widest, 2);  // the limit is used, so the check measures real lines
+    pango_font_description_free(font);
+    g_object_unref(ctx);
+}
+#endif
 
 TEST(Content, EveryRealSentenceShowsOneGapPerBlank) {
     for (const auto& s : level1_fill_blank()) {

@@ -245,6 +245,10 @@ TEST_F(FillBlank, FullPlayCountsEveryRightChoiceAndEveryCompletion) {
             Clip* right = find(sentence + ".right");
             ASSERT_TRUE(right);
             right_left.push_back(driver.game().stage().bounds(*right).cx() < 640);
+            EXPECT_EQ(right_left.back(),
+                      bank[static_cast<size_t>(s - 1)].blanks[static_cast<size_t>(k - 1)].side ==
+                          content::Side::left)
+                << "blank " << k;
             tap(sentence + ".right");
             EXPECT_EQ(count(true), ++expected);
         }
@@ -274,16 +278,11 @@ TEST_F(FillBlank, FullPlayCountsEveryRightChoiceAndEveryCompletion) {
     EXPECT_EQ(frame(quizstar), 4);
     EXPECT_FALSE(playing(fb + ".elcl1fillblanddlaytime"));
 
-    // Neither side can be learnt: both serve, and never more than twice running.
+    // The right word stands where its bank puts it (checked there for patterns), both sides serving.
     ASSERT_EQ(right_left.size(), 147u);
     const auto lefts = std::count(right_left.begin(), right_left.end(), true);
     EXPECT_GT(lefts, 60);
     EXPECT_LT(lefts, 87);
-    int run = 1;
-    for (size_t i = 1; i < right_left.size(); ++i) {
-        run = right_left[i] == right_left[i - 1] ? run + 1 : 1;
-        EXPECT_LE(run, 2) << "at step " << i;
-    }
 }
 
 TEST_F(FillBlank, WrongChoicesCountAtOnceCostNoLifeAndRestartTheRunTwentyTicksLater) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/content.h"
@@ -107,8 +108,12 @@ TEST_F(WordCross, AMissGoesHomeWithTheWrongSoundOnlyAndEndsTheRun) {
     const kit::WordCrossLayout lay = kit::word_cross_layout(content::word_cross_bank("level3_word_cross"));
     const auto& words = content::word_cross_bank("level3_word_cross").words;
     const art::Rect piece = stage().bounds(node(word(1)));
-    // The squares of ELECTRON, another word across, and of COPPER, a word down.
-    const art::Rect other_across = lay.place(words[4]), other_down = lay.place(words[2]);
+    // The squares of another word across, and of a word down.
+    auto first = [&](bool across) {
+        return *std::find_if(words.begin() + 1, words.end(),
+                             [&](const content::CrossWord& w) { return w.across == across; });
+    };
+    const art::Rect other_across = lay.place(first(true)), other_down = lay.place(first(false));
     struct Case {
         const char* what;
         float dx, dy;

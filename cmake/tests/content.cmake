@@ -65,6 +65,17 @@ set(rejects
   "--texts+|texts_placeholder.json|top level: field \"step\" has a placeholder that is not a lower-case name in braces, such as {count}|top level: field \"left\" has a } that closes no placeholder"
   "--texts+|texts_uneven_list.json|pieces 3: is not of the shape of pieces 1 (the same fields, lists of the same length)|top level: field \"steps\" is an empty list|hints 2: is a list in a list, make it a group"
   "--texts+|texts_type_clash.json|top level: field \"stages\" would make a second type named Stage (as \"stage\" does), name it otherwise|result: field \"result\" would make a second type named Result, name it otherwise"
+  "--multiple-choice|multiple_choice_teaching.json|question 1: missing field \"explanation\"|question 2: missing field \"misconceptions\"|question 3: has 1 misconception, expected 2, one for each wrong answer|question 4: misconception 1 is 144 characters long, at most 120|question 5: misconception 2 repeats the explanation|question 6: misconception 1 repeats the explanation"
+  "--multiple-choice|multiple_choice_round.json|questions 2 to 7: the right answers go round in a cycle of three, place them irregularly"
+  "--true-false|true_false_teaching.json|statement 2: missing field \"misconception\"|statement 3: the misconception repeats the explanation|statement 4: field \"explanation\" is 145 characters long, at most 120"
+  "--true-false|true_false_opening.json|statements 1 to 7: the right answers alternate, place them irregularly"
+  "--fill-blank|fill_blank_teaching.json|sentence 1, blank 1: missing field \"explanation\"|sentence 1, blank 2: field \"side\" must be \"left\" or \"right\"|sentence 1, blank 3: missing field \"side\"|sentence 1, blank 4: the misconception repeats the explanation"
+  "--fill-blank|fill_blank_sides_pattern.json|sentence 1, blank 1 to sentence 1, blank 7: the right answers alternate, place them irregularly"
+  "--two-answer+|two_answer_same_place.json|questions 3 to 6: the right answer is the same each time, place them irregularly"
+  "--word-cross+|word_cross_fits_two.json|word 1: \"ACID\" also fits the empty place of word 3 (\"LEAD\") when it is offered"
+  "--word-cross+|word_cross_same_clue.json|word 2: has the clue of word 1"
+  "--word-cross+|word_cross_touching.json|word 2: \"CELL\" lies alongside a letter at row 1, column 2 that crosses it nowhere|word 3: \"IN\" lies alongside a letter at row 1, column 1"
+  "--word-cross+|word_cross_runs_into.json|word 1: \"ACID\" runs into a letter at row 0, column 4|word 3: \"TIN\" runs into a letter at row 0, column 3"
   "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
   "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 21")
 foreach(case IN LISTS rejects)

@@ -5,6 +5,10 @@
 //
 // Every string_view points into static storage and stays valid for the whole run. Texts are
 // UTF-8 and may hold superscripts and symbols such as "Cu²⁺" or "E°".
+//
+// Every item teaches as well as tests: an `explanation` of its right answer, and for each wrong
+// answer a `misconception` line, why a student might pick it and why it is wrong. Each is at most
+// two lines of a question card.
 
 #include <array>
 #include <cstddef>
@@ -27,20 +31,43 @@ struct Value {
 };
 std::string fill(std::string_view text, std::initializer_list<Value> values);
 
+// The misconception line of answer `answer` of a question whose lines stand for its wrong answers
+// in order; empty for the right answer or an index outside the answers.
+template <std::size_t Answers>
+std::string_view misconception_of(const std::array<std::string_view, Answers - 1>& lines, int correct,
+                                  int answer) {
+    if (answer == correct || answer < 0 || answer >= static_cast<int>(Answers)) return {};
+    return lines[static_cast<std::size_t>(answer < correct ? answer : answer - 1)];
+}
+
 struct MultipleChoiceQuestion {
     std::string_view text;
     std::array<std::string_view, 3> answers;
     int correct;  // index into answers
+    std::string_view explanation;
+    std::array<std::string_view, 2> misconceptions;  // of the wrong answers, in the order they stand
+
+    std::string_view misconception(int answer) const {
+        return misconception_of<3>(misconceptions, correct, answer);
+    }
 };
 
 struct TrueFalse {
     std::string_view text;
     bool is_true;
+    std::string_view explanation;
+    std::string_view misconception;  // the thinking behind the wrong verdict
 };
+
+// Where a blank's right word stands of its two choices.
+enum class Side { left, right };
 
 // One blank of a fill-in-the-blank sentence: the word that belongs there and a plausible wrong one.
 struct Blank {
     std::string_view right, wrong;
+    std::string_view explanation;
+    std::string_view misconception;  // of the wrong word
+    Side side = Side::left;          // of the right word
 };
 
 // A sentence whose blanks are filled in order. texts[i] is the text before blank i and
@@ -85,6 +112,12 @@ struct TwoAnswerQuestion {
     std::string_view text;
     std::array<std::string_view, 2> answers;
     int correct;  // index into answers
+    std::string_view explanation;
+    std::array<std::string_view, 1> misconceptions;  // of the wrong answer
+
+    std::string_view misconception(int answer) const {
+        return misconception_of<2>(misconceptions, correct, answer);
+    }
 };
 
 // Statements judged against a countdown, with its length and each correct answer's wind-back in
@@ -101,6 +134,7 @@ struct CrossWord {
     std::string_view clue;
     int row, col;
     bool across;
+    std::string_view explanation;
 };
 
 // A word-cross grid whose crossing letters agree and whose every word crosses another.

@@ -20,7 +20,9 @@ int main() {
     int bad = 0;
     for (std::size_t i = 0; i < have.size(); ++i) {
         const auto text = want[i].at("text").get<std::string>();
-        if (have[i].text != text || have[i].is_true != want[i].at("true").get<bool>()) {
+        if (have[i].text != text || have[i].is_true != want[i].at("true").get<bool>() ||
+            have[i].explanation != want[i].at("explanation").get<std::string>() ||
+            have[i].misconception != want[i].at("misconception").get<std::string>()) {
             std::fprintf(stderr, "statement %zu differs: compiled %zu bytes, fixture %zu bytes\n", i + 1,
                          have[i].text.size(), text.size());
             ++bad;

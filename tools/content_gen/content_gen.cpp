@@ -10,6 +10,7 @@
 // (exit 1) without touching the output; a bad command line exits 2.
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,18 +52,29 @@ constexpr std::size_t kMaxTitle = 40, kMaxCaption = 80;
 // The house ads: a symbol on a tile, a fact card's title on one line and its text in the card's
 // body, a tip on one line of the 320x50 banner at reading size.
 constexpr std::size_t kMaxSymbol = 4, kMaxFactTitle = 32, kMaxFactText = 150, kMaxTip = 21;
+// An explanation or a misconception line: at most two lines of a question card's 896-unit text box
+// at text size 26, the card as it stands on a 844x390 phone (Noto Sans averages about half an em a
+// character; a line loses up to a word to wrapping).
+constexpr std::size_t kMaxTeachLine = 120;
+// A misconception that shares this many words in a row with its explanation says it again.
+constexpr std::size_t kRepeatedWords = 6;
 
 struct MultipleChoice {
     std::string text;
     std::vector<std::string> answers;
     std::int64_t correct = 0;
+    std::string explanation;
+    std::vector<std::string> misconceptions;  // one per wrong answer, in the order they stand
 };
 struct Statement {
     std::string text;
     bool is_true = false;
+    std::string explanation, misconception;
 };
 struct Blank {
     std::string right, wrong;
+    std::string explanation, misconception;
+    bool right_on_left = true;
 };
 struct Sentence {
     std::vector<std::string> texts;
@@ -164,7 +176,63 @@ std::size_t repeating_period(const std::vector<int>& positions) {
     return 0;
 }
 
-void check_irregular(class Report& report, const std::vector<int>& positions, const char* noun);
+// The words of a text in lower case, without punctuation; bytes beyond ASCII (superscripts,
+// arrows) belong to words.
+std::vector<std::string> words_of(std::string_view s) {
+    std::vector<std::string> out(1);
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || std::isalnum(c))
+            out.back() += static_cast<char>(std::tolower(c));
+        else if (!out.back().empty())
+            out.emplace_back();
+    }
+    if (out.back().empty()) out.pop_back();
+    return out;
+}
+
+// Whether `line` says `explanation` again: a run of kRepeatedWords words in common, or the whole
+// of the shorter one inside the other.
+bool repeats(std::string_view explanation, std::string_view line) {
+    const auto a = words_of(explanation), b = words_of(line);
+    if (a.empty() || b.empty()) return false;
+    std::vector<std::size_t> run(b.size() + 1, 0), prev(b.size() + 1, 0);
+    std::size_t longest = 0;
+    for (const std::string& w : a) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            run[j + 1] = w == b[j] ? prev[j] + 1 : 0;
+            longest = std::max(longest, run[j + 1]);
+        }
+        std::swap(run, prev);
+    }
+    return longest >= std::min(kRepeatedWords, std::min(a.size(), b.size()));
+}
+
+// A stretch of answer positions a player could learn: `length` answers from `first` that repeat
+// with `period` (1: the same answer running, 2: two taking turns, 3: three going round).
+struct Stretch {
+    std::size_t first = 0, length = 0, period = 0;
+};
+
+// The first learnable stretch: the same answer more than 3 times running, two answers taking
+// turns more than 4 times, three going round more than 5. `values` is how many positions there
+// are (2 or 3).
+std::optional<Stretch> learnable_stretch(const std::vector<int>& positions, int values) {
+    const std::size_t n = positions.size();
+    for (std::size_t p = 1; p <= 3 && static_cast<int>(p) <= values; ++p) {
+        const std::size_t limit = p == 1 ? 3 : p == 2 ? 4 : 5;
+        for (std::size_t i = 0; i + p < n;) {
+            std::size_t j = i;
+            while (j + p < n && positions[j] == positions[j + p]) ++j;
+            if (j - i + p > limit) return Stretch{i, j - i + p, p};
+            i = std::max(j, i + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+void check_irregular(class Report& report, const std::vector<int>& positions, const char* noun, int values,
+                     const std::function<std::string(std::size_t)>& name = {});
 
 // Collects problems for one file; `where` names the item ("question 4", "sentence 2, blank 3").
 class Report {
@@ -250,6 +318,19 @@ public:
         return true;
     }
 
+    // An item's explanation or misconception line `name`, at most two lines of a question card.
+    std::optional<std::string> teaching(const json& obj, const std::string& where, const char* name) {
+        return text(obj, where, name, kMaxTeachLine);
+    }
+
+    // Reports `line` (named `what`) when it says its item's explanation again.
+    void not_repeating(const std::string& where, const std::string& explanation, const std::string& line,
+                       const std::string& what) {
+        if (repeats(explanation, line))
+            fail(where,
+                 what + " repeats the explanation; say why a student might think so and why it is wrong");
+    }
+
     const json* array(const json& obj, const std::string& where, const char* name) {
         const json* v = field(obj, where, name);
         if (v && !v->is_array()) {
@@ -264,10 +345,26 @@ private:
     int problems_ = 0;
 };
 
-void check_irregular(Report& report, const std::vector<int>& positions, const char* noun) {
-    if (std::size_t p = repeating_period(positions))
+// Answer positions with no pattern to learn: none over the whole bank, none in a stretch of it.
+// `noun` names the items ("questions"); `name`, when given, names the item at an index in
+// messages ("sentence 2, blank 3").
+void check_irregular(Report& report, const std::vector<int>& positions, const char* noun, int values,
+                     const std::function<std::string(std::size_t)>& name) {
+    if (std::size_t p = repeating_period(positions)) {
         report.fail("", std::string("the right answers repeat a pattern every ") + std::to_string(p) + " " +
                             noun + ", place them irregularly");
+        return;
+    }
+    const auto stretch = learnable_stretch(positions, values);
+    if (!stretch) return;
+    const std::size_t last = stretch->first + stretch->length - 1;
+    const std::string span = name ? name(stretch->first) + " to " + name(last)
+                                  : std::string(noun) + " " + std::to_string(stretch->first + 1) + " to " +
+                                        std::to_string(last + 1);
+    const char* how = stretch->period == 1   ? "the right answer is the same each time"
+                      : stretch->period == 2 ? "the right answers alternate"
+                                             : "the right answers go round in a cycle of three";
+    report.fail(span, std::string(how) + ", place them irregularly");
 }
 
 std::optional<std::string> read_file(const std::string& path) {
@@ -383,7 +480,7 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report,
     const auto count = for_each_item(
         report, "questions", "question", questions,
         [&](const json& q, const std::string& where, std::size_t) {
-            report.only_fields(q, where, {"text", "answers", "correct"});
+            report.only_fields(q, where, {"text", "answers", "correct", "explanation", "misconceptions"});
             MultipleChoice item;
             auto text = report.text(q, where, "text", kMaxQuestion);
             bool ok = text.has_value();
@@ -430,12 +527,34 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report,
             } else {
                 ok = false;
             }
+
+            if (auto explanation = report.teaching(q, where, "explanation"))
+                item.explanation = *explanation;
+            else
+                ok = false;
+            if (const json* lines = report.array(q, where, "misconceptions")) {
+                if (lines->size() != kAnswers - 1) {
+                    report.fail(where, "has " + plural(lines->size(), "misconception") + ", expected " +
+                                           std::to_string(kAnswers - 1) + ", one for each wrong answer");
+                    ok = false;
+                }
+                for (std::size_t m = 0; m < lines->size(); ++m) {
+                    const std::string what = "misconception " + std::to_string(m + 1);
+                    auto line = report.text_value((*lines)[m], where, what, kMaxTeachLine);
+                    if (line && !item.explanation.empty())
+                        report.not_repeating(where, item.explanation, *line, what);
+                    ok = ok && line.has_value();
+                    item.misconceptions.push_back(line.value_or(""));
+                }
+            } else {
+                ok = false;
+            }
             if (ok) out.push_back(std::move(item));
         });
     if (count && out.size() == *count && (!questions || *count == *questions)) {
         std::vector<int> positions;
         for (const auto& q : out) positions.push_back(static_cast<int>(q.correct));
-        check_irregular(report, positions, "questions");
+        check_irregular(report, positions, "questions", static_cast<int>(kAnswers));
     }
     return out;
 }
@@ -447,21 +566,26 @@ std::vector<Statement> read_true_false(Report& report, std::optional<std::size_t
     const auto count = for_each_item(
         report, "statements", "statement", statements,
         [&](const json& s, const std::string& where, std::size_t) {
-            report.only_fields(s, where, {"text", "true"});
+            report.only_fields(s, where, {"text", "true", "explanation", "misconception"});
             auto text = report.text(s, where, "text", kMaxStatement);
             const json* truth = report.field(s, where, "true");
             if (truth && !truth->is_boolean()) {
                 report.fail(where, "field \"true\" must be true or false");
                 truth = nullptr;
             }
-            if (text && truth) out.push_back({*text, truth->get<bool>()});
+            auto explanation = report.teaching(s, where, "explanation");
+            auto misconception = report.teaching(s, where, "misconception");
+            if (explanation && misconception)
+                report.not_repeating(where, *explanation, *misconception, "the misconception");
+            if (text && truth && explanation && misconception)
+                out.push_back({*text, truth->get<bool>(), *explanation, *misconception});
         },
         on_top, top_fields);
     // The balance only means something once every statement is sound: 40 to 60 % true.
     if (count && out.size() == *count && (!statements || *count == *statements)) {
         std::vector<int> truths;
         for (const auto& st : out) truths.push_back(st.is_true);
-        check_irregular(report, truths, "statements");
+        check_irregular(report, truths, "statements", 2);
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
         const std::size_t low = *count * kMinTrue / kStatements, high = *count * kMaxTrue / kStatements;
@@ -504,7 +628,7 @@ TimedTrueFalse read_timed_true_false(Report& report) {
 
 // A word-cross puzzle: words laid on a grid of rows x cols, each from (row, col) across or down.
 struct CrossWord {
-    std::string word, clue;
+    std::string word, clue, explanation;
     std::int64_t row = 0, col = 0;
     bool across = true;
 };
@@ -514,6 +638,80 @@ struct WordCross {
 };
 
 constexpr std::size_t kMaxClue = 110, kMaxWordLetters = 14, kMaxGrid = 16;
+
+// The square of `w`'s letter k, and whether (r, c) lies on the grid.
+std::pair<std::int64_t, std::int64_t> square(const CrossWord& w, std::int64_t k) {
+    return w.across ? std::pair{w.row, w.col + k} : std::pair{w.row + k, w.col};
+}
+
+// A crossword a student can reason out, on a sound grid (`owners` lists the words on each square):
+// each place stands apart, so the grid reads as numbered places (no letter just before or after a
+// word, none beside a letter that is not a crossing); no two places share a clue; and when a word
+// is offered, with the words before it placed, no other empty place takes it: none of the same
+// direction and length whose placed letters it matches.
+void check_places(Report& report, const WordCross& out, const std::vector<std::vector<int>>& owners) {
+    auto owned = [&](std::int64_t r, std::int64_t c) {
+        return r >= 0 && c >= 0 && r < out.rows && c < out.cols &&
+               !owners[static_cast<std::size_t>(r * out.cols + c)].empty();
+    };
+    auto at = [](std::int64_t r, std::int64_t c) {
+        return "row " + std::to_string(r) + ", column " + std::to_string(c);
+    };
+    auto folded = [](std::string_view clue) {
+        std::string f;
+        for (const std::string& w : words_of(clue)) f += w + " ";
+        return f;
+    };
+    for (std::size_t i = 0; i < out.words.size(); ++i) {
+        const CrossWord& w = out.words[i];
+        const std::string where = "word " + std::to_string(i + 1);
+        const auto len = static_cast<std::int64_t>(w.word.size());
+        const auto [br, bc] = square(w, -1);
+        const auto [ar, ac] = square(w, len);
+        if (owned(br, bc) || owned(ar, ac)) {
+            const bool before = owned(br, bc);
+            report.fail(where, "\"" + w.word + "\" runs into a letter at " +
+                                   (before ? at(br, bc) : at(ar, ac)) +
+                                   "; a place must start and end beside empty squares");
+        }
+        for (std::int64_t k = 0; k < len; ++k) {
+            const auto [r, c] = square(w, k);
+            if (owners[static_cast<std::size_t>(r * out.cols + c)].size() > 1) continue;  // a crossing
+            for (const auto& [nr, nc] : {w.across ? std::pair{r - 1, c} : std::pair{r, c - 1},
+                                         w.across ? std::pair{r + 1, c} : std::pair{r, c + 1}})
+                if (owned(nr, nc)) {
+                    report.fail(where, "\"" + w.word + "\" lies alongside a letter at " + at(nr, nc) +
+                                           " that crosses it nowhere; keep places apart");
+                    break;
+                }
+        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (folded(out.words[j].clue) == folded(w.clue))
+                report.fail(where,
+                            "has the clue of word " + std::to_string(j + 1) + "; every place needs its own");
+    }
+    for (std::size_t k = 0; k < out.words.size(); ++k) {
+        const CrossWord& w = out.words[k];
+        for (std::size_t j = k + 1; j < out.words.size(); ++j) {
+            const CrossWord& other = out.words[j];
+            if (other.across != w.across || other.word.size() != w.word.size()) continue;
+            bool fits = true;
+            for (std::int64_t n = 0; fits && n < static_cast<std::int64_t>(w.word.size()); ++n) {
+                const auto [r, c] = square(other, n);
+                for (int owner : owners[static_cast<std::size_t>(r * out.cols + c)])
+                    if (static_cast<std::size_t>(owner) < k &&
+                        w.word[static_cast<std::size_t>(n)] != other.word[static_cast<std::size_t>(n)])
+                        fits = false;
+            }
+            if (fits)
+                report.fail("word " + std::to_string(k + 1),
+                            "\"" + w.word + "\" also fits the empty place of word " + std::to_string(j + 1) +
+                                " (\"" + other.word +
+                                "\") when it is offered; give it a shape or a crossing "
+                                "letter no other empty place shares");
+        }
+    }
+}
 
 WordCross read_word_cross(Report& report) {
     WordCross out;
@@ -529,7 +727,7 @@ WordCross read_word_cross(Report& report) {
     const auto count = for_each_item(
         report, "words", "word", std::nullopt,
         [&](const json& w, const std::string& where, std::size_t) {
-            report.only_fields(w, where, {"word", "clue", "row", "col", "across"});
+            report.only_fields(w, where, {"word", "clue", "row", "col", "across", "explanation"});
             CrossWord cw;
             bool ok = true;
             if (auto word = report.text(w, where, "word", kMaxWordLetters)) {
@@ -546,6 +744,10 @@ WordCross read_word_cross(Report& report) {
             }
             if (auto clue = report.text(w, where, "clue", kMaxClue))
                 cw.clue = *clue;
+            else
+                ok = false;
+            if (auto explanation = report.teaching(w, where, "explanation"))
+                cw.explanation = *explanation;
             else
                 ok = false;
             for (const char* name : {"row", "col"}) {
@@ -583,6 +785,7 @@ WordCross read_word_cross(Report& report) {
                                   std::string(static_cast<std::size_t>(out.cols), '.'));
     std::vector<std::vector<int>> owners(grid.size() * static_cast<std::size_t>(out.cols));
     std::set<std::string> seen;
+    const int problems_before = report.problems();
     for (std::size_t i = 0; i < out.words.size(); ++i) {
         const CrossWord& w = out.words[i];
         const std::string where = "word " + std::to_string(i + 1);
@@ -624,70 +827,94 @@ WordCross read_word_cross(Report& report) {
             report.fail("word " + std::to_string(i + 1),
                         "\"" + out.words[i].word + "\" crosses no other word");
     }
+    if (report.problems() == problems_before) check_places(report, out, owners);
     return out;
 }
 
 std::vector<Sentence> read_fill_blank(Report& report) {
     std::vector<Sentence> out;
-    for_each_item(report, "sentences", "sentence", kSentences,
-                  [&](const json& s, const std::string& where, std::size_t index) {
-                      report.only_fields(s, where, {"parts"});
-                      const json* parts = report.array(s, where, "parts");
-                      if (!parts) return;
+    for_each_item(
+        report, "sentences", "sentence", kSentences,
+        [&](const json& s, const std::string& where, std::size_t index) {
+            report.only_fields(s, where, {"parts"});
+            const json* parts = report.array(s, where, "parts");
+            if (!parts) return;
 
-                      Sentence sentence;
-                      sentence.texts.emplace_back();
-                      bool ok = true;
-                      for (std::size_t p = 0; p < parts->size(); ++p) {
-                          const json& part = (*parts)[p];
-                          if (part.is_string()) {
-                              const std::string text = part.get<std::string>();
-                              const std::string part_where = where + ", part " + std::to_string(p + 1);
-                              if (!report.outside_fonts(text, part_where, "the text")) ok = false;
-                              sentence.texts.back() += text;
-                              continue;
-                          }
-                          if (!part.is_object()) {
-                              report.fail(where + ", part " + std::to_string(p + 1),
-                                          "must be a text or a blank {\"right\", \"wrong\"}");
-                              ok = false;
-                              continue;
-                          }
-                          const std::string blank_where =
-                              where + ", blank " + std::to_string(sentence.blanks.size() + 1);
-                          report.only_fields(part, blank_where, {"right", "wrong"});
-                          auto right = report.text(part, blank_where, "right", kMaxAnswer);
-                          auto wrong = report.text(part, blank_where, "wrong", kMaxAnswer);
-                          if (right && wrong && same_word(*right, *wrong)) {
-                              report.fail(blank_where,
-                                          "right and wrong are the same word \"" + *right + "\"");
-                              ok = false;
-                          }
-                          ok = ok && right && wrong;
-                          sentence.blanks.push_back({right.value_or(""), wrong.value_or("")});
-                          sentence.texts.emplace_back();
-                      }
-                      if (index < kSentences && sentence.blanks.size() != kBlankCounts[index]) {
-                          report.fail(where, "has " + plural(sentence.blanks.size(), "blank") +
-                                                 ", expected " + std::to_string(kBlankCounts[index]));
-                          ok = false;
-                      }
-                      std::string filled;
-                      for (std::size_t b = 0; b < sentence.blanks.size(); ++b)
-                          filled += sentence.texts[b] + sentence.blanks[b].right;
-                      filled += sentence.texts.back();
-                      if (ok && is_blank(filled)) {
-                          report.fail(where, "is empty");
-                          ok = false;
-                      }
-                      if (ok && char_count(filled) > kMaxSentence) {
-                          report.fail(where, "is " + std::to_string(char_count(filled)) +
-                                                 " characters long when filled, at most " +
-                                                 std::to_string(kMaxSentence));
-                          ok = false;
-                      }
-                      if (ok) out.push_back(std::move(sentence));
-                  });
+            Sentence sentence;
+            sentence.texts.emplace_back();
+            bool ok = true;
+            for (std::size_t p = 0; p < parts->size(); ++p) {
+                const json& part = (*parts)[p];
+                if (part.is_string()) {
+                    const std::string text = part.get<std::string>();
+                    const std::string part_where = where + ", part " + std::to_string(p + 1);
+                    if (!report.outside_fonts(text, part_where, "the text")) ok = false;
+                    sentence.texts.back() += text;
+                    continue;
+                }
+                if (!part.is_object()) {
+                    report.fail(where + ", part " + std::to_string(p + 1),
+                                "must be a text or a blank {\"right\", \"wrong\"}");
+                    ok = false;
+                    continue;
+                }
+                const std::string blank_where =
+                    where + ", blank " + std::to_string(sentence.blanks.size() + 1);
+                report.only_fields(part, blank_where,
+                                   {"right", "wrong", "explanation", "misconception", "side"});
+                auto right = report.text(part, blank_where, "right", kMaxAnswer);
+                auto wrong = report.text(part, blank_where, "wrong", kMaxAnswer);
+                if (right && wrong && same_word(*right, *wrong)) {
+                    report.fail(blank_where, "right and wrong are the same word \"" + *right + "\"");
+                    ok = false;
+                }
+                auto explanation = report.teaching(part, blank_where, "explanation");
+                auto misconception = report.teaching(part, blank_where, "misconception");
+                if (explanation && misconception)
+                    report.not_repeating(blank_where, *explanation, *misconception, "the misconception");
+                std::optional<bool> on_left;
+                if (const json* side = report.field(part, blank_where, "side")) {
+                    if (*side == "left" || *side == "right")
+                        on_left = *side == "left";
+                    else
+                        report.fail(blank_where, "field \"side\" must be \"left\" or \"right\"");
+                }
+                ok = ok && right && wrong && explanation && misconception && on_left;
+                sentence.blanks.push_back({right.value_or(""), wrong.value_or(""), explanation.value_or(""),
+                                           misconception.value_or(""), on_left.value_or(true)});
+                sentence.texts.emplace_back();
+            }
+            if (index < kSentences && sentence.blanks.size() != kBlankCounts[index]) {
+                report.fail(where, "has " + plural(sentence.blanks.size(), "blank") + ", expected " +
+                                       std::to_string(kBlankCounts[index]));
+                ok = false;
+            }
+            std::string filled;
+            for (std::size_t b = 0; b < sentence.blanks.size(); ++b)
+                filled += sentence.texts[b] + sentence.blanks[b].right;
+            filled += sentence.texts.back();
+            if (ok && is_blank(filled)) {
+                report.fail(where, "is empty");
+                ok = false;
+            }
+            if (ok && char_count(filled) > kMaxSentence) {
+                report.fail(where, "is " + std::to_string(char_count(filled)) +
+                                       " characters long when filled, at most " +
+                                       std::to_string(kMaxSentence));
+                ok = false;
+            }
+            if (ok) out.push_back(std::move(sentence));
+        });
+    if (out.size() == kSentences) {
+        std::vector<int> sides;
+        std::vector<std::string> names;
+        for (std::size_t s = 0; s < out.size(); ++s)
+            for (std::size_t b = 0; b < out[s].blanks.size(); ++b) {
+                sides.push_back(out[s].blanks[b].right_on_left ? 0 : 1);
+                names.push_back("sentence " + std::to_string(s + 1) + ", blank " + std::to_string(b + 1));
+            }
+        check_irregular(report, sides, "blanks", 2, [&](std::size_t i) { return names[i]; });
+    }
     return out;
 }
 
@@ -840,6 +1067,11 @@ struct NamedBanks {
     std::vector<std::pair<std::string, WordCross>> word_cross;
 };
 
+std::string true_false(const Statement& s) {
+    return "TrueFalse{" + literal(s.text) + ", " + (s.is_true ? "true" : "false") + ",\n          " +
+           literal(s.explanation) + ",\n          " + literal(s.misconception) + "}";
+}
+
 // One lookup function per kind of bank: each bank a static vector, found by its name.
 template <class Bank, class Write>
 void generate_lookup(std::ostringstream& o, const char* type, const char* function,
@@ -859,22 +1091,22 @@ void generate_named(std::ostringstream& o, const NamedBanks& banks) {
             o << "{\n";
             for (const auto& q : qs)
                 o << "        TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0])
-                  << ", " << literal(q.answers[1]) << "}}, " << q.correct << "},\n";
+                  << ", " << literal(q.answers[1]) << "}}, " << q.correct << ",\n          "
+                  << literal(q.explanation) << ",\n          {{" << literal(q.misconceptions[0]) << "}}},\n";
             o << "    }";
         });
     generate_lookup(o, "TimedTrueFalseBank", "timed_true_false_bank", banks.timed_true_false,
                     [&](const auto& b) {
                         o << "{\n      {\n";
-                        for (const auto& st : b.statements)
-                            o << "        TrueFalse{" << literal(st.text) << ", "
-                              << (st.is_true ? "true" : "false") << "},\n";
+                        for (const auto& st : b.statements) o << "        " << true_false(st) << ",\n";
                         o << "      },\n      " << b.countdown_ticks << ", " << b.wind_back_ticks << "}";
                     });
     generate_lookup(o, "WordCross", "word_cross_bank", banks.word_cross, [&](const auto& b) {
         o << "{" << b.rows << ", " << b.cols << ",\n      {\n";
         for (const auto& w : b.words)
             o << "        CrossWord{" << literal(w.word) << ", " << literal(w.clue) << ", " << w.row << ", "
-              << w.col << ", " << (w.across ? "true" : "false") << "},\n";
+              << w.col << ", " << (w.across ? "true" : "false") << ",\n          " << literal(w.explanation)
+              << "},\n";
         o << "      }}";
     });
 }
@@ -897,14 +1129,17 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
         o << "      MultipleChoiceQuestion{" << literal(q.text) << ",\n"
           << "                             {{";
         for (std::size_t a = 0; a < q.answers.size(); ++a) o << (a ? ", " : "") << literal(q.answers[a]);
-        o << "}},\n                             " << q.correct << "},\n";
+        o << "}},\n                             " << q.correct << ",\n                             "
+          << literal(q.explanation) << ",\n                             {{";
+        for (std::size_t m = 0; m < q.misconceptions.size(); ++m)
+            o << (m ? ",\n                               " : "") << literal(q.misconceptions[m]);
+        o << "}}},\n";
     }
     o << "  };\n  return items;\n}\n\n";
 
     o << "const std::vector<TrueFalse>& level1_true_false() {\n"
       << "  static const std::vector<TrueFalse> items{\n";
-    for (const auto& s : tf)
-        o << "      TrueFalse{" << literal(s.text) << ", " << (s.is_true ? "true" : "false") << "},\n";
+    for (const auto& s : tf) o << "      " << true_false(s) << ",\n";
     o << "  };\n  return items;\n}\n\n";
 
     o << "const std::vector<Sentence>& level1_fill_blank() {\n"
@@ -916,7 +1151,9 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
         o << "},\n          {";
         for (std::size_t b = 0; b < s.blanks.size(); ++b)
             o << (b ? ",\n           " : "") << "Blank{" << literal(s.blanks[b].right) << ", "
-              << literal(s.blanks[b].wrong) << "}";
+              << literal(s.blanks[b].wrong) << ",\n                 " << literal(s.blanks[b].explanation)
+              << ",\n                 " << literal(s.blanks[b].misconception) << ", "
+              << (s.blanks[b].right_on_left ? "Side::left" : "Side::right") << "}";
         o << "}},\n";
     }
     o << "  };\n  return items;\n}\n\n";

@@ -2,7 +2,6 @@
 // frame, whose blanks are filled in order by choosing one of two words. Each sentence clip elcl1qS
 // has a frame per blank (step k offers the words of blank k) and a completion frame; the frame
 // after the last sentence closes the quiz.
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -34,12 +33,6 @@ const ui::Color later_slot = ui::Color::hex(0xE9EEF1);
 const ui::Color done_ink = ui::Color::hex(0x17683B);  // 6.3:1 on its pill
 const ui::Color done_pill = ui::Color::hex(0xDDF2E5);
 }  // namespace colour
-
-// Which side the right word stands on at the n-th step of the whole quiz: the Thue-Morse sequence
-// never puts it on one side more than twice running and has no period to learn.
-bool right_on_left(int step_index) {
-    return std::popcount(static_cast<unsigned>(step_index)) % 2 == 0;
-}
 
 // [SECTION] Choices and completion
 
@@ -165,14 +158,14 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
     return ui::decor(std::move(l));
 }
 
-ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s, int& step_index) {
+ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
     const int n = static_cast<int>(s.blank_count());
     const level1::SentenceLayout lay = level1::layout_sentence(s, text_area);
     ClipBuilder b(name, n + 1);
     for (int k = 1; k <= n + 1; ++k) b.look(k, k, step_look(s, lay, k - 1));
     for (int k = 1; k <= n; ++k) {
         const content::Blank& blank = s.blanks[static_cast<size_t>(k - 1)];
-        const bool left = right_on_left(step_index++);
+        const bool left = blank.side == content::Side::left;  // the bank places them irregularly
         b.child("right",
                 ui::button_clip("right", choice_boxes[left ? 0 : 1], std::string(blank.right),
                                 ui::ButtonStyle::Answer, level),
@@ -219,10 +212,9 @@ ClipDefPtr fill_blank_quiz_node() {
     const kit::Activity& a = fill_blank_activity();
     ClipBuilder b(a.name, end_frame);
     b.look(1, sentences, ui::card(card_box));
-    int step_index = 0;
     for (int s = 1; s <= sentences; ++s) {
         const std::string name = "elcl1q" + std::to_string(s);
-        b.child(name, sentence_clip(name, bank[static_cast<size_t>(s - 1)], step_index), 0, 0, FrameSet(s));
+        b.child(name, sentence_clip(name, bank[static_cast<size_t>(s - 1)]), 0, 0, FrameSet(s));
         b.on(s, [s](Clip& quiz) { enter_sentence(quiz, s); });
     }
     kit::stars_at(b, {6, 11, 15}, a.star_record());
