@@ -1,11 +1,13 @@
 # Content: tools/content_gen checks the question banks, intro texts, house ads and every screen's
-# texts under content/ and turns them into C++ data for src/content/content.h. Bad content fails
-# the build with a message naming the file and the item; editing a content file regenerates the
-# data. A bank by name holds as many items as its activity plays.
+# texts of every language pack under content/ and turns them into C++ data for
+# src/content/content.h. Bad content fails the build with a message naming the file and the item;
+# editing a content file regenerates the data. A bank by name holds as many items as its activity
+# plays. The options below name the English pack's files; every other pack has the same files
+# under its own folder (a partial pack only some, taking English for the rest).
 
 find_package(nlohmann_json 3.10 REQUIRED)
 
-set(RQ_CONTENT_ARGS
+set(RQ_CONTENT_FILES
   --multiple-choice content/en/level1/multiple_choice.json
   --true-false content/en/level1/true_false.json
   --fill-blank content/en/level1/fill_blank.json
@@ -16,10 +18,9 @@ set(RQ_CONTENT_ARGS
   --two-answer level3_time_mode content/en/level3/time_mode.json
   --timed-true-false level4_timed content/en/level4/timed_true_false.json
   --word-cross level3_word_cross content/en/level3/word_cross.json
-  --word-cross level5_word_cross content/en/level5/word_cross.json
-  --characters assets/fonts/characters.txt)
+  --word-cross level5_word_cross content/en/level5/word_cross.json)
 # The texts of each screen and activity, reached as content::texts::NAME().
-list(APPEND RQ_CONTENT_ARGS
+list(APPEND RQ_CONTENT_FILES
   --texts daniell_cell content/en/level3/daniell_cell.texts.json
   --texts volta content/en/level2/volta.texts.json
   --texts electro_intro content/en/intro/electrochemistry.texts.json
@@ -55,6 +56,15 @@ list(APPEND RQ_CONTENT_ARGS
   --texts answer_feedback content/en/quiz/answer_feedback.texts.json
   --texts apparatus content/en/ui/apparatus.texts.json
   --texts controls content/en/ui/controls.texts.json)
+# The English files alone, as the content checker's fixtures use them.
+set(RQ_CONTENT_ARGS ${RQ_CONTENT_FILES} --characters assets/fonts/characters.txt)
+# The packs, English first: each one's code (as the option `language` stores it), its folder and
+# the characters of the fonts its texts are drawn in.
+set(RQ_CONTENT_PACKS
+  --pack en content/en assets/fonts/characters.txt
+  --pack es content/es assets/fonts/characters.txt
+  --pack ar content/ar assets/fonts/characters-ar.txt)
+set(RQ_LANGUAGES en es ar)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -77,6 +87,7 @@ function(rq_generate_content output header)
   set(inputs "")
   set(skip 0)  # arguments still to pass before the option's file
   set(is_file FALSE)
+  set(has_packs FALSE)
   foreach(arg IN LISTS ARGN)
     if(skip GREATER 0)
       math(EXPR skip "${skip} - 1")
@@ -87,9 +98,18 @@ function(rq_generate_content output header)
       set(is_file TRUE)
       if(arg MATCHES "^--(two-answer|timed-true-false|word-cross|texts)$")
         set(skip 1)
+      elseif(arg STREQUAL "--pack")
+        set(skip 2)  # its code and folder, then its characters file
+        set(has_packs TRUE)
       endif()
     endif()
   endforeach()
+  if(has_packs)
+    # Every file of every pack; a file added to a pack configures anew.
+    file(GLOB_RECURSE pack_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json
+         ${CMAKE_SOURCE_DIR}/content/*.txt)
+    list(APPEND inputs ${pack_files})
+  endif()
   get_filename_component(dir ${output} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
   get_filename_component(dir ${header} DIRECTORY)
@@ -108,5 +128,6 @@ endfunction()
 
 set(RQ_CONTENT_OUT ${CMAKE_BINARY_DIR}/generated/content/content_data.cpp)
 set(RQ_CONTENT_INCLUDE ${CMAKE_BINARY_DIR}/generated/content_include)  # content/texts.h
-rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_INCLUDE}/content/texts.h ${RQ_CONTENT_ARGS})
+rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_INCLUDE}/content/texts.h ${RQ_CONTENT_FILES}
+                    ${RQ_CONTENT_PACKS})
 list(APPEND RQ_CONTENT_GENERATED ${RQ_CONTENT_OUT})
