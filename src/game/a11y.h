@@ -18,6 +18,9 @@ struct A11y {
     int music_volume = 100;       // 0 to 100
     int effects_volume = 100;
     int voice_volume = 100;
+    // The language pack the game shows and speaks ("en", "es", "ar"); the default follows the
+    // device's language where a pack exists. Only a choice made on the options card is stored.
+    std::string language = "en";
 
     // Whether a tap on a piece holds it, to be placed by a tap on a target.
     bool taps_place() const { return tap_to_place || keyboard; }
