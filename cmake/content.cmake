@@ -21,6 +21,7 @@ set(RQ_CONTENT_FILES
   --word-cross level5_word_cross content/en/level5/word_cross.json)
 # The texts of each screen and activity, reached as content::texts::NAME().
 list(APPEND RQ_CONTENT_FILES
+  --texts page content/en/web/page.texts.json
   --texts daniell_cell content/en/level3/daniell_cell.texts.json
   --texts volta content/en/level2/volta.texts.json
   --texts electro_intro content/en/intro/electrochemistry.texts.json

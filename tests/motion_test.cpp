@@ -187,10 +187,12 @@ TEST_F(GameMotion, SlidesShakesAndPopsAreDrawnStillWithAFadeIn) {
 // [SECTION] Game logic
 
 // What the game logic decided by now: every node's frame, playing, visibility and position, in
-// pre-order.
+// pre-order. Ambient decoration has no logic and stands still with calmer motion: its frame is
+// left out.
 void add_state(Clip& c, std::string& out) {
-    out += c.name() + " " + std::to_string(c.frame_now()) + (c.playing_now() ? "p" : "s") +
-           (c.visible_now() ? "v " : "h ") + std::to_string(c.x()) + "," + std::to_string(c.y()) + "\n";
+    const std::string frame = c.def().ambient ? "-" : std::to_string(c.frame_now());
+    out += c.name() + " " + frame + (c.playing_now() ? "p" : "s") + (c.visible_now() ? "v " : "h ") +
+           std::to_string(c.x()) + "," + std::to_string(c.y()) + "\n";
     for (const auto& child : c.slots())
         if (child) add_state(*child, out);
 }

@@ -14,6 +14,7 @@
 #include "game/nav.h"
 #include "platform/desktop/render.h"
 #include "platform/desktop/window.h"
+#include "runtime/rest.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -105,6 +106,11 @@ TEST(QuietTicks, OnTheGamesScreensTheSleptTicksChangeNothing) {
     };
     const Screen screens[] = {
         {"main menu", "tick 60", 0},
+        // Its electrons slowed after 10 s without input and still after 30 s; the regeneration
+        // ring moves every 21.5 s.
+        {"main menu, slowed", "tick 300", 5},
+        {"main menu at rest", "tick 800", 200},
+        {"main menu at rest, music off", "tap Chemistrybarnch.musiconoff.musicon\ntick 800", 200},
         {"levels menu", "show LevelsElectrochemistry\ntick 60", 24},
         {"level 1 menu", "show levelsdataelectrochemistry\ntick 60", 24},
         {"a level 1 question",

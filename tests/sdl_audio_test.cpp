@@ -439,6 +439,61 @@ TEST(SdlAudio, TheMusicSwitchSilencesTheMusicWhateverItsVolume) {
     EXPECT_EQ(after.peak, 0) << "the stopped music was heard at " << db(after.peak) << " dBFS";
 }
 
+// Nothing is decoded while the music is silent, and the device rests while nothing sounds: the
+// end of a sound wakes the window for it, and the next start plays as ever.
+TEST(SdlAudio, NothingIsDecodedOrMixedWhileNothingSounds) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    DiskMix mix("sdl_audio_test_rest");
+    ASSERT_TRUE(mix.ok()) << "no pipe or no 16-bit disk device";
+    SdlAudio& audio = mix.audio();
+    auto silence_said = [] {
+        SDL_Event e;
+        bool said = false;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SdlAudio::silence_event(), SdlAudio::silence_event()) == 1)
+            said = true;
+        return said;
+    };
+    ASSERT_TRUE(mix.play(100));
+    audio.rest_when_silent();
+    EXPECT_TRUE(audio.resting()) << "nothing has played yet";
+
+    audio.sound_start("music", true);
+    EXPECT_FALSE(audio.resting());
+    ASSERT_TRUE(mix.play(300));
+    audio.rest_when_silent();
+    EXPECT_FALSE(audio.resting()) << "the music plays";
+    const long long playing = audio.music_frames_decoded();
+    EXPECT_GT(playing, 0);
+
+    silence_said();
+    audio.sound_stop("music");
+    ASSERT_TRUE(mix.play(200));  // its fade, and the buffers made ahead
+    EXPECT_TRUE(silence_said()) << "the music fell silent without a word to the window";
+    const long long stopped = audio.music_frames_decoded();
+    ASSERT_TRUE(mix.play(500));
+    EXPECT_EQ(audio.music_frames_decoded(), stopped) << "the silent music was decoded";
+    audio.rest_when_silent();
+    EXPECT_TRUE(audio.resting());
+
+    // A click from rest is heard; once it has ended the device rests again.
+    const std::size_t before_click = mix.pcm().size();
+    audio.sound_start("click", false);
+    EXPECT_FALSE(audio.resting());
+    audio.rest_when_silent();
+    EXPECT_FALSE(audio.resting()) << "the click plays";
+    ASSERT_TRUE(mix.play(500));
+    EXPECT_GT(measure(mix.pcm().data() + before_click, mix.pcm().size() - before_click, mix.channels()).rms,
+              0.005);
+    EXPECT_TRUE(silence_said()) << "the click ended without a word to the window";
+    audio.rest_when_silent();
+    EXPECT_TRUE(audio.resting());
+
+    // The music comes back, decoded again from where it would have got to.
+    audio.sound_start("music-low", true);
+    ASSERT_TRUE(mix.play(300));
+    EXPECT_GT(audio.music_frames_decoded(), stopped);
+}
+
 }  // namespace
 }  // namespace rq
 

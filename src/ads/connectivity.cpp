@@ -61,7 +61,7 @@ void refresh_ads(Clip& check) {
 
 ClipDefPtr message_strip() {
     const ui::Rect strip = ui::layout::notice_strip;
-    art::Look l = ui::card(strip, ui::Color::hex(0x263A44), strip.h / 2);
+    art::Look l = ui::card(strip, ui::palette::strip, strip.h / 2);
     l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h},
                              std::string(content::texts::connectivity().no_connection), 24, 600,
                              ui::palette::on_dark, art::Align::Left));

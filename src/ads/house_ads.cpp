@@ -218,8 +218,8 @@ Look banner_look(const HouseAdsView& v) {
     const content::HouseTip& tip = house_tips()[static_cast<size_t>(v.tip) % house_tips().size()];
     float pad = b.h * 0.1f;
     Rect face{b.x + pad, b.y + pad, b.w - 2 * pad, b.h - 2 * pad};
-    Look l{{ui::outlined(face, art::Color::hex(0x0A2A38, 0.92f), art::Color::hex(0xFFFFFF, 0.25f), 1.5f,
-                         face.h * 0.3f)}};
+    Look l{
+        {ui::outlined(face, palette::banner_face, palette::on_dark.with_alpha(0.25f), 1.5f, face.h * 0.3f)}};
     // Text the player reads is at least 24 design units: the tip has the whole face.
     const float text_x = face.x + pad * 2;
     l.items.push_back(line_of_text({text_x, face.y, face.x + face.w - pad * 2 - text_x, face.h}, tip.text,

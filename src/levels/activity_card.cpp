@@ -36,7 +36,7 @@ struct Face {
     int level = 0;             // accent colour
     bool coming_soon = false;  // no activity behind it yet
 };
-const Color platinum = Color::hex(0xD9DEE2);
+const Color platinum = palette::platinum;
 using apparatus::glass;
 using ui::ellipse;
 using ui::outlined;
@@ -89,7 +89,7 @@ void true_false(Look& l, Rect b, int level) {
 void fill_blank(Look& l, Rect b, int level) {
     const float x = b.x + 24, w = b.w - 48;
     label(l, {x + 10, b.y + 24, 74, 40}, says().sentence.before, 26);
-    add(l, outlined({x + 88, b.y + 26, 84, 36}, Color::hex(0xFFF3D1), palette::gold, 3, 10));
+    add(l, outlined({x + 88, b.y + 26, 84, 36}, palette::gap, palette::gold, 3, 10));
     label(l, {x + 176, b.y + 24, w - 176, 40}, says().sentence.after, 26);
     const auto& words = says().sentence.words;
     for (int i = 0; i < 2; ++i) {
@@ -157,7 +157,7 @@ void hydrogen_electrode(Look& l, Rect b) {
     Rect cell{b.cx() - 76, b.y + 74, 152, 100};
     add(l, apparatus::beaker(cell, apparatus::liquid::dilute_acid));
     Rect hood{b.cx() - 30, b.y + 30, 60, 118};
-    add(l, outlined(hood, Color::hex(0xFFFFFF, 0.35f), glass, 3, 14));
+    add(l, outlined(hood, palette::on_dark.with_alpha(0.35f), glass, 3, 14));
     add(l, polyline({{b.cx(), b.y + 4}, {b.cx(), b.y + 104}}, palette::ink, 3));
     add(l, apparatus::plate({b.cx() - 14, b.y + 104, 28, 36}, platinum));
     add(l, apparatus::bubbles({b.cx() + 11, b.y + 78, 16, 64}, 5));
@@ -174,8 +174,8 @@ void hydrogen_electrode(Look& l, Rect b) {
 void dry_cell(Look& l, Rect b) {
     Rect can{b.cx() - 40, b.y + 36, 80, 136};
     add(l, outlined(can, palette::zinc, glass, 3, 10));
-    add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, Color::hex(0x5A4A3A), 6));
-    add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, Color::hex(0x2B2B2B), 4));
+    add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, palette::paste, 6));
+    add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, palette::carbon, 4));
     add(l, outlined({b.cx() - 16, can.y - 24, 32, 14}, platinum, glass, 2, 4));
     // The carbon rod in the middle is the positive terminal, the zinc can the negative one.
     add(l, polyline({{b.cx() + 6, can.y + 30}, {can.x + can.w + 22, can.y + 30}}, palette::ink_soft, 2));
@@ -244,7 +244,8 @@ Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     const Rect c = ui::layout::content;
     Look l = ui::background(level);
     add(l, ui::text({c.x, c.y + 12, c.w, 56}, std::move(heading), 40, 700, palette::on_dark));
-    add(l, ui::text({c.x, c.y + 68, c.w, 40}, std::move(subtitle), 26, 400, Color::hex(0xFFFFFF, 0.85f)));
+    add(l,
+        ui::text({c.x, c.y + 68, c.w, 40}, std::move(subtitle), 26, 400, palette::on_dark.with_alpha(0.85f)));
     return l;
 }
 

@@ -89,7 +89,8 @@ ClipDefPtr ring_clip() {
     ClipBuilder b("regeneration ring", ring_steps);
     b.rests().transparent();
     for (int n = 1; n <= ring_steps; ++n) {
-        art::Item track = ui::decor(ui::arc(ring_cx, row_cy, ring_r, 1, art::Color::hex(0xFFFFFF, 0.25f), 4));
+        art::Item track =
+            ui::decor(ui::arc(ring_cx, row_cy, ring_r, 1, ui::palette::on_dark.with_alpha(0.25f), 4));
         art::Look l{{track}};
         if (n > 1)
             l.items.push_back(ui::decor(ui::arc(

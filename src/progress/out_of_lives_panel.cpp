@@ -20,9 +20,8 @@ namespace {
 
 constexpr int video_timer_frames = lives::video_timer_frame + 1;
 constexpr int countdown_frames = lives::countdown_frame + 1;
-constexpr int tps = ticks_per_second;
 // The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
-constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
+constexpr int clock_top = whole_seconds(lives::countdown_frame - 1);  // 130 s when it starts
 constexpr int clock_frames = clock_top + 1;
 
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
@@ -39,7 +38,7 @@ void cache_adverts(Clip& from) {
 
 // The clock's frame for the countdown standing on frame f.
 int clock_frame(int f) {
-    int seconds = std::max(0, (lives::countdown_frame - f + tps - 1) / tps);
+    int seconds = std::max(0, whole_seconds(lives::countdown_frame - f));
     return clock_frames - std::min(seconds, clock_top);
 }
 
@@ -83,7 +82,7 @@ ClipDefPtr video_timer() {
 // The long countdown moves the panel's clock once a second, and acts at its frame 3120.
 ClipDefPtr countdown() {
     ClipBuilder b("waittime", countdown_frames);
-    for (int f = 1; f <= countdown_frames; f += tps) b.on(f, [f](Clip& t) { set_clock(t, f); });
+    for (int f = 1; f <= countdown_frames; f += ticks_per_second) b.on(f, [f](Clip& t) { set_clock(t, f); });
     b.on(1, [](Clip& t) {
         t.stop();
         set_clock(t, 1);

@@ -22,7 +22,7 @@ art::Look run_dots(int filled) {
     for (int i = 0; i < 5; ++i) {
         l.items.push_back(ui::decor(ui::ellipse_item(
             {r.x + 3 + i * 18.f, r.y + 19, 12, 12},
-            art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f)))));
+            art::Paint::solid(i < filled ? ui::palette::gold : ui::palette::on_dark.with_alpha(0.25f)))));
     }
     return l;
 }

@@ -27,7 +27,7 @@ constexpr float max_cell = 48;
 constexpr float tile_gap = 2;  // between a square's edge and its tile
 constexpr float control_w = 150, control_h = 80;
 constexpr int acting_frame = 24;  // the advance, 23 ticks (about 1 s) after a hit
-const ui::Color square_edge = ui::Color::hex(0x9FB3BE);
+const ui::Color square_edge = ui::palette::square_edge;
 
 int length(const content::CrossWord& w) {
     return static_cast<int>(w.word.size());
@@ -167,7 +167,7 @@ art::Look word_tiles(const content::CrossWord& w, float cell, int level) {
     const Rect all = strip(w, 0, 0, cell);
     l.items.push_back(ui::decor(
         ui::rect_item({all.x + tile_gap, all.y + tile_gap + 4, all.w - 2 * tile_gap, all.h - 2 * tile_gap},
-                      ui::Color::hex(0x000000, 0.22f), 7)));
+                      ui::palette::shadow, 7)));
     for (int i = 0; i < length(w); ++i) {
         const float x = w.across ? static_cast<float>(i) * cell : 0,
                     y = w.across ? 0 : static_cast<float>(i) * cell;

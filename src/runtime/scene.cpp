@@ -135,6 +135,11 @@ ClipBuilder& ClipBuilder::sound(std::string name, int from_frame, bool loops) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::quiet_while(std::function<bool(Clip&)> holds) {
+    m_def->quiet_while = std::move(holds);
+    return *this;
+}
+
 ClipDefPtr ClipBuilder::build() {
     if (m_def->poses.size() && m_def->poses.size() != static_cast<size_t>(m_def->frame_count))
         m_def->poses.resize(static_cast<size_t>(m_def->frame_count));

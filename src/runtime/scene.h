@@ -41,8 +41,9 @@ public:
     ClipBuilder& transparent();  // never the target of a pointer event
     ClipBuilder& modal();        // covers what lies beneath it on purpose; taps on it reach nothing below
     ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
-    ClipBuilder& spoken(std::string name);             // a control's name for screen readers
-    ClipBuilder& spoken(int frame, std::string text);  // what the frame shows, for screen readers
+    ClipBuilder& spoken(std::string name);                       // a control's name for screen readers
+    ClipBuilder& spoken(int frame, std::string text);            // what the frame shows, for screen readers
+    ClipBuilder& quiet_while(std::function<bool(Clip&)> holds);  // ClipDef::quiet_while
 
     int frame_count() const { return m_def->frame_count; }
     ClipDefPtr build();

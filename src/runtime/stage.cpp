@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "runtime/looks.h"
+#include "runtime/rest.h"
 
 namespace rq {
 
@@ -77,6 +78,8 @@ void ClipDef::finish() {
     varies_by_frame = !poses.empty();
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
+    ambient = frame_count > 1 && varies_by_frame && sound.empty() && !partial_children && !quiet_while &&
+              std::none_of(actions.begin(), actions.end(), [](const Action& a) { return bool(a); });
 
     calm_poses.clear();
     if (poses.empty() || motion.empty()) return;
@@ -503,6 +506,14 @@ void Stage::sweep() {
     m_graveyard.clear();
 }
 
+bool Stage::ambient_now(const Clip& clip, bool calm) const {
+    if (!clip.m_def->ambient) return false;
+    if (calm) return true;
+    for (const Clip* a = clip.m_parent; a; a = a->m_parent)
+        if (a->m_playing && a->m_def->frame_count > 1 && !a->m_def->ambient) return false;
+    return true;
+}
+
 void Stage::tick() {
     sweep();
     ++m_tick;
@@ -510,6 +521,7 @@ void Stage::tick() {
         std::erase_if(m_gliding, [](Clip* c) { return --c->m_glide_left <= 0; });
         touch();
     }
+    const bool calm_now = calm(), ambient_moves = rest::ambient_moves(idle_ticks(), calm_now);
     const size_t n = m_playing.size();
     for (size_t i = 0; i < n; ++i) {
         Clip* c = m_playing[i];
@@ -518,6 +530,7 @@ void Stage::tick() {
             continue;
         }
         if (c->m_play_stamp >= m_tick) continue;  // started during this tick
+        if (!ambient_moves && ambient_now(*c, calm_now)) continue;
         int next = c->m_frame == c->m_def->frame_count ? 1 : c->m_frame + 1;
         enter(*c, next, std::nullopt);
     }
@@ -592,6 +605,7 @@ void Stage::bubble(Clip* target, PointerEvent event) {
 }
 
 void Stage::pointer_down(float x, float y) {
+    note_input();
     m_pointer_x = x, m_pointer_y = y;
     m_press_taken = false;
     if (m_held && m_hold_handler) {
@@ -608,6 +622,7 @@ void Stage::pointer_down(float x, float y) {
 }
 
 void Stage::pointer_move(float x, float y) {
+    note_input();
     m_pointer_x = x, m_pointer_y = y;
     if (!m_drag) return;
     Transform to_parent = m_drag->m_parent ? transform_of(*m_drag->m_parent).inverse() : Transform{};

@@ -91,10 +91,16 @@ struct ClipDef {
         bool fades;  // fading in where it settles; else drawn there at once (a tint is news enough)
     };
     std::vector<Motion> motion;
+    // While it holds, entering this clip's frames changes nothing seen or heard (a muter whose
+    // track is already silent): a front end may sleep through them. Empty for most clips.
+    std::function<bool(Clip&)> quiet_while;
 
     // Derived at build time.
     bool partial_children = false;  // some child stands on only some frames
     bool varies_by_frame = false;   // looks or poses differ between frames
+    // Decoration that loops by itself: its frames differ, and it has no frame action, no sound and
+    // no child that comes or goes. It rests when nobody plays (runtime/rest.h).
+    bool ambient = false;
     // Empty, or one per frame: the poses drawn with reduced motion.
     std::vector<art::Pose> calm_poses;
 
@@ -278,6 +284,18 @@ public:
     void tick();
     std::uint64_t tick_count() const { return m_tick; }
 
+    // Resting (runtime/rest.h). Input is a pointer event, a key or a return to the foreground; the
+    // pointer's are noted here, the others by the front end's game.
+    void note_input() { m_input_tick = m_tick; }
+    std::uint64_t idle_ticks() const { return m_tick - m_input_tick; }
+    // Calmer motion, asked at each tick: ambient animation then stands still.
+    void set_calm(std::function<bool()> calm) { m_calm = std::move(calm); }
+    bool calm() const { return m_calm && m_calm(); }
+    // Whether the clip is ambient animation now: ambient by its definition and, unless motion is
+    // calmer, with no playing timeline above it (an intro's decoration keeps the intro's time).
+    bool ambient_now(const Clip& clip) const { return ambient_now(clip, calm()); }
+    bool ambient_now(const Clip& clip, bool calm) const;
+
     Clip& root() { return *m_root; }
     Clip* find(std::string_view dotted_path);
 
@@ -361,6 +379,8 @@ private:
     std::unique_ptr<Clip> m_root;
     ClipDefPtr m_root_def;
     std::uint64_t m_tick = 0;
+    std::uint64_t m_input_tick = 0;
+    std::function<bool()> m_calm;
     std::uint64_t m_revision = 1;
     bool m_overflowed = false;
     std::vector<Clip*> m_action_stack;

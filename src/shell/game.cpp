@@ -40,6 +40,7 @@ void Game::start(ClipDefPtr root) {
     m_stage = std::make_unique<Stage>(std::move(root));
     m_stage->set_services(&m_services);
     m_stage->set_sound_sink(m_services.audio);
+    m_stage->set_calm([this] { return m_services.a11y.reduced_motion; });
 }
 
 Game::~Game() = default;
@@ -105,12 +106,14 @@ void Game::deactivate() {
 }
 
 void Game::activate() {
+    m_stage->note_input();
     if (!m_lifecycle.activation_handlers) return;
     at(m_stage->root(), paths::music_lowered).play();
     at(m_stage->root(), paths::music_normal).play();
 }
 
 void Game::key_down(Key key) {
+    m_stage->note_input();
     if (!m_lifecycle.key_handler) return;
     if (key == Key::Back) m_services.device->cancel_back_key();
     if (!m_services.a11y.keyboard) return;

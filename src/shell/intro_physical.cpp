@@ -99,19 +99,18 @@ Look flask(float cx, float top, float w, float h, Color liquid) {
 Picture energy_speed_light() {
     Picture p;
     const float ex = 373, sx = 640, lx = 907;
-    p.still = flask(ex, 120, 130, 150, Color::hex(0x8FD3E8));
+    p.still = flask(ex, 120, 130, 150, palette::water);
     p.still.items.push_back(ui::rect_item({ex - 60, 276, 120, 10}, palette::zinc, 4));
     p.moving.push_back({sa::pulsing(sa::flame(ex, 318, 64), ex, 346, 0.1f, 12), {0, 0}});
     p.still = ui::join(p.still, sa::stopwatch(sx, 222, 180));
     p.moving.push_back(
         {sa::turning(Look{{ui::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
          {0, 0}});
-    p.still.items.push_back(ui::segment(lx - 130, 250, lx - 30, 230, Color::hex(0xCFD8DC), 9));
+    p.still.items.push_back(ui::segment(lx - 130, 250, lx - 30, 230, palette::white_light, 9));
     p.still = ui::join(p.still, sa::prism(lx - 10, 222, 130));
-    const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
         Look ray{{ui::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i),
-                              Color::hex(colours[i]), 6)}};
+                              palette::spectrum[static_cast<size_t>(i)], 6)}};
         p.moving.push_back({sa::appearing("ray", ray, 10 + 4 * i, 5, -20, 0, 1), {0, 0}});
     }
     const auto& words = texts().words;
@@ -149,7 +148,7 @@ Picture electrochemistry() {
     p.moving.push_back({sa::pulsing(apparatus::bulb(820, 210, 150, true), 820, 200, 0.06f, 24), {0, 0}});
     add_electrons(p, loop, 6, 96);
     p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, std::string(texts().electrons),
-                                         Color::hex(0, 0), palette::ink, 24));
+                                         palette::clear, palette::ink, 24));
     return p;
 }
 
@@ -157,7 +156,7 @@ Picture redox() {
     Picture p;
     const float zx = 430, cx = 850, y = 218;
     Item zn = ui::circle(zx, y, 74, palette::zinc);
-    Item cu = ui::circle(cx, y, 60, Color::hex(0x5AA7E8));
+    Item cu = ui::circle(cx, y, 60, palette::hydrogen_ion);
     p.still = {{zn, cu}};
     const auto& says = texts().redox;
     p.still.items.push_back(text_on_card({zx - 74, y - 30, 148, 60}, says.zinc, 40));
@@ -214,11 +213,11 @@ ClipDefPtr scene(const content::IntroScene& s, int index, int count, int frames)
     Look l = ui::card(stage_card);
     l = ui::join(l, pic.still);
     l.items.push_back(ui::text_item(title_box, std::string(s.title), 44, 700, palette::on_dark));
-    l.items.push_back(ui::text_item(caption_box, std::string(s.caption), 30, 400, Color::hex(0xD7E7EC)));
+    l.items.push_back(ui::text_item(caption_box, std::string(s.caption), 30, 400, palette::caption));
     for (int i = 0; i < count; ++i) {
         float x = 640 + (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 26;
-        l.items.push_back(
-            ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        l.items.push_back(ui::circle(x, dots_y, i == index ? 7.f : 5.f,
+                                     palette::on_dark.with_alpha(i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", std::max(frames, sa::entrance_frames(0, 8)));
     b.look(ui::decor(l)).transparent().pivot(640, 300);

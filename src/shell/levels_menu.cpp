@@ -87,7 +87,7 @@ Look tile_look(int level, int records, int mastered) {
         Look star = ui::star(x, 178, 11, i < mastered);
         if (i >= mastered) {  // an empty star that reads on the white card
             star.items[0].fill = art::Paint::solid(palette::card_shade);
-            star.items[0].stroke = art::Paint::solid(Color::hex(0xA9B8C1));
+            star.items[0].stroke = art::Paint::solid(palette::star_edge);
         }
         l = ui::join(l, star);
     }
@@ -145,7 +145,7 @@ ClipDefPtr rate_button() {
 
 // A plate over a tile: its headline, and under it the hint when there is one.
 Look lock_plate(float x, float w, float h, std::string_view headline, std::string_view hint = {}) {
-    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
+    Look l{{ui::outlined({x, 0, w, h}, palette::plate, palette::on_dark.with_alpha(0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));
@@ -153,7 +153,7 @@ Look lock_plate(float x, float w, float h, std::string_view headline, std::strin
         l.items.push_back(
             ui::text_item({x + 8, 84, w - 16, 34}, std::string(headline), 26, 700, palette::on_dark));
         l.items.push_back(
-            ui::text_item({x + 10, 118, w - 20, 70}, std::string(hint), 24, 400, Color::hex(0xD7E7EC)));
+            ui::text_item({x + 10, 118, w - 20, 70}, std::string(hint), 24, 400, palette::caption));
     } else {
         l.items.push_back(
             ui::text_item({x + 8, 56, w - 16, 54}, std::string(headline), 26, 700, palette::on_dark));
@@ -230,7 +230,7 @@ ClipDefPtr levels_menu_node() {
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
     screen.items.push_back(ui::decor(
-        ui::text_item({120, 92, 1040, 44}, std::string(texts().choose), 28, 400, Color::hex(0xD7E7EC))));
+        ui::text_item({120, 92, 1040, 44}, std::string(texts().choose), 28, 400, palette::caption)));
     b.look(screen);
     // Level 1's own tile, then the ten buttons in their order: a level's tile in its column, the
     // rate button, and the buttons not built yet.

@@ -62,7 +62,7 @@ Look crystal(float cx, float cy, float s) {
                             {cx + s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.32f, cy - s * 0.1f}},
-                           Color::hex(0x9FB7C6));
+                           palette::gem);
     Look l{{gem}};
     l.items.push_back(
         ui::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
@@ -150,13 +150,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Look l{{ui::outlined({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f),
-                         Color::hex(0xFFFFFF, 0.35f), 2, header_h / 2)}};
+    Look l{{ui::outlined({0, 0, list_w, header_h}, palette::on_dark.with_alpha(left ? 0.08f : 0.14f),
+                         palette::on_dark.with_alpha(0.35f), 2, header_h / 2)}};
     l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, std::string(texts().show_branches), 28,
                                     700, palette::on_dark, art::Align::Left));
     // A play mark in a ring: tapping the header plays the list's arrival again.
     l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
-                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
+                                     palette::on_dark.with_alpha(0.9f), palette::play_mark));
     return l;
 }
 
@@ -218,7 +218,7 @@ ClipDefPtr hero() {
     l.items.push_back(ui::text_item({120, 386, 480, 76}, std::string(texts().title), 60, 700,
                                     palette::on_dark, art::Align::Left));
     l.items.push_back(ui::text_item({122, 460, 480, 44}, std::string(texts().tagline), 28, 400,
-                                    Color::hex(0xD7E7EC), art::Align::Left));
+                                    palette::caption, art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
     b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
@@ -247,14 +247,13 @@ Look atom_pictogram(float cx, float cy, float s) {
     return sa::atom(cx, cy, s * 0.5f);
 }
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
-                        4)}};
+    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, palette::gem, 4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
-    const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
+    constexpr size_t colours[] = {0, 2, 3, 4, 5};  // the spectrum without its orange
     for (int i = 0; i < 5; ++i)
         l.items.push_back(ui::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
                                       cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
-                                      Color::hex(colours[i]), 3.5f));
+                                      palette::spectrum[colours[i]], 3.5f));
     return l;
 }
 
@@ -272,11 +271,11 @@ const Topic topics[] = {
 Look topic_card(const Topic& t, bool open) {
     Look l = ui::card({0, 0, topic_w, topic_h});
     if (open) {
-        Item frame = ui::outlined({0, 0, topic_w, topic_h}, Color::hex(0, 0), ui::accent(0), 5, 24);
+        Item frame = ui::outlined({0, 0, topic_w, topic_h}, palette::clear, ui::accent(0), 5, 24);
         frame.fill = art::Paint::none();
         l.items.push_back(frame);
     }
-    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
+    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? palette::open_disc : palette::card_shade));
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
     l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74},
                                     std::string(physical_texts().topics.*t.title), 26, 700, palette::ink));
@@ -317,8 +316,8 @@ ClipDefPtr physical_chemistry_menu() {
     b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::decor(ui::text_item({120, 92, 1040, 48}, std::string(physical_texts().choose),
-                                                   28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(ui::decor(
+        ui::text_item({120, 92, 1040, 48}, std::string(physical_texts().choose), 28, 400, palette::caption)));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {

@@ -140,7 +140,7 @@ Look level_look(size_t i, int level) {
 }
 
 Look card_look() {
-    Look l{{ui::rect_item({0, 0, 1280, 720}, Color::hex(0x06202B, 0.66f))}};
+    Look l{{ui::rect_item({0, 0, 1280, 720}, palette::dim)}};
     l = ui::join(l, ui::card(card_box));
     l.items.push_back(ui::text_item({left_x, 80, language_x - left_x - 16, 60}, std::string(texts().title),
                                     40, 700, palette::ink, art::Align::Left));

@@ -62,6 +62,12 @@ ClipDefPtr sound_background_node() {
         m.go_to_and_play(2);
         at(m, paths::music_normal).stop();
     });
+    // Its stops are heard only when something has started the track again, which wakes the clock
+    // by itself: with the track silent, the muter's ticks may pass in a front end's sleep.
+    muter.quiet_while([](Clip& m) {
+        const Ref track = at(m, paths::music_normal);
+        return !track || !track->playing_now();
+    });
     return ClipBuilder(paths::music)
         .child("soundup", music_track("soundup", "music"))
         .child("soundown", music_track("soundown", "music-low"))

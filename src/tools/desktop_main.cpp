@@ -82,6 +82,7 @@ public:
     void sound_stop(const std::string&) override {}
     void set_volumes(const rq::A11y&) {}
     void follow(const rq::A11y*) {}
+    void rest_when_silent() {}
 };
 #endif
 
@@ -284,7 +285,11 @@ public:
                 while (m_running && SDL_PollEvent(&e)) handle(e);
             }
             // The options card changes the volumes while the game runs.
-            if (m_platform.device_audio) m_platform.device_audio->set_volumes(m_game.services().a11y);
+            // The device rests while nothing sounds; a sound's end wakes the loop for it.
+            if (m_platform.device_audio) {
+                m_platform.device_audio->set_volumes(m_game.services().a11y);
+                m_platform.device_audio->rest_when_silent();
+            }
             if (!m_running) break;
             if (m_video_to_show && tick_now() >= static_cast<std::uint64_t>(rq::ticks_per_second))
                 m_video_to_show = false, m_platform.ads.show_video();

@@ -6,6 +6,7 @@
 // between ticks, and the page asks for a frame (rq_frame) only when rq_revision has moved.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/web/page.h"
 #include "platform/web/screen_reader.h"
 #include "platform/web/web_store.h"
+#include "runtime/rest.h"
 #include "shell/game.h"
 #include "ui/ui.h"
 
@@ -34,8 +36,10 @@ struct Page {
     rq::web::PageDevice device;
     rq::HouseAds ads;  // as on the desktop: drawn over the game, taking the pointer while a card is up
     rq::HouseAdsView ads_seen;
-    std::uint64_t ads_changes = 0;
+    std::uint64_t ads_changes = 0;  // and announcements made
+    std::size_t announced = 0;      // announcements waiting when the page last asked
     rq::art::LookPtr ads_look;
+    bool started = false;  // launched
     rq::web::WebStore store{rq::web::page_storage()};
     std::unique_ptr<rq::Game> game;
     rq::web::DrawList draw;
@@ -59,9 +63,10 @@ const char* hand(std::string s) {
 
 extern "C" {
 
-// Builds the game on the page's services and runs start-up. Call once. `reduced_motion` is the
+// Builds the game's scene on the page's services; rq_start then runs start-up. Call each once,
+// in their own tasks (either is tens of milliseconds on a slow phone). `reduced_motion` is the
 // page's prefers-reduced-motion: the option starts from it while none is stored.
-EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
+EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion) {
     if (g_page) return;
     g_page = new Page;  // lives as long as the page
     Page& p = *g_page;
@@ -77,6 +82,12 @@ EMSCRIPTEN_KEEPALIVE void rq_start(int reduced_motion) {
     services.a11y.reduced_motion = reduced_motion != 0;
     p.game = std::make_unique<rq::Game>(services);
     p.game->cover_with(p.ads);
+}
+
+EMSCRIPTEN_KEEPALIVE void rq_start() {
+    Page& p = *g_page;
+    if (p.started) return;
+    p.started = true;
     p.audio.follow(&p.game->services().a11y);  // read by the starts of launch, once it has loaded them
     p.game->launch();
     p.audio.hand_volumes();
@@ -93,7 +104,8 @@ EMSCRIPTEN_KEEPALIVE double rq_tick_count() {
     return double(g_page->game->stage().tick_count());
 }
 
-// Moves whenever something drawn may have changed: the stage or the house ads over it.
+// Moves whenever something drawn may have changed (the stage or the house ads over it), or there
+// is something to announce: the page does its work only then.
 EMSCRIPTEN_KEEPALIVE double rq_revision() {
     Page& p = *g_page;
     rq::HouseAdsView now = p.ads.view();
@@ -103,7 +115,25 @@ EMSCRIPTEN_KEEPALIVE double rq_revision() {
         p.ads_look = shows ? std::make_shared<const rq::art::Look>(rq::house_ads_look(now)) : nullptr;
         ++p.ads_changes;
     }
+    const std::size_t said = p.game->services().announcements.size();
+    if (said != p.announced) p.announced = said, ++p.ads_changes;
     return double(p.game->stage().revision() + p.ads_changes);
+}
+
+// How many of the coming ticks the page may sleep through, at most `limit` (runtime/rest.h):
+// none while a card of the house ads is up or the pointer is down, and none past the banner's next
+// change.
+EMSCRIPTEN_KEEPALIVE int rq_quiet(int limit) {
+    Page& p = *g_page;
+    const rq::HouseAdsView ads = p.ads.view();
+    if (ads.card != rq::HouseAdsView::Card::None || p.game->pointer_held() || p.device.exit_status())
+        return 0;
+    int quiet = rq::quiet_ticks(p.game->stage(), limit);
+    if (ads.banner) {
+        const long long ticks = p.ads.until_view_changes().count() * rq::ticks_per_second / 1000;
+        quiet = static_cast<int>(std::clamp<long long>(ticks - 1, 0, quiet));
+    }
+    return quiet;
 }
 
 // The commands that bring the canvas up to date at `width` x `height` pixels (draw_list.h); their

@@ -74,7 +74,7 @@ Look beaker(Rect r, art::Color liquid, float level) {
     add(l, wall);
     // A highlight down the glass.
     add(l, ui::segment(r.x + g * 3, r.y + r.h * 0.18f, r.x + g * 3, r.y + r.h * 0.62f,
-                       art::Color::hex(0xFFFFFF, 0.55f), g * 0.8f));
+                       palette::on_dark.with_alpha(0.55f), g * 0.8f));
     return l;
 }
 
@@ -85,7 +85,7 @@ Look plate(Rect r, art::Color metal) {
     add(l, ui::outlined({r.x + w / 2, r.y + w / 2, r.w - w, r.h - w}, metal, edge, w,
                         std::min(3.f, r.w * 0.2f)));
     add(l, ui::rect_item({r.x + r.w * 0.22f, r.y + w + 2, r.w * 0.16f, r.h - 2 * w - 4},
-                         art::Color::hex(0xFFFFFF, 0.3f)));
+                         palette::on_dark.with_alpha(0.3f)));
     return l;
 }
 
@@ -103,7 +103,7 @@ Look bubbles(Rect r, int count) {
         float x = r.x + rad + (r.w - 2 * rad) * side;
         float y = r.y + r.h - rad - (r.h - 2 * rad) * t;
         add(l, ui::ellipse(x, y, rad - edge / 2, rad - edge / 2,
-                           Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)), Paint::solid(glass), edge));
+                           Paint::solid(palette::on_dark.with_alpha(0.85f)), Paint::solid(glass), edge));
     }
     return l;
 }
@@ -125,7 +125,7 @@ Look salt_bridge(Rect r) {
     edge.stroke = Paint::solid(glass);
     edge.stroke_width = t + 2 * g;
     Item gel = tube;
-    gel.stroke = Paint::solid(art::Color::hex(0xEFE3BF));  // potassium nitrate in agar
+    gel.stroke = Paint::solid(palette::gel);  // potassium nitrate in agar
     gel.stroke_width = t;
     return {{edge, gel}};
 }
@@ -136,7 +136,7 @@ Look voltmeter(Rect r, const std::string& reading) {
     add(l, ui::outlined({r.x + edge / 2, r.y + edge / 2, r.w - edge, r.h - edge}, palette::card, palette::ink,
                         edge, r.h * 0.22f));
     Rect display{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-    add(l, ui::rect_item(display, art::Color::hex(0xDDEFD9), r.h * 0.1f));
+    add(l, ui::rect_item(display, palette::display, r.h * 0.1f));
     Item text = ui::text_item(display, reading, display.h * 0.78f, 700, palette::ink);
     text.style.wrap = false;
     add(l, text);
@@ -147,13 +147,12 @@ Look bulb(float cx, float cy, float s, bool lit) {
     float r = s * 0.32f;
     Look l;
     if (lit) {
-        Item halo = ui::circle(cx, cy - s * 0.1f, r * 1.9f, art::Color::hex(0xFFE27A, 0.35f));
+        Item halo = ui::circle(cx, cy - s * 0.1f, r * 1.9f, palette::shine.with_alpha(0.35f));
         halo.fill = Paint::radial(cx, cy - s * 0.1f, r * 0.5f, r * 1.9f,
-                                  {{0, art::Color::hex(0xFFE27A, 0.6f)}, {1, art::Color::hex(0xFFE27A, 0)}});
+                                  {{0, palette::shine.with_alpha(0.6f)}, {1, palette::shine.with_alpha(0)}});
         add(l, halo);
     }
-    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r,
-                       Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
+    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r, Paint::solid(lit ? palette::shine : palette::card_shade),
                        Paint::solid(palette::ink_soft), 2.5f));
     add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
     add(l, ui::polyline({{cx - r * 0.35f, cy + r * 0.7f},
@@ -161,14 +160,14 @@ Look bulb(float cx, float cy, float s, bool lit) {
                          {cx, cy},
                          {cx + r * 0.2f, cy - s * 0.12f},
                          {cx + r * 0.35f, cy + r * 0.7f}},
-                        art::Color::hex(0xB5651D), 2.5f));
+                        palette::filament, 2.5f));
     return l;
 }
 
 Look electron(float cx, float cy, float r) {
     Item ball = ui::circle(cx, cy, r, palette::sulphate);
     ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r,
-                              {{0, art::Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
+                              {{0, palette::electron_light}, {1, palette::sulphate}});
     Look l{{ball}};
     add(l, ui::segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
     return l;

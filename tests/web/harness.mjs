@@ -51,7 +51,7 @@ export async function phone(viewport = landscape, name = "phone") {
     await context.close();
     rmSync(dir, { recursive: true, force: true });
   };
-  return { context, page: context.pages()[0] || (await context.newPage()), close };
+  return { context, page: context.pages()[0] || (await context.newPage()), close, profile: join(dir, "profile") };
 }
 
 // Reads the page through the DevTools protocol, which is no user gesture (page.evaluate is one).

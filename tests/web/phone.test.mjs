@@ -204,15 +204,16 @@ test("a write the browser refuses is said once on the page and tried again by th
   }
 });
 
-test("the audio context runs after the first release, not the press", async () => {
+test("the audio context is set up at the first release, not the press, and the sound worker ends", async () => {
   const p = await open();
   try {
-    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    // Nothing could play before a tap: no context until one.
+    assert.equal(await p.read("rqTest.audio()"), "none");
     const cdp = await p.page.context().newCDPSession(p.page);
     const at = [{ x: 60, y: 200 }];  // the backdrop: no control there
     await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at });
     await sleep(200);
-    assert.equal(await p.read("rqTest.audio()"), "suspended");
+    assert.equal(await p.read("rqTest.audio()"), "none");
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
     await until("the context running", async () => (await p.read("rqTest.audio()")) === "running" || p.read("rqTest.audio()"));
     // Every sound made or fetched: the effects and the music by the synthesiser, the voices.
@@ -221,6 +222,7 @@ test("the audio context runs after the first release, not the press", async () =
       const loaded = await p.read("rqTest.sounds()");
       return names.every((n) => loaded.includes(n)) || loaded;
     }, 60000);
+    assert.equal(await p.read("rqTest.worker()"), false, "the sound worker outlived the sounds");
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();
@@ -267,6 +269,29 @@ test("the stored volumes set the gains of the music, the effects and the voices"
       const t = await p.read("rqTest.trackGains()");
       return (t !== null && Math.abs(t[0] - 0.5) < 1e-6 && t[1] === 0) || t;
     }, 60000);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
+test("with nothing moving the clock sleeps and nothing is drawn, and a tap wakes the game", async () => {
+  const p = await open(landscape, "rest");
+  try {
+    // Calmer motion: the menu's electrons stand still from the start.
+    await withStored(p, "a11y\treducedMotion\t1\n");
+    await sleep(2000);  // the menu's opening
+    const [wakes, frames] = [await p.read("rqTest.wakes()"), await p.read("rqTest.frames()")];
+    await sleep(3000);
+    const slept = (await p.read("rqTest.wakes()")) - wakes;
+    assert.ok(slept <= 2, `the clock woke ${slept} times in 3 s with nothing due`);
+    assert.equal(await p.read("rqTest.frames()"), frames, "frames drawn at rest");
+    // The ticks it slept through have run by the time the game is read: the game's time is whole.
+    const tick = await p.read("rqTest.tick()");
+    assert.ok(tick >= 5 * 24 - 2, `only ${tick} ticks in 5 s`);
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await until("the intro playing", async () => (await node(p.read, "PhysicalChemistryintro")).onscreen === "1");
+    await until("frames drawn again", async () => (await p.read("rqTest.frames()")) > frames + 5);
     assert.deepEqual(p.errors, []);
   } finally {
     await p.close();

@@ -25,13 +25,13 @@ constexpr ui::Rect text_area{160, 146, 960, 366};
 constexpr ui::Rect choice_boxes[2] = {{220, 544, 400, 92}, {660, 544, 400, 92}};
 
 namespace colour {
-const ui::Color filled_ink = ui::Color::hex(0x0B527D);  // 7.6:1 on its pill
-const ui::Color filled_pill = ui::Color::hex(0xDDEFFA);
-const ui::Color slot_fill = ui::Color::hex(0xFFF3D1);
-const ui::Color later_ink = ui::Color::hex(0x6F818B);  // greyed, still 4.5:1 on white
-const ui::Color later_slot = ui::Color::hex(0xE9EEF1);
-const ui::Color done_ink = ui::Color::hex(0x17683B);  // 6.3:1 on its pill
-const ui::Color done_pill = ui::Color::hex(0xDDF2E5);
+const ui::Color filled_ink = ui::palette::filled_ink;
+const ui::Color filled_pill = ui::palette::filled_pill;
+const ui::Color slot_fill = ui::palette::gap;
+const ui::Color later_ink = ui::palette::later_ink;
+const ui::Color later_slot = ui::palette::later_gap;
+const ui::Color done_ink = ui::palette::done_ink;
+const ui::Color done_pill = ui::palette::done_pill;
 }  // namespace colour
 
 // [SECTION] Choices and completion

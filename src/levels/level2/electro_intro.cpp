@@ -37,7 +37,7 @@ constexpr Rect caption_box{200, 530, 840, 84};
 constexpr float dots_y = 636;
 constexpr Rect skip_box{1060, 566, 180, 80};
 
-const Color caption_ink = Color::hex(0xD7E7EC);  // 9:1 on the background's deepest blue
+const Color caption_ink = palette::caption;
 
 struct Moving {
     ClipDefPtr clip;
@@ -142,7 +142,7 @@ Picture redox() {
 Picture pile() {
     Picture p;
     const float cx = 520, bottom = 420, w = 180;
-    const Color cloth = Color::hex(0xD9C7A0);
+    const Color cloth = palette::cloth;
     for (int i = 0; i < 6; ++i) {
         const float y = bottom - 38 * static_cast<float>(i + 1);
         Look unit;
@@ -152,7 +152,7 @@ Picture pile() {
         p.moving.push_back(appearing(unit, 6 + 10 * i));
     }
     const float top = bottom - 38 * 6;
-    add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, Color::hex(0x8A6A4A), 4));  // the stand
+    add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, palette::wood, 4));  // the stand
     add(p.still, apparatus::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
     add(p.still, apparatus::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
     add(p.still, lab::label({cx - 196, top - 46, 40, 40}, texts().plus, 32));
@@ -241,7 +241,8 @@ ClipDefPtr scene(const Scene& s, int index, int frames) {
     add(l, lab::label(caption_box, says.caption, 30, 400, caption_ink));
     for (int i = 0; i < scene_count; ++i) {
         const float x = 640 + (static_cast<float>(i) - static_cast<float>(scene_count - 1) / 2) * 26;
-        add(l, ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        add(l, ui::circle(x, dots_y, i == index ? 7.f : 5.f,
+                          palette::on_dark.with_alpha(i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", frames);
     b.look(ui::decor(l)).transparent();

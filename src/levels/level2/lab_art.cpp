@@ -10,14 +10,14 @@ Item label(Rect box, std::string_view text, float size, int weight, Color color,
 }
 
 Look bubble(float cx, float cy, float r) {
-    return ui::decor(Look{{ui::ellipse(cx, cy, r, r, Paint::solid(Color::hex(0xFFFFFF, 0.85f)),
+    return ui::decor(Look{{ui::ellipse(cx, cy, r, r, Paint::solid(ui::palette::on_dark.with_alpha(0.85f)),
                                        Paint::solid(apparatus::glass), 1.5f),
-                           ui::circle(cx - r * 0.35f, cy - r * 0.35f, r * 0.3f, Color::hex(0xFFFFFF))}});
+                           ui::circle(cx - r * 0.35f, cy - r * 0.35f, r * 0.3f, ui::palette::on_dark)}});
 }
 
 Look plate_slot(Rect r) {
-    return ui::decor(Look{{ui::outlined({r.x - 6, r.y - 6, r.w + 12, r.h + 12}, Color::hex(0xFFFFFF, 0.35f),
-                                        ui::accent_face(2), 3, 8)}});
+    return ui::decor(Look{{ui::outlined({r.x - 6, r.y - 6, r.w + 12, r.h + 12},
+                                        ui::palette::on_dark.with_alpha(0.35f), ui::accent_face(2), 3, 8)}});
 }
 
 Look chip(Rect r, std::string_view text, Color fill, Color ink, float size) {

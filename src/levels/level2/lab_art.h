@@ -20,8 +20,8 @@ using art::Look;
 using art::Rect;
 using ui::Point;
 
-inline const Color hydrogen_ion = Color::hex(0x5AA7E8);
-inline const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on a light card
+inline const Color hydrogen_ion = ui::palette::hydrogen_ion;
+inline const Color copper_ink = ui::palette::copper_ink;
 
 Item label(Rect box, std::string_view text, float size = 24, int weight = 700, Color color = ui::palette::ink,
            art::Align align = art::Align::Center);

@@ -9,8 +9,6 @@
 
 namespace rq::level2 {
 
-namespace {}  // namespace
-
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a{
         .level = paths::level2,

@@ -172,7 +172,7 @@ Look side_title(float x, std::string_view name) {
 
 Look side_note(float x, std::string_view text) {
     return ui::decor(
-        {{lab::label({x, name_slot_y + 4, side_w, 80}, text, 24, 600, Color::hex(0xFFFFFF, 0.9f))}});
+        {{lab::label({x, name_slot_y + 4, side_w, 80}, text, 24, 600, palette::on_dark.with_alpha(0.9f))}});
 }
 
 Look equation(float x, std::string_view text) {
@@ -245,7 +245,7 @@ ClipBuilder chain_clip(const char* name, int loop_end, int last, const char* nex
 ClipDefPtr surface_bubbles() {
     ClipBuilder b = chain_clip("buble", 62, 120, "zndrag");
     const Look ring{{ui::ellipse_item({-8, -4, 16, 8}, art::Paint::none(),
-                                      art::Paint::solid(Color::hex(0xFFFFFF, 0.9f)), 2)}};
+                                      art::Paint::solid(palette::on_dark.with_alpha(0.9f)), 2)}};
     for (int i = 0; i < 5; ++i) {
         const float x = copper_x + (i % 2 ? 22.f : -22.f) + static_cast<float>(i);
         const int from = 70 + 9 * i;
@@ -386,7 +386,7 @@ ClipDefPtr board() {
         const Tag& t = tags[i];
         const auto& says = texts().tags[i];
         Look slot{{lab::label({0, 0, tag_w, tag_h}, says.slot, 24, 600, palette::ink_soft)}};
-        art::Item face = ui::rect_item({0, 0, tag_w, tag_h}, Color::hex(0xFFFFFF, 0.82f), 18);
+        art::Item face = ui::rect_item({0, 0, tag_w, tag_h}, palette::on_dark.with_alpha(0.82f), 18);
         face.stroke = art::Paint::solid(palette::card);
         face.stroke_width = 3;
         slot.items.insert(slot.items.begin(), face);

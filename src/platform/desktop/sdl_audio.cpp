@@ -108,17 +108,48 @@ long source_tell(void* source) {
     return static_cast<long>(static_cast<Source*>(source)->at);
 }
 
+// The event the audio thread pushes when a sound ends or the music falls silent.
+std::atomic<Uint32> silence_type{0};
+
+void announce_silence() {
+    const Uint32 type = silence_type.load(std::memory_order_relaxed);
+    if (type == 0 || type == Uint32(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+// A one-shot's mixer effect is done when its sound ends or halts (on the audio thread).
+void channel_done(int, void*) {
+    announce_silence();
+}
+
 }  // namespace
+
+std::uint32_t SdlAudio::silence_event() {
+    Uint32 type = silence_type.load();
+    if (type == 0) silence_type = type = SDL_RegisterEvents(1);
+    return type;
+}
 
 struct SdlAudio::Music {
     Source source;
     OggVorbis_File file{};
     SDL_AudioStream* convert = nullptr;  // from the file's rate and channels to the device's
     long file_rate = 0;
+    int device_rate = 0;
     ogg_int64_t file_frames = 0;
     int samples_per_frame = 2;
-    float step = 0;                    // of a gain, per sample frame
-    std::atomic<bool> running{false};  // from the first start of either track
+    // Each start moves the generation on; the audio thread notes the generation in which it found
+    // both gains at silence. Silent is both equal with both targets at 0.
+    std::atomic<unsigned> generation{0};
+    std::atomic<unsigned> silent_in{0};
+    int file_channels = 2;
+    ogg_int64_t at = 0;                 // the file frame decoded next; audio thread only
+    long long skipped = 0;              // device frames passed in silence, not decoded; audio thread only
+    std::atomic<long long> decoded{0};  // file frames
+    float step = 0;                     // of a gain, per sample frame
+    std::atomic<bool> running{false};   // from the first start of either track
     std::atomic<float> target[2] = {0, 0};
     float now[2] = {0, 0};  // audio thread only
     std::atomic<float> master{1};
@@ -130,24 +161,41 @@ struct SdlAudio::Music {
         ov_clear(&file);
     }
 
+    bool silent() const {
+        return target[0].load() == 0 && target[1].load() == 0 && silent_in.load() == generation.load();
+    }
+
     // Fills the mixer's buffer before the one-shots are mixed into it (Mix_HookMusic).
     static void fill(void* udata, Uint8* stream, int len) {
         auto& m = *static_cast<Music*>(udata);
-        if (!m.running.load(std::memory_order_relaxed)) {
+        const unsigned generation = m.generation.load(std::memory_order_acquire);
+        const float to[2] = {m.target[0].load(std::memory_order_relaxed),
+                             m.target[1].load(std::memory_order_relaxed)};
+        const bool running = m.running.load(std::memory_order_relaxed);
+        if (!running || (to[0] == 0 && to[1] == 0 && m.now[0] == 0 && m.now[1] == 0)) {
+            // Nothing of it is heard: nothing decoded, and the time it stays silent is made up at
+            // the next start.
             std::memset(stream, 0, static_cast<std::size_t>(len));
+            if (running) m.skipped += len / static_cast<int>(sizeof(Sint16)) / m.samples_per_frame;
+            if (m.silent_in.exchange(generation) != generation) announce_silence();
             return;
         }
+        if (m.skipped > 0) m.catch_up();
         char decoded[4096];
         for (int rounds = 0; SDL_AudioStreamAvailable(m.convert) < len && rounds < 2;) {
             int section = 0;
             long n =
                 ov_read(&m.file, decoded, sizeof decoded, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
             if (n > 0) {
+                const long frames = n / static_cast<long>(sizeof(Sint16)) / m.file_channels;
+                m.at += frames;
+                m.decoded.fetch_add(frames, std::memory_order_relaxed);
                 SDL_AudioStreamPut(m.convert, decoded, static_cast<int>(n));
-            } else if (n == 0 || ov_pcm_seek(&m.file, 0) != 0) {
+            } else {
                 // Round the loop; a file that yields nothing even from its start is given up.
-                ++rounds;
-                if (n == 0) ov_pcm_seek(&m.file, 0);
+                const bool rewound = ov_pcm_seek(&m.file, 0) == 0;
+                if (rewound) m.at = 0;
+                if (n == 0 || !rewound) ++rounds;
             }
         }
         int got = std::max(0, SDL_AudioStreamGet(m.convert, stream, len));
@@ -156,8 +204,6 @@ struct SdlAudio::Music {
         const float master = m.master.load(std::memory_order_relaxed);
         const float level = m.level->load(std::memory_order_relaxed);
         if (m.now[0] == 0 && m.now[1] == 0) m.level_now = level;  // nothing heard: nothing to ease
-        const float to[2] = {m.target[0].load(std::memory_order_relaxed),
-                             m.target[1].load(std::memory_order_relaxed)};
         const int frames = got / static_cast<int>(sizeof(Sint16)) / m.samples_per_frame;
         for (int f = 0; f < frames; ++f) {
             for (int k = 0; k < 2; ++k) m.now[k] = towards(m.now[k], to[k], m.step);
@@ -165,6 +211,17 @@ struct SdlAudio::Music {
             const float gain = (m.now[0] + m.now[1] * low_gain) * master * m.level_now;
             for (int c = 0; c < m.samples_per_frame; ++c, ++s) *s = static_cast<Sint16>(*s * gain);
         }
+    }
+
+    // Moves the music on by the time it was silent, as if it had played unheard.
+    void catch_up() {
+        if (file_frames > 0) {
+            const ogg_int64_t ahead = skipped * file_rate / device_rate;
+            const ogg_int64_t to = (at + ahead) % file_frames;
+            if (ov_pcm_seek(&file, to) == 0) at = to;
+            SDL_AudioStreamClear(convert);
+        }
+        skipped = 0;
     }
 };
 
@@ -190,6 +247,12 @@ SdlAudio::SdlAudio() {
                      why.empty() ? "no reason given" : why.c_str());
         return;
     }
+    // SDL_mixer 2.6 keeps the id of the device it opened to itself; it is the one open device
+    // that plays (ids start at 2).
+    for (SDL_AudioDeviceID id = 2; id < 64 && !m_device; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) m_device = id;
+    SDL_ClearError();
+    silence_event();
     Uint16 format = 0;
     int device_channels = 2;
     Mix_QuerySpec(&m_rate, &format, &device_channels);
@@ -217,6 +280,8 @@ SdlAudio::SdlAudio() {
     }
     const vorbis_info* info = ov_info(&music->file, -1);
     music->file_rate = info->rate;
+    music->file_channels = info->channels;
+    music->device_rate = m_rate;
     music->file_frames = ov_pcm_total(&music->file, -1);
     music->convert =
         SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels), static_cast<int>(info->rate),
@@ -268,16 +333,21 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops, assets::Soun
     c.stopping = false;
     // On before the sound, so that not even its first buffer escapes a turned-down volume. An idle
     // channel has no effects: the mixer removes them when a sound ends or halts.
-    Mix_RegisterEffect(channel, ease, nullptr, &c);
+    Mix_RegisterEffect(channel, ease, channel_done, &c);
     if (Mix_PlayChannel(channel, chunk, loops ? -1 : 0) < 0) Mix_UnregisterEffect(channel, ease);
 }
 
 void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (!m_open) return;
     if (m_followed) set_volumes(*m_followed);
+    if (m_paused) {
+        SDL_PauseAudioDevice(m_device, 0);
+        m_paused = false;
+    }
     if (int k = track(name); k >= 0) {
         if (!m_music) return;
         m_music->target[k] = 1;
+        m_music->generation.fetch_add(1, std::memory_order_release);
         m_music->running = true;
         return;
     }
@@ -311,6 +381,17 @@ void SdlAudio::sound_stop(const std::string& name) {
             Mix_ExpireChannel(ch, fade_ms + 20);
         }
     }
+}
+
+void SdlAudio::rest_when_silent() {
+    if (!m_open || m_paused || !m_device) return;
+    if (Mix_Playing(-1) > 0 || (m_music && !m_music->silent())) return;
+    SDL_PauseAudioDevice(m_device, 1);
+    m_paused = true;
+}
+
+long long SdlAudio::music_frames_decoded() const {
+    return m_music ? m_music->decoded.load() : 0;
 }
 
 void SdlAudio::set_volume(float volume) {

@@ -9,12 +9,17 @@
 // - Each sound plays at its group's volume of the access options (assets::sound_group), eased
 //   like a stop so that moving a volume never steps; at 100 a sound's samples are left as they
 //   are.
+// - Nothing is decoded while nothing is heard: the music is not decoded while both its gains
+//   are at silence (it moves on meanwhile, and comes back where it would have got to), and the
+//   device is paused once no sound plays and the music is silent (rest_when_silent), so the
+//   audio thread does no mixing; the next start resumes it.
 // - Unknown names are ignored. Without an audio device the game runs silent: one line on
 //   standard error says why, and every call does nothing.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +40,15 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool available() const { return m_open; }
+
+    // Pauses the device when nothing sounds: no sound plays and the music has faded to silence.
+    // Cheap; the window calls it at every wake. The audio thread pushes a `silence_event` when a
+    // sound ends or the music falls silent, so that the window wakes for it.
+    void rest_when_silent();
+    bool resting() const { return m_paused; }
+    static std::uint32_t silence_event();
+    // Sample frames of the music decoded so far, for tests: it stands still while it is silent.
+    long long music_frames_decoded() const;
 
     void sound_start(const std::string& name, bool loops) override;
     void sound_stop(const std::string& name) override;
@@ -76,6 +90,8 @@ private:
 
     bool m_open = false;
     bool m_mixer_init = false;
+    std::uint32_t m_device = 0;  // SDL's id of the device the mixer opened
+    bool m_paused = false;
     int m_rate = 0;
     Mix_Chunk* chunk(const std::string& name);   // decoded on first use; null when unknown
     std::map<std::string, Mix_Chunk*> m_chunks;  // null until decoded

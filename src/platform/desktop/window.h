@@ -11,6 +11,7 @@
 #include "ads/house_ads.h"
 #include "platform/desktop/house_ads.h"
 #include "platform/desktop/render.h"
+#include "runtime/rest.h"
 #include "runtime/stage.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -62,11 +63,6 @@ private:
     cairo_t* m_cr = nullptr;
     int m_w = 0, m_h = 0;
 };
-
-// How many of the coming ticks would pass unseen: ticks in which no frame action runs, no child
-// comes or goes, no sound starts, and nothing on screen changes its look or pose. The window may
-// sleep through them and run them when it wakes, as they would have run. At most `limit`.
-int quiet_ticks(Stage& stage, int limit);
 
 // The frame clock: tick k is due at start + k / ticks_per_second s, on the performance counter.
 class FrameClock {

@@ -48,7 +48,9 @@
     if (failed) return;
     const share = bytesTotal ? Math.min(1, bytesFetched / bytesTotal) : 0;
     $("loading-bar").style.width = (share * 100).toFixed(1) + "%";
-    $("loading-text").textContent = `Loading… ${Math.round(bytesFetched / 1024)} of ${Math.round(bytesTotal / 1024)} KB`;
+    const text = $("loading-text");
+    text.textContent = text.dataset.progress.replace("{done}", Math.round(bytesFetched / 1024))
+      .replace("{total}", Math.round(bytesTotal / 1024));
   }
 
   async function fetchBytes(url) {
@@ -106,22 +108,45 @@
       game = await createRedoxQuest({ wasmBinary: wasm, page });
     } catch (e) {
       failed = true;
-      $("loading-text").textContent = "The game could not be loaded (" + (e && e.message || e) + ").";
+      const text = $("loading-text");
+      text.textContent = text.dataset.failed.replace("{reason}", e && e.message || e);
       $("retry").hidden = false;
       return;
     }
-    pointerInit();
-    accessInit();
-    pageInit();
-    game._rq_start(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0);
+    // The rest of start-up in steps, each a task of its own (a measure named rq-STEP), so that none
+    // holds the page long.
+    const step = async (name, f) => {
+      await nextTask();
+      const began = performance.now();
+      f();
+      performance.measure("rq-" + name, { start: began, end: performance.now() });
+    };
+    await step("inputs", () => {
+      pointerInit();
+      accessInit();
+      pageInit();
+    });
+    await step("scene", () => game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0));
+    await step("launch", () => game._rq_start());
     if (testing) exposeTestHook();
-    fit();
-    drawNow();
-    $("loading").hidden = true;
-    performance.mark("rq-first-frame");
-    clockStart();
-    sound.load();
+    await step("first-frame", () => {
+      fit();
+      drawNow();
+      $("loading").hidden = true;
+      performance.mark("rq-first-frame");
+      clockStart();
+    });
+    await step("sounds", () => sound.load());
     if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
+  // Resolves in a task of its own, after what the browser has waiting (input, painting).
+  function nextTask() {
+    return new Promise((ok) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => ok();
+      channel.port2.postMessage(0);
+    });
   }
 
   $("retry").addEventListener("click", () => { bytesFetched = 0; boot(); });
@@ -190,6 +215,7 @@
     if (frame && (frame.width !== width || frame.height !== height)) fullRedraw = true, frame = null;
     if (!frame) frame = workOut();  // the canvas was resized (and cleared) meanwhile
     if (frame) run(frame.commands), ++framesDrawn;
+    if (game._rq_revision() !== drawnRevision) requestFrame();  // a change since it was worked out
   }
 
   // Draws at once what is waiting and what changed since.
@@ -240,18 +266,51 @@
 
   const font = (family, size, weight, italic) => `${italic ? "italic " : ""}${weight} ${size}px "${family}"`;
 
+  // Text is measured once, at one size, and its widths scaled to the size tried: canvas text
+  // widths grow in step with the size, so the search for the size that fits sets no font and
+  // measures nothing new after its first try.
+  const referenceSize = 100;
+  const measured = new Map();  // font at the reference size + "\u0001" + text -> its width there
+  const fontMetrics = new Map();  // font at the reference size -> [ascent, descent] there
+  let measureFont = "";
+  function setMeasureFont(f) {
+    if (f !== measureFont) measure.font = measureFont = f;
+  }
+  function referenceWidth(f, s) {
+    const key = f + "\u0001" + s;
+    let width = measured.get(key);
+    if (width === undefined) {
+      setMeasureFont(f);
+      width = measure.measureText(s).width;
+      if (measured.size > 16384) measured.clear();
+      measured.set(key, width);
+    }
+    return width;
+  }
+  function referenceMetrics(f) {
+    let m = fontMetrics.get(f);
+    if (!m) {
+      setMeasureFont(f);
+      const hg = measure.measureText("Hg");
+      m = [hg.fontBoundingBoxAscent ?? referenceSize * 1.069, hg.fontBoundingBoxDescent ?? referenceSize * 0.293];
+      fontMetrics.set(f, m);
+    }
+    return m;
+  }
+
   // Lines of `text` in a box `w` wide at `size`, or null when it does not stand inside the box:
   // wrapped at spaces (explicit line breaks kept), no word split, one line unless it wraps, and
   // no taller than `h`. As the desktop's layout, with the same half-unit slack.
   function fitLines(s, family, size, weight, italic, w, h, wrap) {
-    measure.font = font(family, size, weight, italic);
-    const m = measure.measureText("Hg");
-    const ascent = m.fontBoundingBoxAscent ?? size * 1.069, descent = m.fontBoundingBoxDescent ?? size * 0.293;
+    const f = font(family, referenceSize, weight, italic), scale = size / referenceSize;
+    const widthOf = (t) => referenceWidth(f, t) * scale;
+    const [refAscent, refDescent] = referenceMetrics(f);
+    const ascent = refAscent * scale, descent = refDescent * scale;
     const lineHeight = ascent + descent, slack = 0.5;
     const lines = [];
     for (const paragraph of s.split("\n")) {
       if (!wrap) {
-        const width = measure.measureText(paragraph).width;
+        const width = widthOf(paragraph);
         if (width > w + slack) return null;
         lines.push({ text: paragraph, width });
         continue;
@@ -260,20 +319,20 @@
       let line = "";
       for (const word of words) {
         const tried = line ? line + " " + word : word;
-        if (!line || measure.measureText(tried).width <= w + slack) {
+        if (!line || widthOf(tried) <= w + slack) {
           line = tried;
         } else {
           lines.push(line);
           line = word;
         }
-        if (measure.measureText(line).width > w + slack) return null;  // a word wider than the box
+        if (widthOf(line) > w + slack) return null;  // a word wider than the box
       }
       lines.push(line);
     }
     if (lines.length * lineHeight > h + slack) return null;
     return {
       size, ascent, lineHeight,
-      lines: lines.map((l) => typeof l === "string" ? { text: l, width: measure.measureText(l.trimEnd()).width } : l),
+      lines: lines.map((l) => typeof l === "string" ? { text: l, width: widthOf(l.trimEnd()) } : l),
     };
   }
 
@@ -452,35 +511,61 @@
   // [SECTION] Clock
 
   const tickMs = 1000 / ticksPerSecond;
-  let clockStartAt = 0, ticksRun = 0, clockTimer = 0, stopped = false;
+  // The longest sleep, a minute: the page looks in at least that often.
+  const maxQuietTicks = ticksPerSecond * 60;
+  let clockStartAt = 0, ticksRun = 0, clockTimer = 0, stopped = false, clockRunning = false;
+  let wakes = 0;  // times the clock's timer fired
 
   function clockStart() {
     clockStartAt = performance.now();
     ticksRun = 0;
+    clockRunning = true;
     runDueTicks();
   }
 
-  // Runs the ticks that are due, then sleeps until the next one. A page that was hidden (its
-  // timers throttled) or asleep catches up at once, up to maxCatchUpTicks.
+  // Runs the ticks that are due, then sleeps until the next one that changes what is seen or heard
+  // (rq_quiet, the runtime's rest): the ticks slept through run when it wakes, or before the next
+  // input, as they would have run. A page that was hidden (its timers throttled) or asleep catches
+  // up at once, up to maxCatchUpTicks.
   function runDueTicks() {
     clearTimeout(clockTimer);
-    if (stopped) return;
+    if (stopped || !clockRunning) return;
     const now = performance.now();
     let due = Math.floor((now - clockStartAt) / tickMs) - ticksRun;
     if (due > maxCatchUpTicks) {
       ticksRun += due - maxCatchUpTicks;
       due = maxCatchUpTicks;
     }
-    if (due > 0) {
-      const began = performance.now();
-      game._rq_tick(due);
-      work.tick += performance.now() - began;
-      ticksRun += due;
-      requestFrame();
-    }
+    let quiet = 0;
+    timed(() => {
+      if (due > 0) game._rq_tick(due), ticksRun += due;
+      if (!stopped) quiet = game._rq_quiet(maxQuietTicks);
+    }, "tick");
+    if (due > 0) changed();
     if (stopped) return;
-    const next = clockStartAt + (ticksRun + 1) * tickMs;
-    clockTimer = setTimeout(runDueTicks, Math.max(0, next - performance.now()));
+    const next = clockStartAt + (ticksRun + quiet + 1) * tickMs;
+    clockTimer = setTimeout(() => { ++wakes; runDueTicks(); }, Math.max(0, next - performance.now()));
+  }
+
+  // Input and other news for the game: the ticks slept through first, then `f`, then what it
+  // changed drawn, and the clock planned anew.
+  function input(f) {
+    if (!game || stopped) return;
+    runDueTicks();
+    f();
+    changed();
+    runDueTicks();
+  }
+
+  // The page's work for a change (a frame, the screen-reader buttons, announcements) only when
+  // the game's revision moved.
+  let changedRevision = -1;
+  function changed() {
+    if (!game || stopped) return;
+    const revision = game._rq_revision();
+    if (revision === changedRevision && !fullRedraw) return;
+    changedRevision = revision;
+    requestFrame();
   }
 
   // [SECTION] Pointer
@@ -500,24 +585,23 @@
       pointerId = e.pointerId;
       canvas.setPointerCapture?.(e.pointerId);
       const [x, y] = design(e);
-      game._rq_pointer(0, x, y);
-      requestFrame();
+      input(() => game._rq_pointer(0, x, y));
     });
     canvas.addEventListener("pointermove", (e) => {
       if (pointerId !== null && e.pointerId !== pointerId) return;
       if (pointerId === null && e.pointerType !== "mouse") return;
       const [x, y] = design(e);
-      game._rq_pointer(1, x, y);
-      if (pointerId !== null) requestFrame();
+      input(() => game._rq_pointer(1, x, y));
     });
     const up = (e) => {
       if (e.pointerId !== pointerId) return;
       e.preventDefault();
       pointerId = null;
       const [x, y] = design(e);
-      game._rq_pointer(1, x, y);
-      game._rq_pointer(2, x, y);
-      requestFrame();
+      input(() => {
+        game._rq_pointer(1, x, y);
+        game._rq_pointer(2, x, y);
+      });
       sound.unlock();  // audio may start on a release, not on a press
     };
     canvas.addEventListener("pointerup", up);
@@ -553,9 +637,10 @@
       document.body.classList.toggle("keys-to-game", keysToGame);
       const lines = text(game._rq_reader());
       if (lines !== readerLines) readerLines = lines, layReader(lines);
+      // Announcements move the revision too.
+      const news = text(game._rq_announcements());
+      if (news) for (const line of news.split("\n")) if (line) announce(line);
     }
-    const news = text(game._rq_announcements());
-    if (news) for (const line of news.split("\n")) if (line) announce(line);
   }
 
   function layReader(lines) {
@@ -603,10 +688,11 @@
   function tapButton(b) {
     if (!game || stopped || pointerId !== null) return;
     const x = Number(b.dataset.x), y = Number(b.dataset.y);
-    game._rq_pointer(0, x, y);
-    game._rq_pointer(2, x, y);
+    input(() => {
+      game._rq_pointer(0, x, y);
+      game._rq_pointer(2, x, y);
+    });
     sound.unlock();
-    requestFrame();
   }
 
   // The live region says each announcement once; a few stay so that one said twice in a row is
@@ -628,8 +714,8 @@
       e.preventDefault();
       if (reader.contains(document.activeElement)) document.activeElement.blur();  // one focus ring, the game's
       if (key === 2 && e.repeat) return;  // a held Enter taps once
-      game._rq_key(key);
-      requestFrame();
+      input(() => game._rq_key(key));
+      sound.unlock();
     });
   }
 
@@ -642,10 +728,15 @@
   // back in where the music has got to. Sounds asked for before their buffers are made: looping
   // ones start when they arrive, one-shots are dropped. Each sound plays at the volume of its group
   // (the wasm says which): a start at the volume as it is, what plays eased to a new one.
+  // The AudioContext is set up at the first tap, as nothing can play before one: until then the
+  // looping sounds the game wants wait for it, and the spoken sounds wait to be decoded. The
+  // worker that makes the synthesised sounds is ended once it has made the last of them.
   const sound = (() => {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    const context = AudioContextClass ? new AudioContextClass({ latencyHint: "interactive" }) : null;
+    let context = null;
+    let worker = null;
     const buffers = new Map();
+    const waiting = new Map();  // name -> what waits for the context: Ogg bytes, or channel data
     const playing = new Map();  // name -> [{source, gain, group}], none of them stopping
     const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
@@ -662,7 +753,7 @@
     }
 
     function startTracks() {
-      if (trackGains || !buffers.has("music")) return;
+      if (trackGains || !context || !buffers.has("music")) return;
       trackGains = {};
       const at = context.currentTime + 0.02;
       for (const name in tracks) {
@@ -715,9 +806,42 @@
       }
     }
 
+    // A synthesised sound's channels into a buffer; one needs no context where the browser can
+    // make buffers by themselves.
+    function made(name, rate, channels) {
+      let buffer = null;
+      const options = { numberOfChannels: channels.length, length: channels[0].length, sampleRate: rate };
+      try {
+        buffer = new AudioBuffer(options);
+      } catch (e) {
+        if (!context) return waiting.set(name, { rate, channels });
+        buffer = context.createBuffer(options.numberOfChannels, options.length, rate);
+      }
+      channels.forEach((data, ch) => buffer.copyToChannel(data, ch));
+      arrived(name, buffer);
+    }
+
+    async function decode(name, bytes) {
+      try {
+        arrived(name, await context.decodeAudioData(bytes));
+      } catch (e) {
+        console.warn("redoxquest: sound " + name + " did not load", e);
+      }
+    }
+
+    function setUp() {
+      if (context || !AudioContextClass) return;
+      context = new AudioContextClass({ latencyHint: "interactive" });
+      context.onstatechange = () => { if (context.state === "running") unlocked = true; };
+      for (const [name, w] of waiting) w.channels ? made(name, w.rate, w.channels) : decode(name, w);
+      waiting.clear();
+      for (const [name, group] of looping) name in tracks ? setTrack(name, true) : play(name, true, group);
+    }
+
     return {
-      context,
+      get context() { return context; },
       loaded: () => [...buffers.keys()],
+      working: () => worker !== null,
       start(name, loops, group) {
         if (name in tracks) {
           looping.set(name, musicGroup);
@@ -728,7 +852,7 @@
           looping.set(name, group);
         }
         // One-shots asked for while the context cannot play yet would all sound at the first tap.
-        if (!loops && context && context.state !== "running") return;
+        if (!loops && (!context || context.state !== "running")) return;
         play(name, loops, group);
       },
       // The groups' volumes, 0 to 1. A track that is off keeps its fade to silence.
@@ -753,7 +877,9 @@
         }
         playing.delete(name);
       },
+      // At a tap: sets the context up, and lets it play.
       unlock() {
+        setUp();
         if (context && context.state !== "running") context.resume().catch(() => {});
       },
       suspend(hidden) {
@@ -763,28 +889,28 @@
       },
       // The synthesised sounds from the worker, the spoken ones from their Ogg files.
       load() {
-        if (!context) return;
+        if (!AudioContextClass) return;
         const names = text(game._rq_sound_names()).split("\n").filter((n) => n && n !== "music-low");
-        const worker = new Worker("synth-worker.js");
         const fetchSpoken = async (name) => {
           try {
             const bytes = await (await fetch("sounds/" + name + ".ogg")).arrayBuffer();
-            arrived(name, await context.decodeAudioData(bytes));
+            if (context) decode(name, bytes); else waiting.set(name, bytes);
           } catch (e) {
             console.warn("redoxquest: sound " + name + " did not load", e);
           }
         };
+        let toMake = names.length;
+        worker = new Worker("synth-worker.js");
         worker.onmessage = (event) => {
           const m = event.data;
-          if (m.unknown) return fetchSpoken(m.name);
-          const frames = m.samples.length / m.channels;
-          const buffer = context.createBuffer(m.channels, frames, m.rate);
-          for (let ch = 0; ch < m.channels; ++ch) {
-            const data = buffer.getChannelData(ch);
-            for (let k = 0; k < frames; ++k) data[k] = m.samples[k * m.channels + ch];
-          }
-          arrived(m.name, buffer);
+          if (m.unknown) fetchSpoken(m.name);
+          else made(m.name, m.rate, m.channels);
           if (m.name === "music") performance.mark("rq-music-made");
+          // The last answer: the worker and its memory go.
+          if (--toMake === 0) {
+            worker.terminate();
+            worker = null;
+          }
         };
         // Short sounds first; the music last, as it takes longest.
         names.sort((a, b) => (a === "music") - (b === "music"));
@@ -793,7 +919,6 @@
     };
   })();
   let unlocked = false;
-  if (sound.context) sound.context.onstatechange = () => { if (sound.context.state === "running") unlocked = true; };
 
   // [SECTION] Page
 
@@ -857,8 +982,7 @@
         const pixels = cc.getImageData(0, 0, c.width, c.height).data;
         const at = game._malloc(pixels.length);
         game.HEAPU8.set(pixels, at);
-        game._rq_media_arrived(id, c.width, c.height, at);
-        requestFrame();
+        input(() => game._rq_media_arrived(id, c.width, c.height, at));
       } catch (e) {
         // No item this launch: the panel keeps its own look.
       }
@@ -884,22 +1008,19 @@
 
     document.addEventListener("visibilitychange", () => {
       const visible = document.visibilityState === "visible";
-      game._rq_active(visible ? 1 : 0);
+      if (visible) fullRedraw = true;
+      input(() => game._rq_active(visible ? 1 : 0));
       sound.suspend(!visible);
-      if (visible) {
-        if (wantAwake) keepAwake();
-        runDueTicks();
-        fullRedraw = true;
-        requestFrame();
-      }
+      if (visible && wantAwake) keepAwake();
     });
 
     // The back key, as far as a page can: an entry of our own in the history takes it.
     history.pushState({ redoxquest: true }, "");
     addEventListener("popstate", () => {
-      if (game._rq_back_key()) history.pushState({ redoxquest: true }, "");
+      let kept = false;
+      input(() => { kept = game._rq_back_key() === 1; });
+      if (kept) history.pushState({ redoxquest: true }, "");
       else history.back();
-      requestFrame();
     });
 
     $("fullscreen").addEventListener("click", async () => {
@@ -928,12 +1049,18 @@
 
   // With ?test in the address: the live scene for browser tests, in the driver's words.
   function exposeTestHook() {
+    // The game as it stands now: the ticks the clock slept through run first, as before input.
+    const now = (f) => (...args) => (runDueTicks(), f(...args));
     window.rqTest = {
-      print: (path) => withText(path, (at) => text(game._rq_print(at))),
-      controls: () => text(game._rq_controls()).split("\n").filter(Boolean),
-      reducedMotion: () => game._rq_reduced_motion() === 1,
-      tick: () => game._rq_tick_count(),
+      print: now((path) => withText(path, (at) => text(game._rq_print(at)))),
+      controls: now(() => text(game._rq_controls()).split("\n").filter(Boolean)),
+      reducedMotion: now(() => game._rq_reduced_motion() === 1),
+      tick: now(() => game._rq_tick_count()),
       audio: () => (sound.context ? sound.context.state : "none"),
+      // The page at rest: whether the sound worker lives, how often the clock's timer fired.
+      worker: () => sound.working(),
+      wakes: () => wakes,
+      wasmBytes: () => game.HEAPU8.length,
       sounds: () => sound.loaded(),
       gains: () => sound.gains(),
       trackGains: () => sound.trackGains(),

@@ -1,6 +1,7 @@
 // Makes the game's synthesised sounds with the project's synthesiser compiled to wasm, away from
 // the page's thread (the minute of music takes seconds). Asked {name}, it answers
-// {name, rate, channels, samples} with the samples interleaved, or {name, unknown: true}.
+// {name, rate, channels} with one Float32Array a channel, or {name, unknown: true}: the page only
+// copies them into its buffers. The page ends the worker once every sound is made.
 importScripts("synth.js");
 
 const ready = createSynth({ noInitialRun: true });
@@ -20,6 +21,12 @@ self.onmessage = async (event) => {
   }
   const frames = synth.HEAP32[out >> 2], channels = synth.HEAP32[(out >> 2) + 1];
   synth._free(out);
-  const samples = synth.HEAPF32.slice(at >> 2, (at >> 2) + frames * channels);
-  self.postMessage({ name, rate: synth._rq_synth_rate(), channels, samples }, [samples.buffer]);
+  const interleaved = synth.HEAPF32.subarray(at >> 2, (at >> 2) + frames * channels);
+  const data = [];
+  for (let ch = 0; ch < channels; ++ch) {
+    const d = new Float32Array(frames);
+    for (let k = 0; k < frames; ++k) d[k] = interleaved[k * channels + ch];
+    data.push(d);
+  }
+  self.postMessage({ name, rate: synth._rq_synth_rate(), channels: data }, data.map((d) => d.buffer));
 };
