@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ads/house_ads.h"
+#include "content/content.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "platform/desktop/deferred_audio.h"
@@ -209,6 +210,8 @@ struct Platform {
     rq::Services services() {
         // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
         const char* promo_url = std::getenv("RQ_PROMO_URL");
+        rq::A11y device_options;
+        device_options.language = device_language();
         return {.store = store.get(),
                 .network = &network,
                 .ads = &ads,
@@ -217,7 +220,17 @@ struct Platform {
                 .log = &log,
                 .device = &device,
                 .audio = &audio,
-                .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
+                .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url),
+                .a11y = device_options};
+    }
+
+    // The language the device's messages are in, as for any program: the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set; its pack, or English.
+    static std::string device_language() {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = std::getenv(variable); v && *v)
+                return std::string(rq::content::best_language({v}));
+        return "en";
     }
 
     // Opens the audio device once the first frame is on screen.
