@@ -36,8 +36,10 @@ ClipDefPtr star_display() {
     b.rests().transparent();
     for (int f = 1; f <= 4; ++f) {
         art::Look l;
-        for (int i = 0; i < 3; ++i)
-            l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));
+        for (int i = 0; i < 3; ++i) {
+            const int place = ui::right_to_left() ? 2 - i : i;  // they fill the way the student reads
+            l = ui::join(l, ui::star(r.x + 32 + place * 62.f, r.y + r.h / 2, 24, i < f - 1));
+        }
         b.look(f, f, l);
         // A short sparkle as the star fills: the newest star is drawn larger on its first frame.
     }
