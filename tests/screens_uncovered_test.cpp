@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "driver/controls.h"
 #include "game_fixture.h"
 #include "ui/ui.h"
@@ -147,36 +148,42 @@ std::vector<Clip*> drop_targets(Clip& c) {
 
 class ScreensUncovered : public testing::GameTest {};
 
+// In every language: a pack moves no control (the back control of a right-to-left one stands
+// mirrored) and lays no text over one.
 TEST_F(ScreensUncovered, EveryControlOfEveryScreenStaysReachableAndNamedUnderEveryPanel) {
-    for (const Screen& s : screens)
-        for (const Overlay& o : overlays) {
-            SCOPED_TRACE(std::string(s.name) + " under " + o.name);
-            relaunch();
-            run(s.setup);
-            run(o.setup);
-            for (const ControlReach& c : reach_of_controls(stage())) {
-                EXPECT_TRUE(c.covered_by.empty() || c.cover_captures) << describe(c);
-                EXPECT_FALSE(c.area.overlaps(ui::layout::ad_banner))
-                    << describe(c) << " lies under the banner advert";
-                EXPECT_FALSE(c.spoken.empty()) << describe(c) << " has no name for screen readers";
+    for (const content::Language& l : content::languages())
+        for (const Screen& s : screens)
+            for (const Overlay& o : overlays) {
+                SCOPED_TRACE(std::string(s.name) + " under " + o.name + " in " + std::string(l.code));
+                run("store a11y language " + std::string(l.code));
+                relaunch();
+                run(s.setup);
+                run(o.setup);
+                for (const ControlReach& c : reach_of_controls(stage())) {
+                    EXPECT_TRUE(c.covered_by.empty() || c.cover_captures) << describe(c);
+                    EXPECT_FALSE(c.area.overlaps(ui::layout::ad_banner))
+                        << describe(c) << " lies under the banner advert";
+                    EXPECT_FALSE(c.spoken.empty()) << describe(c) << " has no name for screen readers";
+                }
+                for (Clip* t : drop_targets(stage().root()))
+                    EXPECT_FALSE(t->def().spoken.empty())
+                        << t->path() << ", a drop target, has no name for screen readers";
             }
-            for (Clip* t : drop_targets(stage().root()))
-                EXPECT_FALSE(t->def().spoken.empty())
-                    << t->path() << ", a drop target, has no name for screen readers";
-        }
 }
 
 TEST_F(ScreensUncovered, EveryControlIsAtLeastTouchSize) {
     constexpr float touch = 80;  // design units: 44 px on a 390-px-tall landscape phone
-    for (const Screen& s : screens) {
-        SCOPED_TRACE(s.name);
-        relaunch();
-        run(s.setup);
-        for (const ControlReach& c : reach_of_controls(stage())) {
-            EXPECT_GE(c.area.w, touch) << describe(c);
-            EXPECT_GE(c.area.h, touch) << describe(c);
+    for (const content::Language& l : content::languages())
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(s.name) + " in " + std::string(l.code));
+            run("store a11y language " + std::string(l.code));
+            relaunch();
+            run(s.setup);
+            for (const ControlReach& c : reach_of_controls(stage())) {
+                EXPECT_GE(c.area.w, touch) << describe(c);
+                EXPECT_GE(c.area.h, touch) << describe(c);
+            }
         }
-    }
 }
 
 }  // namespace

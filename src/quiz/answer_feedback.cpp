@@ -14,10 +14,14 @@ namespace {
 
 constexpr int acting_frame = 24;
 constexpr int pop_end = 8, shake_end = 11;  // the tick's growing and settling, the cross's swings
-constexpr float cx = 1172, cy = 132;        // over the question card's corner, clear of its text and answers
+constexpr float right_cx = 1172, cy = 132;  // over the question card's corner, clear of its text and answers
+// Mirrored with the back control in a right-to-left language, so that neither covers the other.
+float badge_cx() {
+    return ui::right_to_left() ? design_width - right_cx : right_cx;
+}
 
 art::Look badge(bool correct, float scale) {
-    float r = 58 * scale;
+    const float r = 58 * scale, cx = badge_cx();
     art::Look l{{ui::ellipse_item({cx - r, cy - r, 2 * r, 2 * r},
                                   art::Paint::solid(correct ? ui::palette::correct : ui::palette::wrong),
                                   art::Paint::solid(ui::palette::card), 6 * scale)}};
@@ -29,7 +33,7 @@ art::Look badge(bool correct, float scale) {
 // A tick that pops (grows past full size and settles), or a cross that shakes, then fades.
 ClipDefPtr feedback(std::string kind, bool correct, Action act) {
     ClipBuilder b(std::move(kind), acting_frame);
-    b.rests().transparent().pivot(cx, cy);
+    b.rests().transparent().pivot(badge_cx(), cy);
     b.on(2, [correct](Clip& clip) { announce_answer(clip, correct); });
     b.on(acting_frame, [act](Clip& clip) {
         act(clip);
