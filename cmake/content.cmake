@@ -23,6 +23,7 @@ set(RQ_CONTENT_FILES
 list(APPEND RQ_CONTENT_FILES
   --texts page content/en/web/page.texts.json
   --texts daniell_cell content/en/level3/daniell_cell.texts.json
+  --texts review content/en/quiz/review.texts.json
   --texts volta content/en/level2/volta.texts.json
   --texts electro_intro content/en/intro/electrochemistry.texts.json
   --texts physical_intro content/en/intro/physical_chemistry.texts.json
@@ -47,13 +48,14 @@ list(APPEND RQ_CONTENT_FILES
   --texts connectivity content/en/ads/connectivity.texts.json
   --texts house_ads content/en/ads/house_ads.texts.json
   --texts out_of_lives content/en/progress/out_of_lives.texts.json
-  --texts level3_word_cross content/en/level3/word_cross.texts.json
+  --texts lives content/en/progress/lives.texts.json
   --texts word_cross content/en/quiz/word_cross.texts.json
   --texts results content/en/quiz/results.texts.json
   --texts countdown content/en/quiz/countdown.texts.json
   --texts congratulations content/en/quiz/congratulations.texts.json
   --texts counters content/en/quiz/counters.texts.json
   --texts question_number content/en/quiz/question_number.texts.json
+  --texts star_display content/en/quiz/star_display.texts.json
   --texts answer_feedback content/en/quiz/answer_feedback.texts.json
   --texts apparatus content/en/ui/apparatus.texts.json
   --texts controls content/en/ui/controls.texts.json)

@@ -38,6 +38,7 @@ endif()
 set(RQ_WEB_EXPORTS rq_build rq_start rq_tick rq_tick_count rq_revision rq_frame rq_frame_length rq_string
     rq_pointer rq_keyboard rq_key rq_back_key rq_active rq_media_arrived rq_sound_names rq_language rq_reader
     rq_announcements rq_print rq_reduced_motion rq_controls rq_quiet malloc free)
+list(APPEND RQ_WEB_EXPORTS rq_reader_tap)  # a screen reader's button, which holds the piece it taps
 list(TRANSFORM RQ_WEB_EXPORTS PREPEND "_")
 list(JOIN RQ_WEB_EXPORTS "," exports)
 add_executable(redoxquest src/tools/web_main.cpp ${web}/page.cpp)

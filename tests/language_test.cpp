@@ -20,9 +20,9 @@ namespace {
 // The texts a clip shows now, its own looks and those of its children on screen.
 void texts_on(Clip& c, std::vector<std::string>& out) {
     if (!c.visible_now()) return;
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items)
-            if (it.kind == art::Item::Kind::Text) out.push_back(it.text);
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (const auto& it : *l)
+            if (it.kind() == art::Item::Kind::Text) out.push_back(it.text());
     for (const auto& child : c.slots())
         if (child) texts_on(*child, out);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -119,7 +120,12 @@ ClipDefPtr health_node() {
     b.transparent();
     b.on(1, restore);
     for (int f = 2; f <= meter_frames; ++f) b.on(f, [f](Clip& meter) { store_frame(meter, f); });
-    for (int f = 1; f <= meter_frames; ++f) b.look(f, f, meter_look(f));
+    b.status();
+    for (int f = 1; f <= meter_frames; ++f)
+        b.look(f, f, meter_look(f))
+            .spoken(f,
+                    content::fill(content::texts::lives().says, {{"count", std::to_string(meter_frames - f)},
+                                                                 {"total", std::to_string(hearts)}}));
     return b.child("power", power_clip()).build();
 }
 

@@ -51,7 +51,7 @@ ui::ToastMessage note(StoreNotice notice) {
 ClipDefPtr banner_node() {
     constexpr int count = static_cast<int>(std::size(titles));
     ClipBuilder b(paths::banner, count);
-    b.rests().transparent();
+    b.rests().transparent().heading();
     const ui::Rect r = ui::layout::title;
     const auto& says = content::texts::banner();
     for (int f = 1; f <= count; ++f) {
@@ -63,10 +63,10 @@ ClipDefPtr banner_node() {
         art::Item chip =
             ui::rect_item({rtl ? r.x + r.w - 28 : r.x, r.y + 12, 8, r.h - 24}, ui::accent(t.level), 4);
         art::Look l{{chip}};
-        l = ui::join(
-            l, ui::text({rtl ? r.x : r.x + 20, r.y, r.w - (rtl ? 40 : 20), r.h},
-                        std::string(says.titles.*t.text), 32, 700, ui::palette::on_dark, art::Align::Left));
-        b.look(f, f, l);
+        const std::string title(says.titles.*t.text);
+        l = ui::join(l, ui::text({rtl ? r.x : r.x + 20, r.y, r.w - (rtl ? 40 : 20), r.h}, title, 32, 700,
+                                 ui::palette::on_dark, art::Align::Left));
+        b.look(f, f, l).spoken(f, title);
     }
     b.child("results", results::card_node());
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", std::string(says.notes.coming_soon)},

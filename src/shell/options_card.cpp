@@ -179,11 +179,18 @@ ClipDefPtr two_state(const std::string& node, Look off, Look on, Rect face, cons
         .build();
 }
 
-ClipDefPtr step_control(const std::string& node, ui::Icon icon, float cx, float cy, std::string spoken) {
+// Named with the level it stands at: "Music louder, now 70 %".
+ClipDefPtr step_control(const std::string& node, ui::Icon icon, float cx, float cy, std::string spoken,
+                        int A11y::*option) {
     return ClipBuilder(node)
         .look(ui::round_button(icon, cx, cy, step_r, palette::card_shade, palette::ink))
         .area(ui::touch_area({cx - step_r, cy - step_r, 2 * step_r, 2 * step_r}))
-        .spoken(std::move(spoken))
+        .spoken(spoken)
+        .says([spoken, option](Clip& c) {
+            if (!c.stage().has_services()) return spoken;
+            return content::fill(texts().said_step,
+                                 {{"control", spoken}, {"level", std::to_string(services(c).a11y.*option)}});
+        })
         .build();
 }
 
@@ -275,7 +282,12 @@ void arm_controls(Clip& card) {
 
 ClipDefPtr options_card_node() {
     ClipBuilder b("optionscard");
-    b.look(card_look()).area({0, 0, 1280, 720}).modal().spoken(std::string(texts().title));
+    // Read down the switches and the countdown's choices, then down the volumes.
+    b.look(card_look())
+        .area({0, 0, 1280, 720})
+        .modal()
+        .spoken(1, std::string(texts().title))
+        .columns(card_box.y + 90, {0, 650});
     b.child("closeoptions",
             ClipBuilder("closeoptions")
                 .look(ui::round_button(ui::Icon::Close, close_cx, close_cy, close_r, palette::card_shade,
@@ -316,10 +328,10 @@ ClipDefPtr options_card_node() {
         const float cy = volume_y(i) + 58 + bar_h / 2;
         b.child(std::string(v.name) + "down",
                 step_control(std::string(v.name) + "down", ui::Icon::Minus, right_x + step_r, cy,
-                             content::fill(texts().quieter, {{"title", volume_title(v)}})));
+                             content::fill(texts().quieter, {{"title", volume_title(v)}}), v.option));
         b.child(std::string(v.name) + "up",
                 step_control(std::string(v.name) + "up", ui::Icon::Plus, right_x + right_w - step_r, cy,
-                             content::fill(texts().louder, {{"title", volume_title(v)}})));
+                             content::fill(texts().louder, {{"title", volume_title(v)}}), v.option));
         b.child(std::string(v.name) + "level", level_display(i));
     }
     b.on(1, arm_controls);

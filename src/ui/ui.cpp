@@ -287,7 +287,7 @@ art::LookPtr access_overlay(Rect focus, Rect held) {
         l.items.push_back(band(focus, 6, 9, palette::deep));
         l.items.push_back(band(focus, 6, 5, palette::focus));
     }
-    look = std::make_shared<const Look>(std::move(l));
+    look = art::pack(std::move(l));
     last_focus = focus, last_held = held;
     return look;
 }

@@ -48,14 +48,18 @@ ClipDefPtr true_false_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {6, 11, 16},
+        .teaching = levels::statement_teaching(bank),
+        .misconception_box = levels::misconception_box(card_box),
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
-        kit::question_frame(
-            b, k,
-            levels::question_card(
-                {.box = card_box, .text = s.text, .over = content::texts::true_false().over, .level = level}),
-            s.text);
+        kit::question_frame(b, k,
+                            levels::question_card({.box = card_box,
+                                                   .text = s.text,
+                                                   .over = content::texts::true_false().over,
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
+                            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

@@ -21,6 +21,7 @@
 #include "levels/level2/level2.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -360,22 +361,46 @@ ClipDefPtr board_counter() {
         .build();
 }
 
+// A label dropped off its place: why it belongs where it does, in the step's card, until the next
+// drop; and the drop in the play's review.
+void missed(Clip& board, size_t tag, const art::Rect& dropped) {
+    kit::show_misconception(board, static_cast<int>(tag) + 1);
+    const auto& says = texts().review;
+    std::string_view where = says.off_the_cell;
+    for (const Tag& other : tags)
+        if (Ref target = below(board, other.target);
+            target && board.stage().bounds(*target).overlaps(dropped))
+            where = other.x == zinc_side ? says.zinc_side : says.copper_side;
+    const Tag& t = tags[tag];
+    const auto& tag_says = texts().tags[tag];
+    const std::string question = content::fill(says.question, {{"label", std::string(tag_says.text)}});
+    const std::string right = content::fill(
+        texts().slot_spoken, {{"side", std::string(t.side())}, {"slot", std::string(tag_says.slot)}});
+    review::note_wrong(board,
+                       {.question = question, .given = where, .right = right, .explanation = tag_says.why});
+}
+
 void set_up_board(Clip& board) {
-    for (const Tag& t : tags) {
+    kit::show_misconception(board, 0);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const Tag& t = tags[i];
         below(board, t.marker).hide();
         if (Ref target = below(board, t.target)) kit::arm_target(*target);
         Ref piece = below(board, t.piece);
         if (!piece) continue;
         const std::string marker = t.marker;
-        kit::arm_drag(*piece, {.target = board_node(t.target),
-                               .snap = true,
-                               .on_hit =
-                                   [marker](Clip& p) {
-                                       at(p, paths::correct_feedback).play();
-                                       below(*p.parent(), marker).show();
-                                       below(*p.parent(), "vlotatostare").next_frame();
-                                   },
-                               .on_miss = [](Clip& p) { at(p, paths::wrong_feedback).play(); }});
+        kit::arm_drag(*piece,
+                      {.target = board_node(t.target),
+                       .snap = true,
+                       .on_hit =
+                           [marker](Clip& p) {
+                               kit::show_misconception(*p.parent(), 0);
+                               at(p, paths::correct_feedback).play();
+                               below(*p.parent(), marker).show();
+                               below(*p.parent(), "vlotatostare").next_frame();
+                           },
+                       .on_miss = [](Clip& p) { at(p, paths::wrong_feedback).play(); },
+                       .on_miss_over = [i](Clip& p, const art::Rect& r) { missed(*p.parent(), i, r); }});
     }
 }
 
@@ -416,6 +441,12 @@ ClipDefPtr board() {
                 t.y + tag_h / 2);
     }
     b.child("vlotatostare", board_counter());
+    // Over the step card's line, on a band of its own.
+    std::vector<std::string_view> whys;
+    for (const auto& t : texts().tags) whys.push_back(t.why);
+    b.child(kit::misconception_name,
+            kit::misconception_line({caption_box.x + 20, caption_box.y + 40, caption_box.w - 40, 66}, whys,
+                                    true));
     b.on(1, set_up_board);
     return b.build();
 }
@@ -435,6 +466,13 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                                at(plate, volta_activity().node()).next_frame();
                            },
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
+}
+
+// The step's instruction as a screen reader says it.
+std::string instruction(int step) {
+    const auto& c = texts().steps[static_cast<size_t>(step - 1)];
+    return content::fill(texts().said_step,
+                         {{"title", std::string(c.title)}, {"detail", std::string(c.detail)}});
 }
 
 Look step_look(int step) {
@@ -471,7 +509,7 @@ Look step_look(int step) {
 
 ClipDefPtr build() {
     ClipBuilder b("volta", steps);
-    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s));
+    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s)).spoken(s, instruction(s));
 
     b.child("cudragebox", plate_target("cudragebox", texts().copper_side), copper_x - plate_w / 2, plate_top,
             FrameSet(2));
@@ -497,6 +535,7 @@ ClipDefPtr build() {
     b.child(intro_name, electrochemistry_intro());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
+    kit::say_steps(b, 2, steps);  // the opening says step 1
 
     b.on(1, [](Clip& v) {
         v.stop();

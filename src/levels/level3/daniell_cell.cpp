@@ -168,6 +168,14 @@ void narrate(Clip& from, int n) {
 constexpr int continue_frame = 11, second_rest = 18, last_frame = 19;
 constexpr int stage_fade = 6;  // frames over which a stage comes in
 
+// A stage as a screen reader says it.
+std::string stage_words(size_t s) {
+    const auto& st = texts().stages[s];
+    return content::fill(texts().said_stage, {{"title", std::string(st.title)},
+                                              {"equation", std::string(st.equation)},
+                                              {"caption", std::string(st.caption)}});
+}
+
 ClipDefPtr result_clip() {
     ClipBuilder b("abstractd", last_frame);
     const auto stage_from = std::array<int, 3>{1, continue_frame + 1, last_frame};
@@ -184,6 +192,10 @@ ClipDefPtr result_clip() {
                                                         std::string(stage.caption), std::min(1.f, fade)));
         }
         b.look(f, f, l);
+        std::string said;
+        for (int st = 0; st < 3; ++st)
+            if (f >= stage_from[static_cast<size_t>(st)]) said += (said.empty() ? "" : " ") + stage_words(st);
+        b.spoken(f, said);
     }
     b.child("continuebutton",
             ui::button_clip("continuebutton", panel_button, std::string(texts().continue_button),
@@ -197,16 +209,21 @@ ClipDefPtr result_clip() {
     b.on(1, [record](Clip& r) {
         at(r, paths::correct_feedback).play();
         award_star(r, record, 1);
+        announce(services(r), stage_words(0));
     });
     b.on(continue_frame, [](Clip& r) {
         r.stop();
         below(r, "continuebutton").arm_tap([](Clip& c) { Ref(c.parent()).play(); });
     });
-    b.on(continue_frame + 1, [record](Clip& r) { award_star(r, record, 2); });
+    b.on(continue_frame + 1, [record](Clip& r) {
+        award_star(r, record, 2);
+        announce(services(r), stage_words(1));
+    });
     b.on(second_rest, [](Clip& r) { r.stop(); });
     b.on(last_frame, [record](Clip& r) {
         below(r, "timemodebutton").arm_tap(open_time_mode_from_daniell);
         award_star(r, record, 3);
+        announce(services(r), stage_words(2));
         r.stop();
     });
     return b.build();
@@ -244,6 +261,25 @@ Look frame_look(int f) {
         if (f == working_frame) l = ui::join(std::move(l), card_of(intro_card, texts().working));
     }
     return l;
+}
+
+// What a screen reader says of a frame's card: none on the result's frame, which says its own.
+std::string card_words(int f) {
+    auto said = [](std::string_view over, std::string_view title, std::string_view body) {
+        return content::fill(
+            texts().said_card,
+            {{"over", std::string(over)}, {"title", std::string(title)}, {"body", std::string(body)}});
+    };
+    if (f == 1) return said(texts().start.over, texts().start.title, texts().start.body);
+    if (f <= last_step) {
+        const size_t index = static_cast<size_t>(f - first_step);
+        const auto& says = texts().pieces[index];
+        return said(content::fill(texts().step_over, {{"n", std::to_string(index + 1)},
+                                                      {"count", std::to_string(pieces.size())}}),
+                    says.title, says.hint);
+    }
+    if (f == working_frame) return said(texts().working.over, texts().working.title, texts().working.body);
+    return "";
 }
 
 void step(Clip& from) {
@@ -290,7 +326,10 @@ void rest_daniell(Clip& from) {
 
 ClipDefPtr daniell_cell_node() {
     ClipBuilder b(daniell_activity().name, frames);
-    for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
+    for (int f = 1; f <= frames; ++f) {
+        b.look(f, f, frame_look(f));
+        if (std::string said = card_words(f); !said.empty()) b.spoken(f, said);
+    }
     const FrameSet working(working_frame, frames);
     b.child(bench_name,
             ClipBuilder(bench_name).area(bench).transparent().spoken(std::string(texts().bench)).build(), 0,
@@ -325,6 +364,7 @@ ClipDefPtr daniell_cell_node() {
     b.child("backbuttondaill", ui::back_button_clip("backbuttondaill"), ui::layout::back.x,
             ui::layout::back.y);
     b.child(narration_name, narration());
+    kit::say_steps(b, 2, working_frame);  // the opening says step 1
 
     b.on(1, [](Clip& e) {
         e.stop();

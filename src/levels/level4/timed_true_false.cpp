@@ -16,7 +16,7 @@ namespace rq::level4 {
 
 namespace {
 
-constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
+constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 
 const content::TimedTrueFalseBank& bank() {
     return content::timed_true_false_bank("level4_timed");
@@ -67,6 +67,8 @@ ClipDefPtr timed_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {7, 13, 19},
+        .teaching = levels::statement_teaching(statements),
+        .misconception_box = levels::misconception_box(card_box),
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = statements[static_cast<size_t>(k - 1)];
@@ -74,7 +76,8 @@ ClipDefPtr timed_quiz_node() {
                             levels::question_card({.box = card_box,
                                                    .text = s.text,
                                                    .over = content::texts::timed_true_false().over,
-                                                   .level = level}),
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
                             s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
