@@ -62,10 +62,10 @@ void refresh_ads(Clip& check) {
 ClipDefPtr message_strip() {
     const ui::Rect strip = ui::layout::notice_strip;
     art::Look l = ui::card(strip, ui::palette::strip, strip.h / 2);
-    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h},
+    l = ui::join(l, ui::text({strip.x + 22, strip.y, 340, strip.h},
                              std::string(content::texts::connectivity().no_connection), 24, 600,
                              ui::palette::on_dark, art::Align::Left));
-    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 110, strip.y + 5, 104, 34},
+    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 162, strip.y + 5, 156, 34},
                                  std::string(content::texts::connectivity().retry));
     return ClipBuilder("internetmasseg")
         .hidden()

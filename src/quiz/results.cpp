@@ -79,7 +79,7 @@ art::Look card_look() {
                                      ui::palette::card));
     l = ui::join(l, ui::round_button(ui::Icon::Cross, strip.x + 130, strip.cy(), 16, ui::palette::wrong,
                                      ui::palette::card));
-    l = ui::join(l, ui::text({strip.x + 424, y, 60, h}, std::string(content::texts::results().best), 24, 700,
+    l = ui::join(l, ui::text({strip.x + 412, y, 68, h}, std::string(content::texts::results().best), 24, 700,
                              ui::palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }

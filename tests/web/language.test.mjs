@@ -46,7 +46,7 @@ for (const [language, walk, answer] of [
   ["es", ["Química física", "Saltar", "Electroquímica", "Nivel 1: Redox básica", "Elige la respuesta"],
    /^Respuesta: /],
   // The physical-chemistry intro and menu have no Arabic texts yet: they speak English.
-  ["ar", ["الكيمياء الفيزيائية", "Skip", "Electrochemistry", "المستوى 1: أساسيات الأكسدة والاختزال", "اختر الإجابة"],
+  ["ar", ["الكيمياء الفيزيائية", "Skip", "Electrochemistry", "المستوى 1: الأكسدة والاختزال", "اختر الإجابة"],
    /^الإجابة: /],
 ]) {
   test(`a screen reader walks into the level 1 quiz by the ${language} names`, async () => {

@@ -257,6 +257,7 @@ struct Renderer::Impl {
     Stage* stage = nullptr;
     cairo_t* cr = nullptr;
     int target_w = 0, target_h = 0;
+    std::vector<Renderer::DrawnText> drawn_texts;  // since begin()
 
     Impl() { pango = text_context(pango_cairo_font_map_get_default()); }
 
@@ -380,6 +381,7 @@ struct Renderer::Impl {
     void draw_text(ItemRef it, float alpha) {
         if (it.text().empty() || it.box().w <= 0 || it.box().h <= 0) return;
         TextEntry& e = text_layout(it);
+        drawn_texts.push_back({it.text(), it.box(), it.style().size, float(e.scale) * layout_size});
         double y = it.box().y + (it.style().middle ? (it.box().h - e.height) / 2 : 0);
         cairo_save(cr);
         cairo_translate(cr, it.box().x, y);
@@ -682,6 +684,7 @@ struct Renderer::Impl {
     // Starts a frame: records what is on the stage. False when there is nothing to draw.
     bool begin(Stage& s, cairo_t* target, int width, int height) {
         Clip* root = s.find("");
+        drawn_texts.clear();
         if (!root || width <= 0 || height <= 0) return false;
         // Pictures registered or replaced since the last frame: their kept pixels and every
         // sprite that may show them go, and the next frame is drawn whole.
@@ -932,6 +935,10 @@ art::LookPtr focus_overlay(Stage& stage) {
 }
 
 }  // namespace
+
+const std::vector<Renderer::DrawnText>& Renderer::drawn_texts() const {
+    return m_impl->drawn_texts;
+}
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {
     Impl& m = *m_impl;

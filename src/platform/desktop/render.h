@@ -39,6 +39,15 @@ public:
     std::vector<PixelRect> draw_changes(Stage& stage, cairo_t* cr, int width, int height);
     void forget();
 
+    // The texts the last draw laid out, in drawing order (a kept picture of a look lays out
+    // nothing), each with its box, its style's size and the size it was drawn at to fit the box.
+    struct DrawnText {
+        std::string text;
+        art::Rect box;
+        float size, drawn;
+    };
+    const std::vector<DrawnText>& drawn_texts() const;
+
     // The map from design coordinates to an output of that size.
     static Transform view(int width, int height);
 
