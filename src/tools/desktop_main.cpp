@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/house_ads.h"
@@ -280,8 +281,8 @@ private:
 // One run of the game in the window: input in, frames out, asleep between.
 class Play {
 public:
-    Play(Display& display, Platform& platform, rq::ClipDefPtr scene, const Trace& trace, bool trace_startup,
-         Clock::time_point started)
+    Play(Display& display, Platform& platform, std::function<rq::ClipDefPtr()> scene, const Trace& trace,
+         bool trace_startup, Clock::time_point started)
         : m_window(display.window),
           m_screen(*display.screen),
           m_platform(platform),
@@ -506,6 +507,17 @@ private:
     int m_ads_clock_traced = 0;
 };
 
+// The scene built ahead is in English, the language the content starts in: it serves a game in
+// English; a game in another language, and every change of language, builds its own.
+std::function<rq::ClipDefPtr()> scene_from(rq::ClipDefPtr ahead) {
+    return [ahead = std::move(ahead)]() mutable {
+        if (ahead && &rq::content::language() == &rq::content::languages().front())
+            return std::exchange(ahead, nullptr);
+        ahead = nullptr;
+        return rq::root_scene();
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -530,7 +542,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Platform platform;  // the services outlive the game
-        status = Play(*display, platform, scene.get(), trace, trace_startup, started).run();
+        status = Play(*display, platform, scene_from(scene.get()), trace, trace_startup, started).run();
     }
     return status;
 }
