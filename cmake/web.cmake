@@ -95,6 +95,8 @@ add_custom_target(site ALL
 
 enable_testing()
 find_program(RQ_NODE node REQUIRED)
+# The cut fonts keep what joins the Arabic letters.
+add_test(NAME web.fonts COMMAND ${RQ_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_fonts/check_fonts.py ${fonts})
 add_test(NAME web.browser
          COMMAND ${RQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -66,12 +66,15 @@ for (const [language, walk, answer] of [
 }
 
 test("a language chosen offline changes every text at once, and only its own sounds are fetched", async () => {
+  const before = server.log.length;  // the walks above fetched their languages' sounds
   const p = await openGame(server, landscape, "lang-offline");
   try {
     await until("the service worker in control", async () =>
       (await p.read("navigator.serviceWorker.controller !== null")) === true, 20000);
-    assert.ok(!server.log.some((path) => path.includes("/sounds/es/")), "Spanish sounds fetched for English");
+    assert.ok(!server.log.slice(before).some((path) => path.includes("/sounds/es/")), "Spanish sounds fetched for English");
     await p.page.context().setOffline(true);
+    await until("the menu's options button", async () =>
+      (await p.read("rqTest.controls()")).some((l) => l.startsWith("Chemistrybarnch.optionsbut ")));
     await tapControl(p.page, p.read, "Chemistrybarnch.optionsbut");
     await until("the options card", async () => (await readerNames(p)).includes("Close options"));
     await tapControl(p.page, p.read, "Chemistrybarnch.optionscard.languagees");

@@ -23,7 +23,9 @@ def ranges(code_points):
 def cut(font_path, code_points, out_path):
     options = subset.Options()
     options.flavor = "woff2"
-    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
+    # Arabic letters join through their initial, medial and final forms and the required ligatures.
+    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk", "init", "medi", "fina",
+                               "isol", "rlig", "curs"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
     font = subset.load_font(font_path, options)

@@ -133,7 +133,10 @@
       game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0, at);
       game._free(at);
     });
-    await step("launch", () => game._rq_start());
+    await step("launch", () => {
+      game._rq_start();
+      followLanguage();  // the page's language is the game's from its first frame
+    });
     if (testing) exposeTestHook();
     await step("first-frame", () => {
       fit();
