@@ -27,7 +27,7 @@ constexpr float tray_gap = 16;                // between the grid and a waiting 
 constexpr float trays_right = 668, trays_bottom = 652;
 constexpr Rect card_box{676, 84, 564, 572};  // above the shared displays
 // The header row keeps clear of the feedback badge at the card's top right.
-constexpr Rect across_tab{696, 92, 188, 50}, down_tab{890, 92, 188, 50};  // room for "Horizontales"
+constexpr Rect across_tab{696, 92, 118, 50}, down_tab{820, 92, 118, 50};
 constexpr float note_h = 66;  // two lines of 24-px text on their band
 constexpr float max_cell = 48;
 constexpr float clue_line = 33;   // a clue list line of 24-px text, as the fonts lay it out
