@@ -1,6 +1,6 @@
 # The game's sounds, made at build time and embedded in rq_game:
 # - effects and the music loop from our synthesiser (tools/synth),
-# - spoken prompts from content/voice/<name>.txt (one sound per text file) in festival's natural
+# - spoken prompts from content/en/voice/<name>.txt (one sound per text file) in festival's natural
 #   HTS voice, or through espeak-ng where festival or its voice is missing,
 # - all encoded to Ogg Vorbis with oggenc, then turned into C++ sources by tools/embed.
 # "music-low" serves the bytes of "music"; the mixer plays it quieter.
@@ -85,7 +85,7 @@ foreach(name ${RQ_SYNTH_SOUNDS})
   list(APPEND RQ_SOUND_NAMES ${name})
 endforeach()
 
-file(GLOB RQ_VOICE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/voice/*.txt)
+file(GLOB RQ_VOICE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/en/voice/*.txt)
 foreach(text ${RQ_VOICE_TEXTS})
   get_filename_component(name ${text} NAME_WLE)
   file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${text})
@@ -108,9 +108,47 @@ foreach(text ${RQ_VOICE_TEXTS})
   list(APPEND RQ_SOUND_NAMES ${name})
 endforeach()
 
+# The other packs speak their own voice texts under the same names ("es/volta-1" stands for
+# "volta-1" while Spanish is chosen), in espeak-ng's voice for the language at RQ_VOICE_SPEED; a
+# complete pack has every English line, a partial one speaks English where it has none. A
+# language without a voice here (Arabic: espeak-ng has only an mbrola voice for it) speaks English.
+set(RQ_VOICE_es "es" CACHE STRING "espeak-ng voice for the Spanish prompts")
+foreach(lang ${RQ_LANGUAGES})
+  if(lang STREQUAL "en" OR NOT RQ_VOICE_${lang})
+    continue()
+  endif()
+  file(READ ${CMAKE_SOURCE_DIR}/content/${lang}/pack.json manifest)
+  string(JSON complete ERROR_VARIABLE no_field GET "${manifest}" complete)
+  file(MAKE_DIRECTORY ${RQ_SOUND_DIR}/${lang})
+  foreach(english ${RQ_VOICE_TEXTS})
+    get_filename_component(name ${english} NAME_WLE)
+    set(text ${CMAKE_SOURCE_DIR}/content/${lang}/voice/${name}.txt)
+    if(NOT EXISTS ${text})
+      if(complete STREQUAL "ON" OR complete STREQUAL "true" OR no_field)
+        message(FATAL_ERROR "content/${lang}/voice/${name}.txt: missing: the ${lang} pack is complete, so it "
+                            "speaks every line of content/en/voice")
+      endif()
+      continue()
+    endif()
+    add_custom_command(
+      OUTPUT ${RQ_SOUND_DIR}/${lang}/${name}.ogg
+      COMMAND ${CMAKE_COMMAND} -DTEXT=${text} -DWAV=${RQ_SOUND_DIR}/${lang}/${name}.wav
+              -DOGG=${RQ_SOUND_DIR}/${lang}/${name}.ogg -DSOX=${RQ_SOX} -DOGGENC=${RQ_OGGENC} -DENGINE=espeak-ng
+              -DESPEAK=${RQ_ESPEAK} -DVOICE=${RQ_VOICE_${lang}} -DSPEED=${RQ_VOICE_SPEED}
+              -P ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
+      DEPENDS ${text} ${CMAKE_SOURCE_DIR}/cmake/sounds/voice.cmake
+      BYPRODUCTS ${RQ_SOUND_DIR}/${lang}/${name}.wav
+      COMMENT "Speaking content/${lang}/voice/${name}.txt"
+      VERBATIM)
+    list(APPEND RQ_SOUND_NAMES ${lang}/${name})
+  endforeach()
+  message(STATUS "Spoken prompts in ${lang}: espeak-ng, voice ${RQ_VOICE_${lang}}")
+endforeach()
+
 set(RQ_SOUND_INDEX_ENTRIES "")
 foreach(name ${RQ_SOUND_NAMES})
   string(REPLACE "-" "_" id ${name})
+  string(REPLACE "/" "__" id ${id})
   set(src ${RQ_SOUND_SRC_DIR}/sound_${id}.cpp)
   add_custom_command(
     OUTPUT ${src}

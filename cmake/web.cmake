@@ -36,7 +36,7 @@ endif()
 # [SECTION] The game
 
 set(RQ_WEB_EXPORTS rq_build rq_start rq_tick rq_tick_count rq_revision rq_frame rq_frame_length rq_string
-    rq_pointer rq_keyboard rq_key rq_back_key rq_active rq_media_arrived rq_sound_names rq_reader
+    rq_pointer rq_keyboard rq_key rq_back_key rq_active rq_media_arrived rq_sound_names rq_language rq_reader
     rq_announcements rq_print rq_reduced_motion rq_controls rq_quiet rq_view malloc free)
 list(APPEND RQ_WEB_EXPORTS rq_reader_tap)  # a screen reader's button, which holds the piece it taps
 list(TRANSFORM RQ_WEB_EXPORTS PREPEND "_")
@@ -45,7 +45,7 @@ add_executable(redoxquest src/tools/web_main.cpp ${web}/page.cpp)
 target_link_libraries(redoxquest PRIVATE rq_web rq_driver)
 target_link_options(redoxquest PRIVATE -Oz --no-entry -sMALLOC=emmalloc -sENVIRONMENT=web -sMODULARIZE=1
                     -sEXPORT_NAME=createRedoxQuest -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
-                    -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+                    -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8)
 
 # The synthesiser, run by the page in a worker to make the music and the effects.
 add_executable(rq_synth_web tools/synth/synth.cpp)
@@ -62,12 +62,17 @@ find_file(RQ_FONT_REGULAR NotoSans-Regular.ttf PATHS /usr/share/fonts/truetype/n
 find_file(RQ_FONT_BOLD NotoSans-Bold.ttf PATHS /usr/share/fonts/truetype/noto NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(RQ_FALLBACK_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(RQ_FALLBACK_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(RQ_ARABIC_REGULAR NotoSansArabic-Regular.ttf PATHS /usr/share/fonts/truetype/noto NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(RQ_ARABIC_BOLD NotoSansArabic-Bold.ttf PATHS /usr/share/fonts/truetype/noto NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(fonts ${CMAKE_BINARY_DIR}/fonts)
-set(characters ${CMAKE_SOURCE_DIR}/assets/fonts/characters.txt)
+# Every pack's characters (the Arabic ones hold the Latin ones): the options card names each
+# language in itself, whichever is chosen. The Arabic face loads only when an Arabic letter shows.
+set(characters ${CMAKE_SOURCE_DIR}/assets/fonts/characters-ar.txt)
 add_custom_command(
   OUTPUT ${fonts}/fonts.json
   COMMAND ${RQ_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_fonts/subset_fonts.py ${characters} ${fonts}
-          400:${RQ_FONT_REGULAR}:${RQ_FALLBACK_REGULAR} 700:${RQ_FONT_BOLD}:${RQ_FALLBACK_BOLD}
+          400:${RQ_FONT_REGULAR}:${RQ_FALLBACK_REGULAR}:${RQ_ARABIC_REGULAR}
+          700:${RQ_FONT_BOLD}:${RQ_FALLBACK_BOLD}:${RQ_ARABIC_BOLD}
   DEPENDS ${characters} ${CMAKE_SOURCE_DIR}/tools/web_fonts/subset_fonts.py
   COMMENT "Cutting the fonts to the game's characters"
   VERBATIM)
@@ -78,10 +83,10 @@ file(GLOB site_sources CONFIGURE_DEPENDS ${web}/site/*)
 string(REPLACE ";" "|" voices "${RQ_WEB_VOICE_FILES}")
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${RQ_WEB_SITE} -DSOURCES=${web}/site -DBUILD=${CMAKE_BINARY_DIR}
-          -DFONTS=${fonts} "-DVOICES=${voices}" -DTEXTS=${CMAKE_SOURCE_DIR}/content/web/page.texts.json
+          -DFONTS=${fonts} "-DVOICES=${voices}" -DTEXTS=${CMAKE_SOURCE_DIR}/content/en/web/page.texts.json
           -P ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   DEPENDS redoxquest rq_synth_web ${fonts}/fonts.json ${site_sources} ${RQ_WEB_VOICE_FILES}
-          ${CMAKE_SOURCE_DIR}/content/web/page.texts.json
+          ${CMAKE_SOURCE_DIR}/content/en/web/page.texts.json
           ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   COMMENT "Putting the site together in ${RQ_WEB_SITE}"
   VERBATIM)
@@ -90,6 +95,8 @@ add_custom_target(site ALL
 
 enable_testing()
 find_program(RQ_NODE node REQUIRED)
+# The cut fonts keep what joins the Arabic letters.
+add_test(NAME web.fonts COMMAND ${RQ_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web_fonts/check_fonts.py ${fonts})
 add_test(NAME web.browser
          COMMAND ${RQ_NODE} --test --test-concurrency=1 ${CMAKE_SOURCE_DIR}/tests/web/
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

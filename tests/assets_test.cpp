@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "content/content.h"
 #include "runtime/units.h"
 
 namespace rq {
@@ -56,9 +58,9 @@ TEST(EmbeddedSounds, UnknownNamesHaveNoSound) {
     }
 }
 
-// Adding content/voice/<name>.txt is all it takes to get the spoken sound <name>.
+// Adding content/en/voice/<name>.txt is all it takes to get the spoken sound <name>.
 TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
-    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/en/voice";
     int texts = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".txt") continue;
@@ -74,13 +76,43 @@ TEST(EmbeddedSounds, EveryVoiceTextIsSpoken) {
         << "a name is listed twice";
 }
 
+// A pack's own voice texts are spoken under the same names; the line the logic asks for plays in
+// the chosen language where the pack has it, in English where it has not.
+TEST(EmbeddedSounds, EachPackSpeaksItsOwnLinesUnderTheNamesTheLogicAsks) {
+    const auto names = assets::sound_names();
+    for (const content::Language& l : content::languages()) {
+        if (l.code == "en") continue;
+        SCOPED_TRACE(std::string(l.code));
+        const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content" / std::string(l.code) / "voice";
+        content::set_language(l.code);
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(RQ_SOURCE_DIR) / "content/en/voice")) {
+            const std::string name = entry.path().stem().string();
+            const std::string own = std::string(l.code) + "/" + name;
+            const bool spoken = std::find(names.begin(), names.end(), own) != names.end();
+            // Arabic has no voice of its own; Spanish speaks every line.
+            if (spoken) {
+                EXPECT_TRUE(std::filesystem::exists(folder / (name + ".txt"))) << own;
+            }
+            EXPECT_EQ(assets::spoken_name(name), spoken ? own : name);
+            EXPECT_GE(assets::sound_ticks(name), std::max(assets::sound_ticks(own), 1));
+        }
+    }
+    content::set_language("es");
+    EXPECT_EQ(assets::spoken_name("volta-1"), "es/volta-1");
+    EXPECT_EQ(assets::spoken_name("click"), "click") << "effects have no language";
+    content::set_language("en");
+    EXPECT_EQ(assets::spoken_name("volta-1"), "volta-1");
+}
+
 // The volumes' groups follow where a sound comes from: the spoken ones are the voice texts, the
 // music is both gains of the track, every other sound is a synthesised effect.
 TEST(EmbeddedSounds, EachSoundPlaysAtTheVolumeOfWhereItComesFrom) {
-    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/voice";
+    const auto folder = std::filesystem::path(RQ_SOURCE_DIR) / "content/en/voice";
     for (std::string_view name : assets::sound_names()) {
         SCOPED_TRACE(name);
-        const bool spoken = std::filesystem::exists(folder / (std::string(name) + ".txt"));
+        const std::string_view base = name.substr(name.find('/') + 1);  // "es/volta-1" is volta-1 in Spanish
+        const bool spoken = std::filesystem::exists(folder / (std::string(base) + ".txt"));
         const auto expected = spoken                                   ? assets::SoundGroup::Voice
                               : name == "music" || name == "music-low" ? assets::SoundGroup::Music
                                                                        : assets::SoundGroup::Effects;

@@ -79,7 +79,7 @@ TEST(Content, FillBlankHasTheFifteenSentencesOf147Blanks) {
 
 // The generator must neither drop, reorder nor alter anything on the way into the program.
 TEST(Content, EmbeddedDataMatchesTheContentFiles) {
-    const auto mc = source("content/level1/multiple_choice.json").at("questions");
+    const auto mc = source("content/en/level1/multiple_choice.json").at("questions");
     ASSERT_EQ(mc.size(), level1_multiple_choice().size());
     for (std::size_t i = 0; i < mc.size(); ++i) {
         const auto& q = level1_multiple_choice()[i];
@@ -92,7 +92,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
             EXPECT_EQ(q.misconceptions[m], mc[i].at("misconceptions")[m].get<std::string>());
     }
 
-    const auto tf = source("content/level1/true_false.json").at("statements");
+    const auto tf = source("content/en/level1/true_false.json").at("statements");
     ASSERT_EQ(tf.size(), level1_true_false().size());
     for (std::size_t i = 0; i < tf.size(); ++i) {
         EXPECT_EQ(level1_true_false()[i].text, tf[i].at("text").get<std::string>());
@@ -101,7 +101,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         EXPECT_EQ(level1_true_false()[i].misconception, tf[i].at("misconception").get<std::string>());
     }
 
-    const auto fb = source("content/level1/fill_blank.json").at("sentences");
+    const auto fb = source("content/en/level1/fill_blank.json").at("sentences");
     ASSERT_EQ(fb.size(), level1_fill_blank().size());
     for (std::size_t i = 0; i < fb.size(); ++i) {
         // Rebuild the sentence from its parts: adjacent texts join, each blank starts a new text.
@@ -132,7 +132,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
     // The named banks: level 2's and the time mode's questions, level 4's statements, both crosswords.
     for (const char* name : {"level2", "level3"}) {
         const std::string file =
-            std::string("content/") + name +
+            std::string("content/en/") + name +
             (std::string(name) == "level2" ? "/multiple_choice.json" : "/time_mode.json");
         const auto qs = source(file).at("questions");
         const auto& bank =
@@ -144,7 +144,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
             EXPECT_EQ(bank[i].misconceptions[0], qs[i].at("misconceptions")[0].get<std::string>()) << file;
         }
     }
-    const auto timed = source("content/level4/timed_true_false.json").at("statements");
+    const auto timed = source("content/en/level4/timed_true_false.json").at("statements");
     ASSERT_EQ(timed_true_false_bank("level4_timed").statements.size(), timed.size());
     for (std::size_t i = 0; i < timed.size(); ++i) {
         const TrueFalse& st = timed_true_false_bank("level4_timed").statements[i];
@@ -152,7 +152,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         EXPECT_EQ(st.misconception, timed[i].at("misconception").get<std::string>());
     }
     for (const char* name : {"level3", "level5"}) {
-        const auto words = source(std::string("content/") + name + "/word_cross.json").at("words");
+        const auto words = source(std::string("content/en/") + name + "/word_cross.json").at("words");
         const WordCross& grid = word_cross_bank(std::string(name) + "_word_cross");
         ASSERT_EQ(grid.words.size(), words.size()) << name;
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -161,7 +161,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         }
     }
 
-    const auto intro = source("content/intro/physical_chemistry.json").at("scenes");
+    const auto intro = source("content/en/intro/physical_chemistry.json").at("scenes");
     ASSERT_EQ(intro.size(), physical_chemistry_intro().size());
     for (std::size_t i = 0; i < intro.size(); ++i) {
         EXPECT_EQ(physical_chemistry_intro()[i].title, intro[i].at("title").get<std::string>());
@@ -169,7 +169,7 @@ TEST(Content, EmbeddedDataMatchesTheContentFiles) {
         EXPECT_DOUBLE_EQ(physical_chemistry_intro()[i].seconds, intro[i].at("seconds").get<double>());
     }
 
-    std::ifstream narration(std::string(RQ_SOURCE_DIR) + "/content/voice/narration-physical.txt");
+    std::ifstream narration(std::string(RQ_SOURCE_DIR) + "/content/en/voice/narration-physical.txt");
     std::stringstream text;
     text << narration.rdbuf();
     std::string words, word;

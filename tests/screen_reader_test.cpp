@@ -260,6 +260,9 @@ TEST_F(ScreenReader, TheTitleLeadsAsAHeadingThenWhatTheScreenShowsThenItsControl
 TEST_F(ScreenReader, TheOptionsCardReadsDownEachColumnAndItsVolumesSayTheirLevel) {
     run("tick 60\ntap Chemistrybarnch.optionsbut\ntick 2");
     const std::vector<std::string> expected{
+        "Language: English, chosen",
+        "Language: Español",
+        "Language: العربية",
         "Close options",
         "Tap to place: off",
         "Keyboard play: off",

@@ -186,7 +186,13 @@ TEST(SdlAudio, EverySoundDecodesToItsEmbeddedLengthAndLevel) {
         int frames = audio.decoded_frames(name);
         ASSERT_GT(frames, 0);
         int ticks = static_cast<int>((std::int64_t(frames) * ticks_per_second + rate - 1) / rate);
-        EXPECT_EQ(ticks, assets::sound_ticks(name));
+        // Its own length: sound_ticks gives the longest of a line's languages.
+        const auto& table = assets::detail::sound_table();
+        const auto own =
+            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.name == name; });
+        ASSERT_NE(own, table.end());
+        EXPECT_EQ(ticks, own->ticks);
+        EXPECT_GE(assets::sound_ticks(name), ticks);
 
         auto bytes = assets::sound(name);
         Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/root_nodes.h"
 #include "game/services.h"
 #include "platform/web/draw_list.h"
@@ -509,21 +510,31 @@ void texts_of(const ClipDefPtr& def, std::set<const ClipDef*>& seen, std::vector
     for (const ChildSlot& slot : def->children) texts_of(slot.def, seen, out);
 }
 
-// The web build carries the fonts cut to assets/fonts/characters.txt (the content checker holds
-// the content files to it); the texts written into the scenes must keep to it too.
+// Each language's scene keeps to the characters of its pack's fonts, and every scene may name the
+// languages on the options card, each in itself.
 TEST(FontCharacters, EveryTextOfTheScenesIsInTheCutFonts) {
-    std::ifstream in(std::string(RQ_SOURCE_DIR) + "/assets/fonts/characters.txt");
-    ASSERT_TRUE(in);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::u32string allowed = code_points(all);
-    std::set<const ClipDef*> seen;
-    std::vector<std::string> texts;
-    texts_of(root_scene(), seen, texts);
-    ASSERT_GT(texts.size(), 50u);
-    for (const std::string& t : texts)
-        for (char32_t cp : code_points(t))
-            EXPECT_TRUE(cp == '\n' || allowed.find(cp) != std::u32string::npos)
-                << "U+" << std::hex << unsigned(cp) << " in \"" << t << "\"";
+    const std::map<std::string_view, const char*> characters_of = {
+        {"en", "characters.txt"}, {"es", "characters.txt"}, {"ar", "characters-ar.txt"}};
+    std::u32string names;
+    for (const content::Language& l : content::languages()) names += code_points(std::string(l.name));
+    for (const content::Language& l : content::languages()) {
+        SCOPED_TRACE(std::string(l.code));
+        ASSERT_TRUE(characters_of.count(l.code)) << "which characters file does this pack use?";
+        std::ifstream in(std::string(RQ_SOURCE_DIR) + "/assets/fonts/" + characters_of.at(l.code));
+        ASSERT_TRUE(in);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::u32string allowed = code_points(all) + names;
+        content::set_language(l.code);
+        std::set<const ClipDef*> seen;
+        std::vector<std::string> texts;
+        texts_of(root_scene(), seen, texts);
+        ASSERT_GT(texts.size(), 50u);
+        for (const std::string& t : texts)
+            for (char32_t cp : code_points(t))
+                EXPECT_TRUE(cp == '\n' || allowed.find(cp) != std::u32string::npos)
+                    << "U+" << std::hex << unsigned(cp) << " in \"" << t << "\"";
+    }
+    content::set_language("en");
 }
 
 }  // namespace

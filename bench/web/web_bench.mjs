@@ -48,17 +48,28 @@ function files(dir) {
 }
 
 if (run("size")) {
-  let raw = 0, gz = 0, counted = 0;
+  // A language's own sounds (sounds/es/…) are fetched only once it is chosen: each language counts
+  // what every language fetches and its own prompts. English's prompts are the site's own.
+  let raw = 0, gz = 0, common = 0;
+  const prompts = new Map([["en", 0]]);
   console.log("size of build/web (gzip -9):");
   for (const path of files(site).sort()) {
     const bytes = readFileSync(path), z = gzipSync(bytes, { level: 9 }).length;
     const name = relative(site, path);
-    const narration = name.startsWith("sounds/") && !name.startsWith("sounds/voice-");
+    const own = /^sounds\/([a-z]+)\//.exec(name);
+    const language = own ? own[1] : "en";
+    const base = own ? name.slice(own[0].length) : name.slice("sounds/".length);
+    const sound = name.startsWith("sounds/"), narration = sound && !base.startsWith("voice-");
     raw += bytes.length, gz += z;
-    if (!narration) counted += z;
+    if (!prompts.has(language)) prompts.set(language, 0);
+    if (sound && !narration) prompts.set(language, prompts.get(language) + z);
+    else if (!sound) common += z;
     console.log(`  ${name.padEnd(32)} ${kb(bytes.length).padStart(10)} ${kb(z).padStart(10)}${narration ? "  (narration)" : ""}`);
   }
+  const counted = common + prompts.get("en");
   console.log(`  all: ${kb(raw)} raw, ${kb(gz)} gzipped; without the narration ${kb(counted)} gzipped (budget 1024 KB)`);
+  for (const [language, own] of prompts)
+    console.log(`  ${language}: without the narration ${kb(common + own)} gzipped (budget 1024 KB)`);
 }
 
 // The start-up steps' measures (rq-*) and the long tasks before the first frame, as the page saw

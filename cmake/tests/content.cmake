@@ -9,10 +9,15 @@ set(scratch ${CMAKE_BINARY_DIR}/content_checks)
 file(MAKE_DIRECTORY ${scratch})
 string(REPLACE ";" "|" content_args "${RQ_CONTENT_ARGS}")
 
+string(REPLACE ";" "|" content_packs "${RQ_CONTENT_PACKS}")
+
 function(rq_content_gen_test name)
-  cmake_parse_arguments(arg "" "OPTION;FIXTURE;EXPECT" "" ${ARGN})
+  cmake_parse_arguments(arg "PACKS" "OPTION;FIXTURE;EXPECT" "" ${ARGN})
   set(defs -DGEN=${RQ_CONTENT_GEN} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT=${scratch}/${name}.cpp
            "-DCONTENT_ARGS=${content_args}")
+  if(arg_PACKS)
+    list(APPEND defs "-DPACKS=${content_packs}")
+  endif()
   if(arg_OPTION)
     list(APPEND defs -DOPTION=${arg_OPTION} -DFIXTURE=tests/content_fixtures/${arg_FIXTURE}
                      "-DEXPECT=${arg_EXPECT}")
@@ -21,6 +26,7 @@ function(rq_content_gen_test name)
 endfunction()
 
 rq_content_gen_test(accepts_real_content)
+rq_content_gen_test(accepts_every_language PACKS)
 
 # Option, fixture, expected messages (several are separated by |).
 set(rejects
@@ -77,6 +83,14 @@ set(rejects
   "--word-cross+|word_cross_same_clue.json|word 2: has the clue of word 1"
   "--word-cross+|word_cross_touching.json|word 2: \"CELL\" lies alongside a letter at row 1, column 2 that crosses it nowhere|word 3: \"IN\" lies alongside a letter at row 1, column 1"
   "--word-cross+|word_cross_runs_into.json|word 1: \"ACID\" runs into a letter at row 0, column 4|word 3: \"TIN\" runs into a letter at row 0, column 3"
+  # Each language: a pack folder beside content/en, as Spanish (or with the Arabic fonts).
+  "--pack+|packs/missing_file|level1/multiple_choice.json: missing: the es pack (tests/content_fixtures/packs/missing_file/pack.json) is complete, so it translates every file of the reference, content/en/level1/multiple_choice.json among them|shell/options.texts.json: missing"
+  "--pack+|packs/texts_shape|shell/main_menu.texts.json: branches: lacks \"organic\", which content/en/shell/main_menu.texts.json has|shell/main_menu.texts.json: options: is a list where content/en/shell/main_menu.texts.json has a text|shell/main_menu.texts.json: top level: has \"salir_ya\", which content/en/shell/main_menu.texts.json lacks"
+  "--pack+|packs/bank_shape|level2/multiple_choice.json: top level: has 9 questions, content/en/level2/multiple_choice.json has 10|ads/house_ads.json: fact 9: lacks field \"cell\", which content/en/ads/house_ads.json has"
+  "--pack+|packs/blank_counts|level1/fill_blank.json: sentence 2: has 8 blanks, expected 9"
+  "--pack+|packs/es_outside_fonts|shell/rate_us.texts.json: top level: field \"ask\" uses U+0639, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
+  "--pack+assets/fonts/characters-ar.txt|packs/ar_outside_fonts|shell/rate_us.texts.json: top level: field \"close\" uses U+05E9, which is not among the characters the fonts carry (assets/fonts/characters-ar.txt)"
+  "--pack+|packs/bad_manifest|pack.json: top level: missing field \"name\"|pack.json: top level: field \"direction\" must be \"ltr\" or \"rtl\"|pack.json: top level: field \"complete\" must be true or false"
   "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
   "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 21")
 foreach(case IN LISTS rejects)

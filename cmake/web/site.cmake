@@ -2,7 +2,7 @@
 # outputs (BUILD), the cut fonts (FONTS) and the spoken sounds (VOICES, joined by |).
 # The version is a hash of every file, so a new build brings a new service-worker cache; the page
 # learns each file's size to show the bytes fetched while it loads.
-# The page's own texts come from TEXTS (content/web/page.texts.json, checked by content_gen like
+# The page's own texts come from TEXTS (content/en/web/page.texts.json, checked by content_gen like
 # every screen's texts): the text KEY, or KEY of the group GROUP, fills @RQ_TEXT_KEY@ or
 # @RQ_TEXT_GROUP_KEY@ in the page and its manifest.
 #   cmake -DSITE=… -DSOURCES=… -DBUILD=… -DFONTS=… -DVOICES=a|b -DTEXTS=… -P site.cmake
@@ -49,9 +49,14 @@ endforeach()
 configure_file(${SOURCES}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 
 string(REPLACE "|" ";" voices "${VOICES}")
-if(voices)
-  file(COPY ${voices} DESTINATION ${SITE}/sounds)
-endif()
+foreach(voice ${voices})
+  # A language's own version keeps its folder: sounds/es/volta-1.ogg.
+  if(voice MATCHES "/sounds/([a-z]+)/[^/]+$")
+    file(COPY ${voice} DESTINATION ${SITE}/sounds/${CMAKE_MATCH_1})
+  else()
+    file(COPY ${voice} DESTINATION ${SITE}/sounds)
+  endif()
+endforeach()
 
 # Every file but the two written below, by its path in the site, with its size and hash.
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
@@ -64,7 +69,10 @@ foreach(f ${files})
   file(SIZE ${SITE}/${f} n)
   string(APPEND hashes "${f}:${h}\n")
   string(APPEND sizes "\"${f}\":${n},")
-  string(APPEND listed "  \"./${f}\",\n")
+  # Another language's sounds are fetched only once it is chosen (and kept by the worker then).
+  if(NOT f MATCHES "^sounds/[a-z]+/")
+    string(APPEND listed "  \"./${f}\",\n")
+  endif()
 endforeach()
 string(REGEX REPLACE ",$" "" sizes "${sizes}")
 file(READ ${SOURCES}/index.html page)

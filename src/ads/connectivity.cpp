@@ -93,7 +93,7 @@ ClipDefPtr message() {
     const ui::Rect strip = ui::layout::notice_strip;
     const ui::Rect icon = ui::layout::offline_icon;
     art::Look l = ui::card(strip, ui::palette::strip, strip.h / 2);
-    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h},
+    l = ui::join(l, ui::text({strip.x + 22, strip.y, 340, strip.h},
                              std::string(content::texts::connectivity().no_connection), 24, 600,
                              ui::palette::on_dark, art::Align::Left));
     ClipBuilder b("internetmasseg", icon_frame);

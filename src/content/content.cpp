@@ -5,6 +5,42 @@
 
 namespace rq::content {
 
+namespace {
+std::size_t g_language = 0;  // English
+}
+
+std::size_t detail::language_index() {
+    return g_language;
+}
+
+bool set_language(std::string_view code) {
+    const auto packs = languages();
+    for (std::size_t i = 0; i < packs.size(); ++i)
+        if (packs[i].code == code) {
+            g_language = i;
+            return true;
+        }
+    g_language = 0;
+    return false;
+}
+
+const Language& language() {
+    return languages()[g_language];
+}
+
+std::string_view best_language(std::initializer_list<std::string_view> preferred) {
+    for (std::string_view tag : preferred) {
+        const std::string_view code = tag.substr(0, tag.find_first_of("-_.@"));
+        for (const Language& l : languages())
+            if (code.size() == l.code.size() &&
+                std::equal(code.begin(), code.end(), l.code.begin(), [](char a, char b) {
+                    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+                }))
+                return l.code;
+    }
+    return languages()[0].code;
+}
+
 std::string fill(std::string_view text, std::initializer_list<Value> values) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,31 @@
 #include "content/texts.h"
 
 namespace rq::content {
+
+// [SECTION] Languages
+//
+// Every text and bank below comes from the pack of the language chosen now (content/<code>/);
+// a partial pack gives the English texts wherever it has none. Choose before building what shows
+// the texts: what was built keeps the texts it was built with.
+struct Language {
+    std::string_view code;  // as stored: "en", "es", "ar"
+    std::string_view name;  // in the language itself: "English", "Español", "العربية"
+    bool right_to_left;
+};
+
+// The packs built into the game, English first.
+std::span<const Language> languages();
+// Texts come from this pack from now on. An unknown code chooses English; returns whether the
+// code named a pack.
+bool set_language(std::string_view code);
+const Language& language();
+// The pack for a list of preferred languages, best first, such as "es-MX" or "pt_BR.UTF-8" (only
+// the language part counts): the first that has a pack; English when none has.
+std::string_view best_language(std::initializer_list<std::string_view> preferred);
+
+namespace detail {
+std::size_t language_index();  // into languages()
+}
 
 // A text with its placeholders filled: fill("Piece {n} of {count}", {{"n", "2"}, {"count", "7"}}).
 // Every placeholder of the text must be given.

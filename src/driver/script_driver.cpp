@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "content/content.h"
 #include "driver/controls.h"
 #include "driver/monkey.h"
 #include "game/root_nodes.h"
@@ -100,10 +101,14 @@ ScriptDriver::~ScriptDriver() = default;
 
 void ScriptDriver::relaunch() {
     m_game.reset();
-    // A scene is an immutable definition, so every launch of this run can share one; each
-    // launch builds its live tree afresh.
-    if (!m_scene) m_scene = m_options.scene ? m_options.scene() : root_scene();
-    m_game = std::make_unique<Game>(m_fakes.services(m_options.store), m_scene);
+    // A scene is an immutable definition, so every launch of this run in one language can share
+    // one; each launch builds its live tree afresh.
+    auto scene = [this]() -> ClipDefPtr {
+        ClipDefPtr& kept = m_scenes[std::string(content::language().code)];
+        if (!kept) kept = m_options.scene ? m_options.scene() : root_scene();
+        return kept;
+    };
+    m_game = std::make_unique<Game>(m_fakes.services(m_options.store), scene);
     m_game->launch();
 }
 

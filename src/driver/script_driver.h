@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,7 +68,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     FakePlatform m_fakes;
-    ClipDefPtr m_scene;  // built at the first launch
+    std::map<std::string, ClipDefPtr> m_scenes;  // by language, each built at its first launch
     std::unique_ptr<Game> m_game;
     std::vector<std::pair<std::string, std::pair<float, float>>> m_remembered;
     std::vector<std::string> m_history;

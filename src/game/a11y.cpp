@@ -4,6 +4,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "content/content.h"
 #include "game/services.h"
 
 namespace rq {
@@ -36,6 +37,16 @@ int scale(Store& store, int otherwise) {
     return otherwise;
 }
 
+// A stored language counts only when the game has its pack: a value from another version, or
+// damaged, leaves the default and stays stored as it was.
+std::string language(Store& store, const std::string& otherwise) {
+    const std::optional<std::string> v = store.read(a11y_record, "language");
+    if (v)
+        for (const content::Language& l : content::languages())
+            if (l.code == *v) return *v;
+    return otherwise;
+}
+
 }  // namespace
 
 A11y load_a11y(Store& store, const A11y& d) {
@@ -48,6 +59,7 @@ A11y load_a11y(Store& store, const A11y& d) {
     o.effects_volume = volume(store, "effectsVolume", d.effects_volume);
     o.voice_volume = volume(store, "voiceVolume", d.voice_volume);
     o.stretch = flag(store, "stretch", d.stretch);
+    o.language = language(store, d.language);
     return o;
 }
 
@@ -66,6 +78,8 @@ void save_a11y(Store& store, const A11y& was, const A11y& o) {
         if (now == before) return;
         if constexpr (std::is_same_v<decltype(now), bool>)
             store.write(a11y_record, property, now ? "1" : "0");
+        else if constexpr (std::is_same_v<decltype(now), std::string>)
+            store.write(a11y_record, property, now);
         else
             store.write(a11y_record, property, std::to_string(now));
     };
@@ -77,6 +91,7 @@ void save_a11y(Store& store, const A11y& was, const A11y& o) {
     put("effectsVolume", o.effects_volume, was.effects_volume);
     put("voiceVolume", o.voice_volume, was.voice_volume);
     put("stretch", o.stretch, was.stretch);
+    put("language", o.language, was.language);
 }
 
 void announce(Services& services, std::string text) {

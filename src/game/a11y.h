@@ -20,6 +20,9 @@ struct A11y {
     int effects_volume = 100;
     int voice_volume = 100;
     bool stretch = false;  // the stage stretched over the screen on both axes instead of kept in shape
+    // The language pack the game shows and speaks ("en", "es", "ar"); the default follows the
+    // device's language where a pack exists. Only a choice made on the options card is stored.
+    std::string language = "en";
 
     // Whether a tap on a piece holds it, to be placed by a tap on a target.
     bool taps_place() const { return tap_to_place || keyboard; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "game/a11y.h"
 
 namespace rq::assets {
@@ -24,7 +25,16 @@ std::span<const unsigned char> sound(std::string_view name) {
 
 int sound_ticks(std::string_view name) {
     const auto* entry = find(name);
-    return entry ? entry->ticks : 0;
+    int ticks = entry ? entry->ticks : 0;
+    for (const content::Language& l : content::languages())
+        if (const auto* own = find(std::string(l.code) + "/" + std::string(name)))
+            ticks = std::max(ticks, own->ticks);
+    return ticks;
+}
+
+std::string spoken_name(std::string_view name) {
+    std::string own = std::string(content::language().code) + "/" + std::string(name);
+    return find(own) ? own : std::string(name);
 }
 
 std::vector<std::string_view> sound_names() {
@@ -34,6 +44,7 @@ std::vector<std::string_view> sound_names() {
 }
 
 SoundGroup sound_group(std::string_view name) {
+    name = name.substr(name.find('/') + 1);  // a language's version is in the group of its name
     if (name == "music" || name == "music-low") return SoundGroup::Music;
     // The synthesiser's sounds besides the music; every other sound is spoken from content/voice.
     for (std::string_view effect : {"click", "correct", "wrong", "congratulations"})

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,17 @@ namespace rq::assets {
 // The Ogg Vorbis file of a sound; empty when there is no sound of that name.
 std::span<const unsigned char> sound(std::string_view name);
 
-// A sound's length in ticks of the frame clock (rq::ticks_per_second), rounded up; 0 when there is no such
-// sound.
+// A sound's length in ticks of the frame clock (rq::ticks_per_second), rounded up: the longest of
+// its languages' versions, so that a scene timed by it is timed alike in every language (a line
+// shorter in the chosen language ends early and the clip runs on in silence); 0 when there is no
+// such sound.
 int sound_ticks(std::string_view name);
 
-// Every embedded sound's name, in the table's order.
+// The sound that plays for `name` in the chosen language: the pack's own version ("es/volta-1"
+// while Spanish is chosen), else `name` itself, spoken in English.
+std::string spoken_name(std::string_view name);
+
+// Every embedded sound's name, in the table's order; a language's own versions as "es/volta-1".
 std::vector<std::string_view> sound_names();
 
 // Which of the player's three volumes a sound plays at: the music track (both of its gains),

@@ -37,10 +37,15 @@ ClipDefPtr star_display() {
     for (int f = 1; f <= 4; ++f) {
         b.spoken(f, content::fill(content::texts::star_display().says,
                                   {{"count", std::to_string(f - 1)}, {"total", "3"}}));
-        art::Look l = ui::text({r.x - 104, r.y, 96, r.h}, std::string(content::texts::star_display().label),
-                               24, 700, ui::palette::on_dark, art::Align::Right);
-        for (int i = 0; i < 3; ++i)
-            l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));
+        // The label stands before the stars the way the student reads; they fill that way too.
+        const bool rtl = ui::right_to_left();
+        art::Look l = ui::text({rtl ? r.x + 188 : r.x - 104, r.y, 96, r.h},
+                               std::string(content::texts::star_display().label), 24, 700,
+                               ui::palette::on_dark, rtl ? art::Align::Left : art::Align::Right);
+        for (int i = 0; i < 3; ++i) {
+            const int place = rtl ? 2 - i : i;
+            l = ui::join(l, ui::star(r.x + 32 + place * 62.f, r.y + r.h / 2, 24, i < f - 1));
+        }
         b.look(f, f, l);
         // A short sparkle as the star fills: the newest star is drawn larger on its first frame.
     }

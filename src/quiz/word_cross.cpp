@@ -315,7 +315,8 @@ Rect WordCrossLayout::place(const content::CrossWord& w) const {
 std::pair<float, float> WordCrossLayout::start(const content::CrossWord& w) const {
     const Rect r = strip(w, 0, 0, cell);
     const Rect& tray = w.across ? across : down;
-    return {std::round(tray.cx() - r.w / 2), w.across ? std::round(tray.cy() - r.h / 2) : tray.y};
+    // Centred in its tray: a down word at the tray's top would lie under the no-connection strip.
+    return {std::round(tray.cx() - r.w / 2), std::round(std::max(tray.y, tray.cy() - r.h / 2))};
 }
 
 WordCrossLayout word_cross_layout(const content::WordCross& bank) {

@@ -351,6 +351,62 @@ void Stage::launch() {
     init_tree(*m_root);
 }
 
+// [SECTION] Stage: a scene defined anew
+
+namespace {
+
+// The same clip in another language: its frames and its children by name.
+bool same_frame(const ClipDef& a, const ClipDef& b) {
+    if (a.frame_count != b.frame_count || a.children.size() != b.children.size()) return false;
+    for (size_t i = 0; i < a.children.size(); ++i)
+        if (a.children[i].name != b.children[i].name || !a.children[i].def != !b.children[i].def)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Stage::shape_difference(const ClipDef& a, const ClipDef& b) {
+    if (!same_frame(a, b)) return "";
+    for (size_t i = 0; i < a.children.size(); ++i) {
+        const ClipDefPtr &x = a.children[i].def, &y = b.children[i].def;
+        if (!x || x == y) continue;
+        if (auto below = shape_difference(*x, *y))
+            return a.children[i].name + (below->empty() ? "" : "." + *below);
+    }
+    return std::nullopt;
+}
+
+void Stage::redefine(ClipDefPtr root_def) {
+    assert(m_root && "redefine a launched stage");
+    assert(same_frame(*m_root->m_def, *root_def) && "a scene defined anew has other root nodes");
+    if (!same_frame(*m_root->m_def, *root_def)) return;
+    m_root_def = std::move(root_def);
+    redefine(*m_root, m_root_def);
+    touch();
+}
+
+void Stage::redefine(Clip& clip, const ClipDefPtr& def) {
+    const ClipDefPtr old = std::exchange(clip.m_def, def);
+    for (size_t i = 0; i < clip.m_children.size(); ++i) {
+        Clip* child = clip.m_children[i].get();
+        if (!child) continue;
+        const ChildSlot &was = old->children[i], &now = def->children[i];
+        const bool given = i < clip.m_filled.size() && clip.m_filled[i];
+        if (!now.frames.has(clip.m_frame) || (!given && !same_frame(*child->m_def, *now.def))) {
+            // It stands on other frames now, or is another clip (a caption timed anew): it goes,
+            // and comes into being afresh where it stands.
+            kill(std::move(clip.m_children[i]));
+            continue;
+        }
+        if (child->m_x == was.x && child->m_y == was.y) child->m_x = now.x, child->m_y = now.y;
+        if (child->m_home_x == was.x && child->m_home_y == was.y)
+            child->m_home_x = now.x, child->m_home_y = now.y;
+        if (!given) redefine(*child, now.def);  // one given at run time is kept
+    }
+    bring_in_children(clip);
+}
+
 void Stage::ensure_init(Clip& clip) {
     if (clip.m_initialized) return;
     clip.m_initialized = true;

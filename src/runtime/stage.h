@@ -48,6 +48,7 @@ public:
 
     bool every() const { return m_ranges.empty(); }
     bool has(int frame) const;
+    bool operator==(const FrameSet&) const = default;
 
 private:
     std::vector<std::pair<int, int>> m_ranges;
@@ -294,6 +295,17 @@ public:
     // Builds the tree, runs the root's frame 1 action (start-up), then every other clip's frame 1
     // action in pre-order.
     void launch();
+    // Swaps in a definition of the same scene made anew (the texts of another language): every
+    // live clip keeps its frame, playing state, visibility, handlers and children and takes its
+    // new definition's looks, names for screen readers, sounds and actions; a clip that stands
+    // where its definition puts it moves to where the new one does. A child that stands on other
+    // frames now, or whose new definition has other frames or children (a caption timed anew),
+    // goes or comes afresh as on entering the frame. Definitions given at run time are kept. The
+    // root nodes must be the same.
+    void redefine(ClipDefPtr root_def);
+    // Where two definitions of a clip first differ in their frame count or children's names, all
+    // the way down: a path of instance names ("" for the clips themselves), or nothing when they agree.
+    static std::optional<std::string> shape_difference(const ClipDef& a, const ClipDef& b);
     void tick();
     std::uint64_t tick_count() const { return m_tick; }
 
@@ -390,6 +402,7 @@ private:
     void sound_on(Clip& clip);
     void sound_off(Clip& clip);
     void kill(std::unique_ptr<Clip> clip);
+    void redefine(Clip& clip, const ClipDefPtr& def);
     void sweep();
     Clip* hit(Clip& clip, const Transform& parent_to_design, float x, float y);
     void bubble(Clip* target, PointerEvent event);

@@ -59,11 +59,15 @@ ClipDefPtr banner_node() {
     for (int f = 1; f <= count; ++f) {
         const Title& t = titles[f - 1];
         b.label(f, t.label);
-        art::Item chip = ui::rect_item({r.x, r.y + 12, 8, r.h - 24}, ui::accent(t.level), 4);
+        // The level's chip before the title, on the right in a right-to-left language, where the
+        // title ends short of the lives meter.
+        const bool rtl = ui::right_to_left();
+        art::Item chip =
+            ui::rect_item({rtl ? r.x + r.w - 28 : r.x, r.y + 12, 8, r.h - 24}, ui::accent(t.level), 4);
         art::Look l{{chip}};
         const std::string title(says.titles.*t.text);
-        l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, title, 32, 700, ui::palette::on_dark,
-                                 art::Align::Left));
+        l = ui::join(l, ui::text({rtl ? r.x : r.x + 20, r.y, r.w - (rtl ? 40 : 20), r.h}, title, 32, 700,
+                                 ui::palette::on_dark, art::Align::Left));
         b.look(f, f, l).spoken(f, title);
     }
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #include "shell/game.h"
 
 #include "ads/house_ads.h"
+#include "content/content.h"
 #include "game/keyboard.h"
 #include "game/nav.h"
 #include "game/paths.h"
@@ -10,9 +11,31 @@
 
 namespace rq {
 
-Game::Game(Services services) : Game(services, root_scene()) {}
+Game::Game(Services services) : Game(std::move(services), std::function<ClipDefPtr()>(root_scene)) {}
 
-Game::Game(Services services, ClipDefPtr root) : m_services(services) {
+namespace {
+
+// The language of a launch on this store: the stored choice, else the front end's default.
+Services in_its_language(Services services) {
+    if (services.store) services.a11y.language = load_a11y(*services.store, services.a11y).language;
+    content::set_language(services.a11y.language);
+    return services;
+}
+
+}  // namespace
+
+Game::Game(Services services, std::function<ClipDefPtr()> build_scene)
+    : m_services(in_its_language(std::move(services))),
+      m_build_scene(std::move(build_scene)),
+      m_language(m_services.a11y.language) {
+    start(m_build_scene());
+}
+
+Game::Game(Services services, ClipDefPtr root) : m_services(std::move(services)) {
+    start(std::move(root));
+}
+
+void Game::start(ClipDefPtr root) {
     m_services.lifecycle = &m_lifecycle;
     m_stage = std::make_unique<Stage>(std::move(root));
     m_stage->set_services(&m_services);
@@ -32,6 +55,13 @@ void Game::launch() {
 void Game::tick() {
     m_stage->tick();
     show_store_notes();
+}
+
+void Game::follow_language() {
+    if (!m_build_scene || m_services.a11y.language == m_language) return;
+    m_language = m_services.a11y.language;
+    content::set_language(m_language);
+    m_stage->redefine(m_build_scene());
 }
 
 void Game::show_store_notes() {
@@ -64,6 +94,7 @@ bool Game::pointer_up(float x, float y) {
     if (m_cover && (m_cover->release() || !m_pointer_held)) return false;
     m_pointer_held = false;
     m_stage->pointer_up(x, y);
+    follow_language();
     show_store_notes();
     return true;
 }
@@ -95,6 +126,7 @@ void Game::key_down(Key key) {
     if (!m_services.a11y.keyboard) return;
     if (key == Key::Tab || key == Key::ShiftTab) keyboard::tab(*m_stage, key == Key::ShiftTab);
     if (key == Key::Enter) keyboard::enter(*m_stage);
+    follow_language();
     show_store_notes();
 }
 

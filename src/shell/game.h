@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "game/services.h"
 #include "runtime/stage.h"
@@ -18,7 +20,12 @@ enum class Key { Back, Tab, ShiftTab, Enter, Other };
 
 class Game {
 public:
+    // The root scene, in the language the options choose (stored, or the default the front end
+    // gives in services.a11y), built again in another language when the options card changes it.
     explicit Game(Services services);
+    // The same with a scene of its own making, called once now and again for each change of
+    // language, after the language's pack is chosen.
+    Game(Services services, std::function<ClipDefPtr()> build_scene);
     Game(Services services, ClipDefPtr root);  // another scene, for tests of the runtime and driver
     ~Game();
 
@@ -48,12 +55,19 @@ public:
     bool pointer_held() const { return m_pointer_held; }
 
 private:
+    void start(ClipDefPtr root);
+    // A change of language takes effect at once: the scene is built in the new language and the
+    // live tree takes its definitions, keeping every clip's state.
+    void follow_language();
+
     // The store's notices as passing notes, one after another, each once; after every step.
     void show_store_notes();
 
     Services m_services;
     Lifecycle m_lifecycle;
     std::unique_ptr<Stage> m_stage;
+    std::function<ClipDefPtr()> m_build_scene;  // empty: the scene does not change language
+    std::string m_language;                     // the one the scene was built in
     HouseAds* m_cover = nullptr;
     bool m_pointer_held = false;
     std::deque<StoreNotice> m_notes;     // waiting for the note before them to pass

@@ -112,14 +112,16 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Item disc = ui::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
     l.items.push_back(disc);
     l = ui::join(l, pictogram);
-    l.items.push_back(ui::text_item({88, 0, 300, card_h}, title, 27, 700,
+    // A closed branch's title stops short of its chip, which a right-to-left title runs up to.
+    const Rect chip{list_w - 108, card_h / 2 - 18, 96, 36};
+    l.items.push_back(ui::text_item({88, 0, open ? 300 : chip.x - 12 - 88, card_h}, title, 27, 700,
                                     open ? palette::on_dark : palette::ink, art::Align::Left));
     if (open) {
         l = ui::join(
             l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
     } else {
-        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, std::string(texts().soon),
-                                 palette::card_shade, palette::ink_soft, 24));
+        l = ui::join(l,
+                     sa::chip(chip, std::string(texts().soon), palette::card_shade, palette::ink_soft, 24));
     }
     return l;
 }

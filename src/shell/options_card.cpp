@@ -30,6 +30,9 @@ constexpr float left_x = 160, left_w = 460;
 constexpr float switch_y0 = 164, switch_step = 84;
 constexpr Rect switch_face{0, 0, 104, 52};
 constexpr float timer_label_y = 420, chip_y = 466, chip_w = 108, chip_h = 56, chip_gap = 9;
+// Beside the title, the languages, each named in itself: clear of the notes over the card's left
+// and of the close control.
+constexpr float language_x = 652, language_y = 86, language_w = 132, language_gap = 8;
 
 // Right column: three volumes, then the stretch switch.
 constexpr float right_x = 680, right_w = 440;
@@ -96,6 +99,10 @@ std::string said_level(const Volume& v, int level) {
     return content::fill(texts().said_level, {{"title", volume_title(v)}, {"level", std::to_string(level)}});
 }
 
+std::string language_node(const content::Language& l) {
+    return "language" + std::string(l.code);
+}
+
 float volume_y(size_t i) {
     return volume_y0 + volume_step * static_cast<float>(i);
 }
@@ -113,8 +120,8 @@ Look switch_look(bool on) {
     return l;
 }
 
-Look chip_look(std::string_view label, bool chosen) {
-    const Rect r{0, 0, chip_w, chip_h};
+Look chip_look(std::string_view label, bool chosen, float w = chip_w) {
+    const Rect r{0, 0, w, chip_h};
     Look l{{ui::outlined(r, chosen ? ui::accent_face(0) : palette::card,
                          chosen ? ui::accent_face(0) : palette::disabled, 2, r.h / 2)}};
     l.items.push_back(ui::text_item({r.x + 6, r.y, r.w - 12, r.h}, std::string(label), 24, 700,
@@ -139,8 +146,8 @@ Look level_look(size_t i, int level) {
 Look card_look() {
     Look l{{ui::scrim()}};
     l = ui::join(l, ui::card(card_box));
-    l.items.push_back(ui::text_item({left_x, 80, 700, 60}, std::string(texts().title), 40, 700, palette::ink,
-                                    art::Align::Left));
+    l.items.push_back(ui::text_item({left_x, 80, language_x - left_x - 16, 60}, std::string(texts().title),
+                                    40, 700, palette::ink, art::Align::Left));
     for (const Switch& s : switches) {
         const float text_w = s.w - switch_face.w - 16;
         l.items.push_back(
@@ -151,6 +158,7 @@ Look card_look() {
     }
     l.items.push_back(ui::text_item({left_x, timer_label_y, left_w, 38}, std::string(texts().countdown), 28,
                                     700, palette::ink, art::Align::Left));
+
     for (size_t i = 0; i < std::size(volumes); ++i)
         l.items.push_back(ui::text_item({right_x, volume_y(i), right_w - 120, 40}, volume_title(volumes[i]),
                                         28, 700, palette::ink, art::Align::Left));
@@ -208,6 +216,8 @@ void show_options(Clip& card) {
     for (const Volume& v : volumes)
         below(card, std::string(v.name) + "level")
             .go_to_and_stop(1 + (o.*v.option + volume_step_size / 2) / volume_step_size);
+    for (const content::Language& l : content::languages())
+        below(card, language_node(l)).go_to_and_stop(o.language == l.code ? 2 : 1);
 }
 
 // Store a change, show it, say it for screen readers, and let it act at once.
@@ -244,6 +254,17 @@ void arm_controls(Clip& card) {
             o.timer_scale = t.scale;
             click(c);
             change(c, o, std::string(texts().timer_choices[index_in(timer_choices, t)].spoken));
+        });
+    for (const content::Language& l : content::languages())
+        below(card, language_node(l)).arm_tap([code = std::string(l.code)](Clip& c) {
+            A11y o = services(c).a11y;
+            o.language = code;
+            click(c);
+            // Said in the language chosen, as everything is from now on; the game builds the
+            // scene in it as this tap ends.
+            content::set_language(code);
+            change(c, o,
+                   content::fill(texts().said_language, {{"name", std::string(content::language().name)}}));
         });
     for (const Volume& v : volumes) {
         // Steps land on tens: from 35, down is 30 and up is 40.
@@ -297,6 +318,16 @@ ClipDefPtr options_card_node() {
                           {0, 0, chip_w, chip_h}, spoken, spoken,
                           content::fill(texts().chosen, {{"choice", spoken}})),
                 left_x + (chip_w + chip_gap) * static_cast<float>(i), chip_y);
+    }
+    const auto languages = content::languages();
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const content::Language& l = languages[i];
+        const std::string spoken = content::fill(texts().said_language, {{"name", std::string(l.name)}});
+        b.child(language_node(l),
+                two_state(language_node(l), chip_look(l.name, false, language_w),
+                          chip_look(l.name, true, language_w), {0, 0, language_w, chip_h}, spoken, spoken,
+                          content::fill(texts().chosen, {{"choice", spoken}})),
+                language_x + (language_w + language_gap) * static_cast<float>(i), language_y);
     }
     for (size_t i = 0; i < std::size(volumes); ++i) {
         const Volume& v = volumes[i];

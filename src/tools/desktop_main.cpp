@@ -22,9 +22,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ads/house_ads.h"
+#include "content/content.h"
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "platform/desktop/deferred_audio.h"
@@ -224,6 +226,8 @@ struct Platform {
     rq::Services services() {
         // RQ_PROMO_URL gives the promotional panel an item to fetch; the setting gives none.
         const char* promo_url = std::getenv("RQ_PROMO_URL");
+        rq::A11y device_options;
+        device_options.language = device_language();
         return {.store = store.get(),
                 .network = &network,
                 .ads = &ads,
@@ -232,7 +236,17 @@ struct Platform {
                 .log = &log,
                 .device = &device,
                 .audio = &audio,
-                .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url)};
+                .promo_content_url = promo_url ? promo_url : std::string(rq::settings::promo_content_url),
+                .a11y = device_options};
+    }
+
+    // The language the device's messages are in, as for any program: the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set; its pack, or English.
+    static std::string device_language() {
+        for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = std::getenv(variable); v && *v)
+                return std::string(rq::content::best_language({v}));
+        return "en";
     }
 
     // Opens the audio device once the first frame is on screen.
@@ -267,8 +281,8 @@ private:
 // One run of the game in the window: input in, frames out, asleep between.
 class Play {
 public:
-    Play(Display& display, Platform& platform, rq::ClipDefPtr scene, const Trace& trace, bool trace_startup,
-         Clock::time_point started)
+    Play(Display& display, Platform& platform, std::function<rq::ClipDefPtr()> scene, const Trace& trace,
+         bool trace_startup, Clock::time_point started)
         : m_window(display.window),
           m_screen(*display.screen),
           m_platform(platform),
@@ -498,6 +512,17 @@ private:
     int m_ads_clock_traced = 0;
 };
 
+// The scene built ahead is in English, the language the content starts in: it serves a game in
+// English; a game in another language, and every change of language, builds its own.
+std::function<rq::ClipDefPtr()> scene_from(rq::ClipDefPtr ahead) {
+    return [ahead = std::move(ahead)]() mutable {
+        if (ahead && &rq::content::language() == &rq::content::languages().front())
+            return std::exchange(ahead, nullptr);
+        ahead = nullptr;
+        return rq::root_scene();
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -522,7 +547,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Platform platform;  // the services outlive the game
-        status = Play(*display, platform, scene.get(), trace, trace_startup, started).run();
+        status = Play(*display, platform, scene_from(scene.get()), trace, trace_startup, started).run();
     }
     return status;
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "ads/house_ads.h"
+#include "content/content.h"
 #include "driver/controls.h"
 #include "game/assets.h"
 #include "game/keyboard.h"
@@ -66,8 +67,10 @@ extern "C" {
 
 // Builds the game's scene on the page's services; rq_start then runs start-up. Call each once,
 // in their own tasks (either is tens of milliseconds on a slow phone). `reduced_motion` is the
-// page's prefers-reduced-motion: the option starts from it while none is stored.
-EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion) {
+// page's prefers-reduced-motion: the option starts from it while none is stored; `languages` the
+// browser's navigator.languages, one a line, best first: the game speaks the first it has a pack
+// for while no language is stored.
+EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion, const char* languages) {
     if (g_page) return;
     g_page = new Page;  // lives as long as the page
     Page& p = *g_page;
@@ -81,6 +84,16 @@ EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion) {
                           .device = &p.device,
                           .audio = &p.audio};
     services.a11y.reduced_motion = reduced_motion != 0;
+    const std::string preferred = languages ? languages : "";
+    for (std::size_t at = 0; at < preferred.size();) {
+        const std::size_t end = std::min(preferred.find('\n', at), preferred.size());
+        const std::string_view tag = std::string_view(preferred).substr(at, end - at);
+        if (rq::content::best_language({tag}) != rq::content::languages()[0].code || tag.starts_with("en")) {
+            services.a11y.language = std::string(rq::content::best_language({tag}));
+            break;
+        }
+        at = end + 1;
+    }
     p.game = std::make_unique<rq::Game>(services);
     p.game->cover_with(p.ads);
 }
@@ -243,11 +256,18 @@ EMSCRIPTEN_KEEPALIVE const char* rq_announcements() {
     return hand(lines);
 }
 
-// Every embedded sound's name, one a line.
+// The sounds the chosen language plays, one a line: each sound's name, or the language's own
+// version of it ("es/volta-1"); the page fetches these and no other language's.
 EMSCRIPTEN_KEEPALIVE const char* rq_sound_names() {
     std::string names;
-    for (std::string_view n : rq::assets::sound_names()) names += std::string(n) + "\n";
+    for (std::string_view n : rq::assets::sound_names())
+        if (n.find('/') == std::string_view::npos) names += rq::assets::spoken_name(n) + "\n";
     return hand(names);
+}
+
+// The language the game shows now, so that the page fetches its sounds when it changes.
+EMSCRIPTEN_KEEPALIVE const char* rq_language() {
+    return hand(std::string(rq::content::language().code));
 }
 
 // The test hook's questions: the driver's `print PATH` line (empty when there is no such node),

@@ -122,16 +122,23 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
     return l;
 }
 
+bool right_to_left() {
+    return content::language().right_to_left;
+}
+
 Look icon(Icon which, Rect r, Color c) {
     float x = r.x, y = r.y, w = r.w, h = r.h, s = std::min(w, h);
     float lw = std::max(3.f, s * 0.12f);
     Look l;
     auto add = [&](Item it) { l.items.push_back(std::move(it)); };
     switch (which) {
-        case Icon::Back:
-            add(segment(x + w * 0.65f, y + h * 0.2f, x + w * 0.3f, y + h * 0.5f, c, lw));
-            add(segment(x + w * 0.3f, y + h * 0.5f, x + w * 0.65f, y + h * 0.8f, c, lw));
+        case Icon::Back: {
+            // Back points the way the student reads from: to the right in a right-to-left language.
+            const float tip = right_to_left() ? 0.7f : 0.3f, tail = right_to_left() ? 0.35f : 0.65f;
+            add(segment(x + w * tail, y + h * 0.2f, x + w * tip, y + h * 0.5f, c, lw));
+            add(segment(x + w * tip, y + h * 0.5f, x + w * tail, y + h * 0.8f, c, lw));
             break;
+        }
         case Icon::Close:
         case Icon::Cross:
             add(segment(x + w * 0.25f, y + h * 0.25f, x + w * 0.75f, y + h * 0.75f, c, lw));
@@ -339,9 +346,12 @@ ClipDefPtr button_clip(std::string kind, Rect r, std::string label, ButtonStyle 
 }
 
 ClipDefPtr back_button_clip(std::string kind) {
+    // The node stands at layout::back in every language (scripts find it there); in a
+    // right-to-left language it is drawn and hit at the mirrored place, the top right.
+    const float dx = right_to_left() ? design_width - 2 * layout::back.x - layout::back.w : 0;
     return ClipBuilder(std::move(kind))
-        .look(round_button(Icon::Back, 36, 36, 34))
-        .area(touch_area({0, 0, 72, 72}))
+        .look(round_button(Icon::Back, dx + 36, 36, 34))
+        .area(touch_area({dx, 0, 72, 72}))
         .spoken(std::string(content::texts::controls().back))
         .build();
 }

@@ -51,6 +51,10 @@ enum class Icon {
 
 enum class ButtonStyle { Primary, Secondary, Answer, Danger };
 
+// Whether the chosen language reads from right to left: its screens are laid out mirrored where
+// reading order matters (the back control, the stars filling), its texts run from the right.
+bool right_to_left();
+
 art::Item text_item(Rect box, std::string text, float size = 30, int weight = 400, Color color = palette::ink,
                     art::Align align = art::Align::Center);
 

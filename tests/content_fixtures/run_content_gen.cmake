@@ -2,12 +2,28 @@
 #   cmake -DGEN=… -DSOURCE_DIR=… -DOUTPUT=… -DCONTENT_ARGS=--multiple-choice|file|…
 #         [-DOPTION=--fill-blank -DFIXTURE=…] [-DEXPECT=message|message] -P run_content_gen.cmake
 # OPTION may also be --two-answer+, --timed-true-false+, --word-cross+ or --texts+, which adds the
-# fixture as one more bank or texts file by name.
+# fixture as one more bank or texts file by name, or --pack+[CHARACTERS], which adds the fixture
+# folder as a second language pack (messages then read "FIXTURE/file: …"). With PACKS (joined by
+# |) the real packs are checked instead of the English files alone.
 # Without EXPECT the run must succeed and write OUTPUT. With EXPECT it must fail, print
 # "FIXTURE: <message>" for every message, and leave no OUTPUT behind.
 
 string(REPLACE "|" ";" files "${CONTENT_ARGS}")
-if(OPTION MATCHES "^(--two-answer|--timed-true-false|--word-cross|--texts)\\+$")
+set(shown "${FIXTURE}: ")  # how the messages about the fixture begin
+if(OPTION MATCHES "^--pack\\+(.*)$")
+  # A pack folder beside the English one, as Spanish (its characters file after the +, or the
+  # English one): English becomes the reference pack.
+  set(characters ${CMAKE_MATCH_1})
+  list(FIND files --characters at)
+  math(EXPR file_at "${at} + 1")
+  list(GET files ${file_at} english_characters)
+  list(REMOVE_AT files ${at} ${file_at})
+  if(NOT characters)
+    set(characters ${english_characters})
+  endif()
+  list(APPEND files --pack en content/en ${english_characters} --pack es ${FIXTURE} ${characters})
+  set(shown ${FIXTURE}/)
+elseif(OPTION MATCHES "^(--two-answer|--timed-true-false|--word-cross|--texts)\\+$")
   # By name: the fixture comes as one more file of that kind.
   list(APPEND files ${CMAKE_MATCH_1} fixture ${FIXTURE})
 elseif(OPTION)
@@ -18,6 +34,14 @@ elseif(OPTION)
   math(EXPR at "${at} + 1")
   list(REMOVE_AT files ${at})
   list(INSERT files ${at} ${FIXTURE})
+endif()
+
+if(PACKS)
+  string(REPLACE "|" ";" packs "${PACKS}")
+  list(FIND files --characters at)
+  math(EXPR file_at "${at} + 1")
+  list(REMOVE_AT files ${at} ${file_at})
+  list(APPEND files ${packs})
 endif()
 
 file(REMOVE ${OUTPUT} ${OUTPUT}.h)
@@ -41,8 +65,8 @@ if(EXISTS ${OUTPUT} OR EXISTS ${OUTPUT}.h)
 endif()
 string(REPLACE "|" ";" messages "${EXPECT}")
 foreach(m IN LISTS messages)
-  string(FIND "${errors}" "${FIXTURE}: ${m}" found)
+  string(FIND "${errors}" "${shown}${m}" found)
   if(found EQUAL -1)
-    message(FATAL_ERROR "expected \"${FIXTURE}: ${m}\" from content_gen, got:\n${errors}")
+    message(FATAL_ERROR "expected \"${shown}${m}\" from content_gen, got:\n${errors}")
   endif()
 endforeach()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -66,6 +67,15 @@ int main(int argc, char** argv) {
     std::filesystem::remove(diff, ignored);
 
     {
+        // A script may ask for a screen size in its first line, "# 844x390: …" (a phone's);
+        // otherwise the design size.
+        int width = static_cast<int>(rq::design_width), height = static_cast<int>(rq::design_height);
+        if (std::ifstream first(script); first) {
+            std::string line;
+            std::getline(first, line);
+            int w = 0, h = 0;
+            if (std::sscanf(line.c_str(), "# %dx%d:", &w, &h) == 2 && w > 0 && h > 0) width = w, height = h;
+        }
         std::ifstream in(script);
         if (!in) return cannot("cannot open " + script);
         std::ostringstream said;
@@ -74,9 +84,7 @@ int main(int argc, char** argv) {
             std::cerr << said.str();
             return cannot(script + " did not run to its end (status " + std::to_string(status) + ")");
         }
-        const std::string why =
-            rq::render_png(driver.game().stage(), actual, static_cast<int>(rq::design_width),
-                           static_cast<int>(rq::design_height));
+        const std::string why = rq::render_png(driver.game().stage(), actual, width, height);
         if (!why.empty()) return cannot(why);
     }
 

@@ -85,13 +85,17 @@ Stream read_vorbis(const std::vector<unsigned char>& b) {
     return s;
 }
 
+// A language's own sound is named after its pack: "es/volta-1".
 std::string ident(const std::string& name) {
     std::string id = "sound_";
-    for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    const std::size_t slash = name.find('/');
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || (c == '/' && i == slash);
         if (!ok)
-            throw std::runtime_error("sound name '" + name + "': use lower-case letters, digits and '-'");
-        id += c == '-' ? '_' : c;
+            throw std::runtime_error("sound name '" + name +
+                                     "': use lower-case letters, digits and '-', after a language and '/'");
+        id += c == '-' ? "_" : c == '/' ? "__" : std::string(1, c);
     }
     if (name.empty()) throw std::runtime_error("empty sound name");
     return id;

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Cuts the game's fonts down to the characters its texts may use, as WOFF2 for the web build.
 
-  subset_fonts.py CHARACTERS OUT_DIR WEIGHT:FONT:FALLBACK...
+  subset_fonts.py CHARACTERS OUT_DIR WEIGHT:FONT:FALLBACK[:FALLBACK...]...
 
-Each WEIGHT gets a face of FONT holding the characters FONT has, and a face of FALLBACK holding
-the rest (the desktop's text falls back the same way, through fontconfig). OUT_DIR/fonts.json lists
+Each WEIGHT gets a face of FONT holding the characters FONT has, and a face of each FALLBACK in
+turn holding what the fonts before it lack (the desktop's text falls back the same way, through
+fontconfig): DejaVu Sans for signs, Noto Sans Arabic for the Arabic letters. OUT_DIR/fonts.json lists
 the faces with their unicode ranges for the page. A character that neither font has fails the build.
 """
 import json
@@ -22,7 +23,9 @@ def ranges(code_points):
 def cut(font_path, code_points, out_path):
     options = subset.Options()
     options.flavor = "woff2"
-    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk"]
+    # Arabic letters join through their initial, medial and final forms and the required ligatures.
+    options.layout_features = ["kern", "liga", "calt", "ccmp", "locl", "mark", "mkmk", "init", "medi", "fina",
+                               "isol", "rlig", "curs"]
     options.name_IDs = ["*"]
     options.notdef_outline = True
     font = subset.load_font(font_path, options)
@@ -42,18 +45,19 @@ def main(argv):
     os.makedirs(out_dir, exist_ok=True)
     listed = []
     for face in faces:
-        weight, primary, fallback = face.split(":")
-        has = set(TTFont(primary).getBestCmap())
-        mine = wanted & has
-        rest = wanted - has
-        fallback_has = set(TTFont(fallback).getBestCmap())
-        missing = rest - fallback_has
-        if missing:
-            shown = ", ".join("%s (U+%04X)" % (chr(c), c) for c in sorted(missing))
-            print("%s: neither %s nor %s has %s" % (characters_file, os.path.basename(primary),
-                                                    os.path.basename(fallback), shown), file=sys.stderr)
+        weight, *fonts = face.split(":")
+        rest = set(wanted)
+        cuts = []
+        for path in fonts:
+            has = set(TTFont(path).getBestCmap())
+            cuts.append((path, rest & has))
+            rest -= has
+        if rest:
+            shown = ", ".join("%s (U+%04X)" % (chr(c), c) for c in sorted(rest))
+            print("%s: none of %s has %s" % (characters_file, ", ".join(os.path.basename(f) for f in fonts),
+                                             shown), file=sys.stderr)
             return 1
-        for path, points in ((primary, mine), (fallback, rest)):
+        for path, points in cuts:
             if not points:
                 continue
             name = os.path.splitext(os.path.basename(path))[0] + ".woff2"

@@ -2,7 +2,6 @@
 // frame, whose blanks are filled in order by choosing one of two words. Each sentence clip elcl1qS
 // has a frame per blank (step k offers the words of blank k) and a completion frame; the frame
 // after the last sentence closes the quiz.
-#include <bit>
 #include <cmath>
 #include <string>
 

@@ -276,8 +276,9 @@ struct Renderer::Impl {
     Stage* stage = nullptr;
     cairo_t* cr = nullptr;
     int target_w = 0, target_h = 0;
-    Transform view;                 // design units to the target, this frame
-    cairo_matrix_t stage_matrix{};  // the same, after the target's own matrix
+    Transform view;                                // design units to the target, this frame
+    cairo_matrix_t stage_matrix{};                 // the same, after the target's own matrix
+    std::vector<Renderer::DrawnText> drawn_texts;  // since begin()
 
     Impl() { pango = text_context(pango_cairo_font_map_get_default()); }
 
@@ -402,6 +403,7 @@ struct Renderer::Impl {
     void draw_text(ItemRef it, float alpha) {
         if (it.text().empty() || it.box().w <= 0 || it.box().h <= 0) return;
         TextEntry& e = text_layout(it);
+        drawn_texts.push_back({it.text(), it.box(), it.style().size, float(e.scale) * layout_size});
         double y = it.box().y + (it.style().middle ? (it.box().h - e.height) / 2 : 0);
         cairo_save(cr);
         cairo_translate(cr, it.box().x, y);
@@ -704,6 +706,7 @@ struct Renderer::Impl {
     // Starts a frame: records what is on the stage. False when there is nothing to draw.
     bool begin(Stage& s, cairo_t* target, int width, int height, StageFit fit) {
         Clip* root = s.find("");
+        drawn_texts.clear();
         if (!root || width <= 0 || height <= 0) return false;
         // Pictures registered or replaced since the last frame: their kept pixels and every
         // sprite that may show them go, and the next frame is drawn whole.
@@ -976,6 +979,10 @@ float Renderer::text_size(art::PackedLook::ItemRef text) {
 
 Transform Renderer::view(int width, int height, StageFit fit) {
     return stage_view(float(width), float(height), fit);
+}
+
+const std::vector<Renderer::DrawnText>& Renderer::drawn_texts() const {
+    return m_impl->drawn_texts;
 }
 
 void Renderer::draw(Stage& stage, cairo_t* cr, int width, int height) {

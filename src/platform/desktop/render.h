@@ -46,6 +46,14 @@ public:
     // The font size a text item is drawn at, in its own units: its style's size, or smaller when
     // the renderer shrinks it to fit its box. 0 for an item that draws no text.
     float text_size(art::PackedLook::ItemRef text);
+    // The texts the last draw laid out, in drawing order (a kept picture of a look lays out
+    // nothing), each with its box, its style's size and the size it was drawn at to fit the box.
+    struct DrawnText {
+        std::string text;
+        art::Rect box;
+        float size, drawn;
+    };
+    const std::vector<DrawnText>& drawn_texts() const;
 
     // The map from design coordinates to an output of that size.
     static Transform view(int width, int height, StageFit fit);

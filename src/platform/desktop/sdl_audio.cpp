@@ -337,8 +337,9 @@ void SdlAudio::play_once(int channel, Mix_Chunk* chunk, bool loops, assets::Soun
     if (Mix_PlayChannel(channel, chunk, loops ? -1 : 0) < 0) Mix_UnregisterEffect(channel, ease);
 }
 
-void SdlAudio::sound_start(const std::string& name, bool loops) {
+void SdlAudio::sound_start(const std::string& asked, bool loops) {
     if (!m_open) return;
+    const std::string name = assets::spoken_name(asked);  // in the chosen language
     if (m_followed) set_volumes(*m_followed);
     if (m_paused) {
         SDL_PauseAudioDevice(m_device, 0);
@@ -365,8 +366,9 @@ void SdlAudio::sound_start(const std::string& name, bool loops) {
     if (free_channel >= 0) play_once(free_channel, sound, loops, assets::sound_group(name));
 }
 
-void SdlAudio::sound_stop(const std::string& name) {
+void SdlAudio::sound_stop(const std::string& asked) {
     if (!m_open) return;
+    const std::string name = assets::spoken_name(asked);
     if (int k = track(name); k >= 0) {
         if (m_music) m_music->target[k] = 0;
         return;

@@ -60,13 +60,15 @@ std::optional<std::string> take(char* s) {
 
 }  // namespace
 
+// The page plays the chosen language's version of a sound, as it fetched it.
 void PageAudio::sound_start(const std::string& name, bool loops) {
     hand_volumes();  // the click of a volume's tap is heard at the new level
-    page_sound_start(name.c_str(), loops, static_cast<int>(assets::sound_group(name)));
+    const std::string own = assets::spoken_name(name);
+    page_sound_start(own.c_str(), loops, static_cast<int>(assets::sound_group(own)));
 }
 
 void PageAudio::sound_stop(const std::string& name) {
-    page_sound_stop(name.c_str());
+    page_sound_stop(assets::spoken_name(name).c_str());
 }
 
 void PageAudio::follow(const A11y* options) {

@@ -125,8 +125,17 @@
       accessInit();
       pageInit();
     });
-    await step("scene", () => game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0));
-    await step("launch", () => game._rq_start());
+    await step("scene", () => {
+      const languages = (navigator.languages || [navigator.language || ""]).join("\n");
+      const at = game._malloc(languages.length * 3 + 1);
+      game.stringToUTF8(languages, at, languages.length * 3 + 1);
+      game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0, at);
+      game._free(at);
+    });
+    await step("launch", () => {
+      game._rq_start();
+      followLanguage();  // the page's language is the game's from its first frame
+    });
     if (testing) exposeTestHook();
     await step("first-frame", () => {
       fit();
@@ -265,6 +274,14 @@
   }
 
   const font = (family, size, weight, italic) => `${italic ? "italic " : ""}${weight} ${size}px "${family}"`;
+
+  // A text runs from the right when its first letter is of a right-to-left script, as pango
+  // decides on the desktop; numbers and formulae inside it keep their own direction.
+  const firstStrong = /[A-Za-z\u00C0-\u024F\u0370-\u03FF\u0400-\u04FF]|[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFC]/;
+  const rightToLeft = (s) => {
+    const m = firstStrong.exec(s);
+    return m !== null && m[0] >= "\u0590";
+  };
 
   // Text is measured once, at one size, and its widths scaled to the size tried: canvas text
   // widths grow in step with the size, so the search for the size that fits sets no font and
@@ -434,9 +451,13 @@
         c.font = font(family, l.size, weight, italic);
         c.textBaseline = "alphabetic";
         c.textAlign = "left";
+        // A right-to-left text starts at the right: its left and right alignments swap.
+        const rtl = rightToLeft(s);
+        c.direction = rtl ? "rtl" : "ltr";
+        const side = rtl && align !== 1 ? 2 - align : align;
         let ty = y + (middle ? (h - l.lines.length * l.lineHeight) / 2 : 0) + l.ascent;
         for (const line of l.lines) {
-          const lx = align === 0 ? x : align === 1 ? x + (w - line.width) / 2 : x + w - line.width;
+          const lx = side === 0 ? x : side === 1 ? x + (w - line.width) / 2 : x + w - line.width;
           c.fillText(line.text, lx, ty);
           ty += l.lineHeight;
         }
@@ -557,6 +578,18 @@
     f();
     changed();
     runDueTicks();
+    followLanguage();
+  }
+
+  // A language chosen on the options card: its own spoken sounds are fetched now, and only then.
+  let language = "";
+  function followLanguage() {
+    const now = text(game._rq_language());
+    if (now === language) return;
+    const first = language === "";
+    language = now;
+    document.documentElement.lang = now;
+    if (!first) sound.fetchSpoken();
   }
 
   // The page's work for a change (a frame, the screen-reader buttons, announcements) only when
@@ -788,6 +821,8 @@
   // looping sounds the game wants wait for it, and the spoken sounds wait to be decoded. The
   // worker that makes the synthesised sounds is ended once it has made the last of them.
   const sound = (() => {
+    const asked = new Set();  // the sounds fetched or made, or on their way
+    let fetchOgg = () => {};
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     let context = null;
     let worker = null;
@@ -944,10 +979,17 @@
         else if (unlocked) context.resume().catch(() => {});
       },
       // The synthesised sounds from the worker, the spoken ones from their Ogg files.
+      // The chosen language's spoken sounds not asked for yet.
+      fetchSpoken() {
+        if (!AudioContextClass) return;
+        for (const name of text(game._rq_sound_names()).split("\n"))
+          if (name && name.includes("/") && !asked.has(name)) asked.add(name), fetchOgg(name);
+      },
       load() {
         if (!AudioContextClass) return;
         const names = text(game._rq_sound_names()).split("\n").filter((n) => n && n !== "music-low");
-        const fetchSpoken = async (name) => {
+        for (const name of names) asked.add(name);
+        const fetchSpoken = fetchOgg = async (name) => {
           try {
             const bytes = await (await fetch("sounds/" + name + ".ogg")).arrayBuffer();
             if (context) decode(name, bytes); else waiting.set(name, bytes);

@@ -29,6 +29,10 @@ self.addEventListener("fetch", (event) => {
     const cache = await caches.open(cacheName);
     // The page itself whatever its query (?test), every other file as named.
     const hit = await cache.match(request, { ignoreSearch: request.mode === "navigate" });
-    return hit || fetch(request);
+    if (hit) return hit;
+    const response = await fetch(request);
+    // A language's own sounds come when it is chosen; kept, they play with no network after.
+    if (response.ok && new URL(request.url).pathname.includes("/sounds/")) await cache.put(request, response.clone());
+    return response;
   })());
 });
