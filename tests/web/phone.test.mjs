@@ -70,12 +70,12 @@ test("the main menu draws at the phone's full resolution with the game's fonts",
     const size = await p.read(`[document.getElementById("game").width, document.getElementById("game").height]`);
     assert.deepEqual(size, [844 * 3, 390 * 3]);
     assert.equal(await p.read(`document.fonts.check('700 30px "Noto Sans"') && document.fonts.check('400 24px "Noto Sans"')`), true);
-    // Once the opening has played: the backdrop's teal, and the white card of the entry below
-    // the physical-chemistry one, under its text.
+    // Once the opening has played: the backdrop's teal, and the white disc of the options
+    // control, above its gear.
     await sleep(2000);
     const [r, g, b] = await pixel(p, 40, 360);
     assert.ok(g > r + 40 && b > r + 20, `backdrop ${[r, g, b]}`);
-    assert.deepEqual(await pixel(p, 900, 320), [255, 255, 255]);
+    assert.deepEqual(await pixel(p, 560, 572), [255, 255, 255]);
     // The house banner in the top-right corner, its text in white.
     const banner = await pixel(p, 1100, 9);
     assert.ok(banner[0] < 40 && banner[1] < 70 && banner[2] < 90, `banner ${banner}`);
