@@ -222,17 +222,31 @@
   }
 
   let lastAreas = [];  // the device areas the last frame redrew
-  const layers = [];  // offscreen canvases for groups, one per depth
+  // Offscreen canvases for groups, one per depth, and one for a lifted piece's shadow. Each is as
+  // large as the largest group it has held lately, not the whole canvas (a full-size one is 12 MB
+  // on a phone), and is given back once a frame draws without it.
+  const layers = [];
   const shadowLayer = document.createElement("canvas");
   const measure = document.createElement("canvas").getContext("2d");
   const layouts = new Map();
   const pictures = new Map();
 
-  function layer(depth) {
-    let c = layers[depth];
-    if (!c) c = layers[depth] = document.createElement("canvas");
-    if (c.width !== width || c.height !== height) c.width = width, c.height = height;
+  // Sizes grow in steps, so that a group that grows frame by frame does not reallocate each time.
+  const layerStep = 128;
+  function sized(c, w, h) {
+    if (c.width < w || c.height < h) {
+      c.width = Math.ceil(Math.max(c.width, w) / layerStep) * layerStep;
+      c.height = Math.ceil(Math.max(c.height, h) / layerStep) * layerStep;
+    }
     return c;
+  }
+  function layer(depth, w, h) {
+    return sized(layers[depth] ||= document.createElement("canvas"), w, h);
+  }
+  // After a frame: the layers deeper than it used go.
+  function releaseLayers(used, shadowed) {
+    for (let d = used; d < layers.length; ++d) if (layers[d].width) layers[d].width = layers[d].height = 0;
+    if (!shadowed && shadowLayer.width) shadowLayer.width = shadowLayer.height = 0;
   }
 
   const rgba = (r, g, b, a) => `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`;
@@ -364,10 +378,13 @@
   // Carries out a frame's commands (opcodes as in draw_list.h).
   function run(cmd) {
     let c = ctx, i = 0;
+    // A group's layer holds only its area: what is drawn there is moved by the area's corner.
+    let ox = 0, oy = 0;
+    let depthUsed = 0, shadowed = false;
     const groups = [];
     for (;;) {
       switch (cmd[i++]) {
-      case 0: return;  // End
+      case 0: releaseLayers(depthUsed, shadowed); return;  // End
       case 1: {  // Frame
         const n = cmd[i++];
         c.save();
@@ -383,7 +400,7 @@
         break;
       }
       case 2: c.restore(); break;  // FrameEnd
-      case 3: c.setTransform(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5]); i += 6; break;
+      case 3: c.setTransform(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4] - ox, cmd[i + 5] - oy); i += 6; break;
       case 4: c.beginPath(); c.rect(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3]); i += 4; break;
       case 5: roundRect(c, cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4]); i += 5; break;
       case 6: {  // Ellipse
@@ -448,54 +465,56 @@
         break;
       }
       case 12: {  // GroupBegin
-        const x = cmd[i], y = cmd[i + 1], w = cmd[i + 2], h = cmd[i + 3];
+        const x = Math.floor(cmd[i]), y = Math.floor(cmd[i + 1]);
+        const w = Math.max(1, Math.ceil(cmd[i] + cmd[i + 2]) - x), h = Math.max(1, Math.ceil(cmd[i + 1] + cmd[i + 3]) - y);
         i += 4;
-        const l = layer(groups.length), lc = l.getContext("2d");
+        const l = layer(groups.length, w, h), lc = l.getContext("2d");
+        depthUsed = Math.max(depthUsed, groups.length + 1);
         lc.setTransform(1, 0, 0, 1, 0, 0);
-        lc.clearRect(x, y, w, h);
+        lc.clearRect(0, 0, w, h);
         lc.save();
         lc.beginPath();
-        lc.rect(x, y, w, h);
+        lc.rect(0, 0, w, h);
         lc.clip();
         lc.lineJoin = "round";
         lc.lineCap = "round";
-        groups.push({ parent: c, canvas: l, x, y, w, h });
-        c = lc;
+        groups.push({ parent: c, canvas: l, x, y, w, h, ox, oy });
+        c = lc, ox = x, oy = y;
         break;
       }
       case 13: {  // GroupEnd
-        const alpha = cmd[i], shade = cmd[i + 1], shadowed = cmd[i + 2] === 1;
+        const alpha = cmd[i], shade = cmd[i + 1], withShadow = cmd[i + 2] === 1;
         i += 3;
         const g = groups.pop(), lc = c;
         lc.restore();
         lc.setTransform(1, 0, 0, 1, 0, 0);
-        const p = g.parent;
+        const p = g.parent, px = g.x - g.ox, py = g.y - g.oy;  // where the layer goes on its parent
         p.save();
         p.setTransform(1, 0, 0, 1, 0, 0);
-        if (shadowed) {
+        if (withShadow) {
           const dx = cmd[i], dy = cmd[i + 1], color = rgba(cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5] * alpha);
           i += 6;
-          if (shadowLayer.width !== width || shadowLayer.height !== height) shadowLayer.width = width, shadowLayer.height = height;
-          const sc = shadowLayer.getContext("2d");
+          shadowed = true;
+          const sc = sized(shadowLayer, g.w, g.h).getContext("2d");
           sc.globalCompositeOperation = "copy";
-          sc.drawImage(g.canvas, g.x, g.y, g.w, g.h, g.x, g.y, g.w, g.h);
+          sc.drawImage(g.canvas, 0, 0, g.w, g.h, 0, 0, g.w, g.h);
           sc.globalCompositeOperation = "source-in";
           sc.fillStyle = color;
-          sc.fillRect(g.x, g.y, g.w, g.h);
+          sc.fillRect(0, 0, g.w, g.h);
           sc.globalCompositeOperation = "source-over";
-          p.drawImage(shadowLayer, g.x, g.y, g.w, g.h, g.x + dx, g.y + dy, g.w, g.h);
+          p.drawImage(shadowLayer, 0, 0, g.w, g.h, px + dx, py + dy, g.w, g.h);
         }
         if (shade > 0) {
           lc.save();
           lc.globalCompositeOperation = "source-atop";
           lc.fillStyle = `rgba(0,0,0,${shade})`;
-          lc.fillRect(g.x, g.y, g.w, g.h);
+          lc.fillRect(0, 0, g.w, g.h);
           lc.restore();
         }
         p.globalAlpha = alpha;
-        p.drawImage(g.canvas, g.x, g.y, g.w, g.h, g.x, g.y, g.w, g.h);
+        p.drawImage(g.canvas, 0, 0, g.w, g.h, px, py, g.w, g.h);
         p.restore();
-        c = p;
+        c = p, ox = g.ox, oy = g.oy;
         break;
       }
       default:
@@ -728,12 +747,18 @@
   // The AudioContext is set up at the first tap, as nothing can play before one: until then the
   // looping sounds the game wants wait for it, and the spoken sounds wait to be decoded. The
   // worker that makes the synthesised sounds is ended once it has made the last of them.
+  // A spoken sound is kept as its Ogg bytes. The short prompts are decoded once, when the context
+  // is set up; a narration (a minute of it decodes to some 10 MB) is decoded each time it starts,
+  // starting as soon as it is, and its samples go once it has played.
   const sound = (() => {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     let context = null;
     let worker = null;
     const buffers = new Map();
-    const waiting = new Map();  // name -> what waits for the context: Ogg bytes, or channel data
+    const waiting = new Map();  // name -> the channel data of a sound made before the context
+    const spoken = new Map();  // name -> its Ogg bytes
+    const decodedOnce = 32 * 1024;  // spoken sounds of fewer bytes stay decoded
+    const starting = new Map();  // name -> {count, loops, group}: started while it is decoded
     const playing = new Map();  // name -> [{source, gain, group}], none of them stopping
     const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
@@ -772,8 +797,7 @@
       ramp(trackGains[name].gain, on ? tracks[name] * levels[musicGroup] : 0, on ? 0.08 : 0.25);
     }
 
-    function play(name, loops, group) {
-      const buffer = buffers.get(name);
+    function play(name, loops, group, buffer = buffers.get(name)) {
       if (!buffer || !context) return;
       const gain = context.createGain();
       gain.gain.value = levels[group];
@@ -818,26 +842,57 @@
       arrived(name, buffer);
     }
 
-    async function decode(name, bytes) {
+    // The decoding takes a copy: the bytes stay for the next time.
+    async function decode(name) {
       try {
-        arrived(name, await context.decodeAudioData(bytes));
+        return await context.decodeAudioData(spoken.get(name).slice(0));
       } catch (e) {
         console.warn("redoxquest: sound " + name + " did not load", e);
+        return null;
       }
+    }
+
+    function fetched(name, bytes) {
+      spoken.set(name, bytes);
+      if (context && bytes.byteLength < decodedOnce) decodeKept(name);
+    }
+
+    async function decodeKept(name) {
+      const buffer = await decode(name);
+      if (buffer) arrived(name, buffer);
+    }
+
+    // A start of a spoken sound that is not decoded: it plays once it is, unless stopped before.
+    async function startDecoded(name, loops, group) {
+      const wanted = starting.get(name);
+      if (wanted) return void ++wanted.count;
+      starting.set(name, { count: 1, loops, group });
+      const buffer = await decode(name);
+      const now = starting.get(name);
+      starting.delete(name);
+      if (!buffer || !now) return;
+      for (let k = 0; k < now.count; ++k) play(name, now.loops, now.group, buffer);
     }
 
     function setUp() {
       if (context || !AudioContextClass) return;
       context = new AudioContextClass({ latencyHint: "interactive" });
       context.onstatechange = () => { if (context.state === "running") unlocked = true; };
-      for (const [name, w] of waiting) w.channels ? made(name, w.rate, w.channels) : decode(name, w);
+      for (const [name, w] of waiting) made(name, w.rate, w.channels);
       waiting.clear();
-      for (const [name, group] of looping) name in tracks ? setTrack(name, true) : play(name, true, group);
+      for (const [name, bytes] of spoken) if (bytes.byteLength < decodedOnce) decodeKept(name);
+      for (const [name, group] of looping) {
+        if (name in tracks) setTrack(name, true);
+        else if (buffers.has(name)) play(name, true, group);
+        else if (spoken.has(name) && spoken.get(name).byteLength >= decodedOnce) startDecoded(name, true, group);
+      }
     }
 
     return {
       get context() { return context; },
-      loaded: () => [...buffers.keys()],
+      // The sounds made or fetched, and those decoded now.
+      loaded: () => [...new Set([...buffers.keys(), ...spoken.keys()])],
+      decoded: () => [...buffers.keys()],
       working: () => worker !== null,
       start(name, loops, group) {
         if (name in tracks) {
@@ -850,6 +905,7 @@
         }
         // One-shots asked for while the context cannot play yet would all sound at the first tap.
         if (!loops && (!context || context.state !== "running")) return;
+        if (!buffers.has(name) && spoken.has(name)) return context && startDecoded(name, loops, group);
         play(name, loops, group);
       },
       // The groups' volumes, 0 to 1. A track that is off keeps its fade to silence.
@@ -865,6 +921,7 @@
       trackGains: () => (trackGains ? Object.keys(tracks).map((t) => trackGains[t].gain.value) : null),
       stop(name) {
         looping.delete(name);
+        starting.delete(name);
         if (name in tracks) return setTrack(name, false);
         const now = context ? context.currentTime : 0;
         for (const { source, gain } of playing.get(name) || []) {
@@ -890,8 +947,7 @@
         const names = text(game._rq_sound_names()).split("\n").filter((n) => n && n !== "music-low");
         const fetchSpoken = async (name) => {
           try {
-            const bytes = await (await fetch("sounds/" + name + ".ogg")).arrayBuffer();
-            if (context) decode(name, bytes); else waiting.set(name, bytes);
+            fetched(name, await (await fetch("sounds/" + name + ".ogg")).arrayBuffer());
           } catch (e) {
             console.warn("redoxquest: sound " + name + " did not load", e);
           }
