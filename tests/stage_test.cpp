@@ -238,6 +238,58 @@ TEST(StageMoves, AGivenChildComesAtOnceThenOnEveryEntryOfItsFramesAndAnotherRepl
     EXPECT_NE(second.find("d.late"), nullptr);
 }
 
+TEST(StageMoves, AChildMadeLaterIsMadeWhenFirstReachedWithItsFrameOneActionsThen) {
+    Trace t;
+    int made = 0;
+    auto inner = traced(t, "inner", 1).build();
+    auto make = [&] {
+        ++made;
+        return traced(t, "later", 3).child("inner", inner).build();
+    };
+    auto c = ClipBuilder("c", 2).rests().child_later("later", make, 7, 8, FrameSet(1)).build();
+    Stage stage(ClipBuilder("root").child("c", c).on(1, t.mark("root")).build());
+    stage.launch();
+    for (int i = 0; i < 5; ++i) stage.tick();
+    Clip& clip = *stage.find("c");
+    EXPECT_EQ(made, 0) << "nothing reached it";
+    EXPECT_TRUE(clip.waiting(0));
+    EXPECT_EQ(clip.slots()[0], nullptr) << "not drawn nor hit";
+    EXPECT_EQ(t.str(), "root@1");
+
+    const auto revision = stage.revision();
+    Clip* later = stage.find("c.later.inner");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.str(), "root@1 later@1 inner@1")
+        << "its tree's frame 1 actions, in pre-order, as it is reached";
+    EXPECT_GT(stage.revision(), revision);
+    Clip& made_child = *stage.find("c.later");
+    EXPECT_FALSE(made_child.visible()) << "it stands hidden until shown";
+    EXPECT_EQ(made_child.current_frame(), 1);
+    EXPECT_EQ(made_child.x(), 7);
+    EXPECT_FALSE(clip.waiting(0));
+
+    // Once made, it comes and goes with its frames as any other child, made from the same definition.
+    clip.go_to_and_stop(2);
+    EXPECT_EQ(stage.find("c.later"), nullptr);
+    clip.go_to_and_stop(1);
+    ASSERT_NE(stage.find("c.later"), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.str(), "root@1 later@1 inner@1 later@1 inner@1");
+
+    // One that goes before it was reached is not made; one given a definition takes that instead.
+    auto d =
+        ClipBuilder("d", 2).rests().child_later("a", make, 0, 0, FrameSet(1)).child_later("b", make).build();
+    Stage second(ClipBuilder("root").child("d", d).build());
+    second.launch();
+    second.find("d")->go_to_and_stop(2);
+    EXPECT_FALSE(second.find("d")->waiting(0));
+    EXPECT_EQ(second.find("d.a"), nullptr);
+    ASSERT_NE(second.find("d")->give_child("b", ClipBuilder("given").build()), nullptr);
+    EXPECT_EQ(second.find("d.b")->def().kind, "given");
+    EXPECT_EQ(made, 1);
+}
+
 struct LimitCase {
     const char* what;
     std::function<void(Clip&)> move;

@@ -58,6 +58,14 @@ ClipBuilder& ClipBuilder::child(std::string name, ClipDefPtr def, float x, float
     return *this;
 }
 
+ClipBuilder& ClipBuilder::child_later(std::string name, std::function<ClipDefPtr()> make, float x, float y,
+                                      FrameSet frames) {
+    assert(make && "child without a maker");
+    def().children.push_back({std::move(name), nullptr, std::move(frames), x, y,
+                              std::make_shared<LaterDef>(LaterDef{std::move(make), nullptr}), true});
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::slot(std::string name, float x, float y, FrameSet frames) {
     def().children.push_back({std::move(name), nullptr, std::move(frames), x, y});
     return *this;

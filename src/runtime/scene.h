@@ -25,6 +25,10 @@ public:
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
                        FrameSet frames = FrameSet::all());
+    // A child whose definition `make` builds when the child is first reached (LaterDef), standing
+    // hidden until something shows it.
+    ClipBuilder& child_later(std::string name, std::function<ClipDefPtr()> make, float x = 0, float y = 0,
+                             FrameSet frames = FrameSet::all());
     // A child place whose definition is given at run time (Clip::give_child); empty until then.
     ClipBuilder& slot(std::string name, float x = 0, float y = 0, FrameSet frames = FrameSet::all());
     ClipBuilder& look(art::Look look);  // on every frame

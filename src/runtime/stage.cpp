@@ -146,6 +146,7 @@ Clip::Clip(Stage& stage, ClipDefPtr def, Clip* parent, int slot)
         m_order.push_back(static_cast<std::uint16_t>(slot));
         const ChildSlot& s = parent->m_def->children[static_cast<size_t>(slot)];
         m_x = s.x, m_y = s.y;
+        if (s.starts_hidden) m_visible = false;
     }
 }
 
@@ -243,11 +244,14 @@ void Clip::set_position(float x, float y) {
 
 Clip* Clip::child(std::string_view name) {
     m_stage.ensure_init(*this);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i] && m_def->children[i].name == name) {
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_def->children[i].name != name) continue;
+        if (waiting(i)) return m_stage.make_waiting(*this, i);
+        if (m_children[i]) {
             m_stage.ensure_init(*m_children[i]);
             return m_children[i].get();
         }
+    }
     return nullptr;
 }
 
@@ -275,6 +279,7 @@ Clip* Clip::give_child(std::string_view name, ClipDefPtr def) {
         if (!def || Stage::slot_def(*this, i) == def) return m_children[i].get();
         if (m_filled.size() <= i) m_filled.resize(slots.size());
         m_filled[i] = std::move(def);
+        if (waiting(i)) m_waiting[i] = false;
         if (m_children[i]) m_stage.kill(std::move(m_children[i]));
         m_stage.bring_in_children(*this);
         return m_children[i].get();
@@ -308,7 +313,20 @@ std::unique_ptr<Clip> Stage::make(const ClipDefPtr& def, Clip* parent, int slot)
 const ClipDefPtr& Stage::slot_def(const Clip& clip, size_t slot) {
     // A definition given at run time stands in for the built one.
     if (slot < clip.m_filled.size() && clip.m_filled[slot]) return clip.m_filled[slot];
-    return clip.m_def->children[slot].def;
+    const ChildSlot& s = clip.m_def->children[slot];
+    return s.def || !s.later ? s.def : s.later->made;
+}
+
+Clip* Stage::make_waiting(Clip& clip, size_t slot) {
+    clip.m_waiting[slot] = false;
+    LaterDef& later = *clip.m_def->children[slot].later;
+    if (!later.made) later.made = later.make();
+    clip.m_children[slot] = make(later.made, &clip, static_cast<int>(slot));
+    Clip* c = clip.m_children[slot].get();
+    build_frame_children(*c, nullptr);
+    init_tree(*c);
+    touch();
+    return c->m_alive ? c : nullptr;
 }
 
 void Stage::bring_in_children(Clip& clip) {
@@ -324,6 +342,11 @@ void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {
         bool wanted = def.children[i].frames.has(clip.m_frame);
         if (wanted && !clip.m_children[i]) {
             const ClipDefPtr& child_def = slot_def(clip, i);
+            if (!child_def && def.children[i].later) {
+                if (clip.m_waiting.size() <= i) clip.m_waiting.resize(def.children.size());
+                clip.m_waiting[i] = true;
+                continue;
+            }
             if (!child_def) continue;  // an empty slot
             clip.m_children[i] = make(child_def, &clip, static_cast<int>(i));
             Clip* c = clip.m_children[i].get();
@@ -398,8 +421,11 @@ void Stage::enter(Clip& clip, int frame, std::optional<bool> playing) {
     }
     std::vector<Clip*> created;
     if (old != frame && def.partial_children) {
-        for (size_t i = 0; i < def.children.size(); ++i)
-            if (clip.m_children[i] && !def.children[i].frames.has(frame)) kill(std::move(clip.m_children[i]));
+        for (size_t i = 0; i < def.children.size(); ++i) {
+            if (def.children[i].frames.has(frame)) continue;
+            if (clip.m_children[i]) kill(std::move(clip.m_children[i]));
+            if (clip.waiting(i)) clip.m_waiting[i] = false;
+        }
         build_frame_children(clip, &created);
         touch();
     }

@@ -16,12 +16,12 @@ ClipDefPtr level2_node() {
                                .back_control = "backbuttnl2",
                                // The openings play no click.
                                .cards = {{.activity = &level2::multiple_choice_activity(),
-                                          .node = level2::multiple_choice_quiz_node(),
+                                          .node = level2::multiple_choice_quiz_node,
                                           .title = "Multiple choice",
                                           .blurb = "Ten questions on cells, electrodes and ions",
                                           .picture = Picture::MultipleChoice},
                                          {.activity = &level2::volta_activity(),
-                                          .node = level2::volta_node(),
+                                          .node = level2::volta_node,
                                           .title = "The Volta cell",
                                           .blurb = "Build the cell and watch it work, step by step",
                                           .picture = Picture::VoltaCell}}});

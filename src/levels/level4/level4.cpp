@@ -17,7 +17,7 @@ ClipDefPtr level4_node() {
                                .subtitle = "How readily each half-cell is reduced, compared with hydrogen",
                                .back_control = "backbutl4stge",
                                .cards = {{.activity = &level4::timed_activity(),
-                                          .node = level4::timed_quiz_node(),
+                                          .node = level4::timed_quiz_node,
                                           .title = "Against the clock",
                                           .blurb = "Twenty true-or-false questions in two minutes",
                                           .picture = Picture::TimedTrueFalse},

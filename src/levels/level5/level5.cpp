@@ -57,7 +57,7 @@ ClipDefPtr level5_node() {
                                                      .subtitle = "Put the key words where they belong",
                                                      .back_control = "backbuttonl5stage",
                                                      .cards = {{.activity = &word_cross_activity(),
-                                                                .node = word_cross_node(),
+                                                                .node = word_cross_node,
                                                                 .title = "Word cross",
                                                                 .blurb = "Twelve words to drag onto the grid",
                                                                 .picture = Picture::WordCross},
