@@ -1,8 +1,9 @@
-// The levels' activities are made when first reached, not at launch. Launch must still read as if
-// the whole tree were built: an activity made later is in the state it would have had, and making
-// it calls nothing on the platform.
+// The levels' activities and the results card are made when first reached, not at launch. Launch
+// must still read as if the whole tree were built: a node made later is in the state it would have
+// had, and making it calls nothing on the platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,14 +15,18 @@
 namespace rq {
 namespace {
 
-// The activities waiting in each level node, as paths from the root.
-std::vector<std::string> waiting_activities(Stage& stage) {
-    std::vector<std::string> out;
-    for (const levels::Level& l : levels::list) {
-        Clip& node = *stage.root().child(l.node);
-        for (size_t i = 0; i < node.slots().size(); ++i)
-            if (node.waiting(i)) out.push_back(std::string(l.node) + "." + node.def().children[i].name);
+// The children waiting to be made, as paths from the root.
+void waiting_in(Clip& c, const std::string& path, std::vector<std::string>& out) {
+    for (size_t i = 0; i < c.slots().size(); ++i) {
+        const std::string at = (path.empty() ? "" : path + ".") + c.def().children[i].name;
+        if (c.waiting(i)) out.push_back(at);
+        if (Clip* child = c.slots()[i].get()) waiting_in(*child, at, out);
     }
+}
+
+std::vector<std::string> waiting_children(Stage& stage) {
+    std::vector<std::string> out;
+    waiting_in(stage.root(), "", out);
     return out;
 }
 
@@ -48,7 +53,7 @@ Made reach_all_after(const std::string& script) {
     Stage& stage = driver.game().stage();
     Made m;
     driver.fakes().calls.clear();
-    for (const std::string& path : waiting_activities(stage)) {
+    for (const std::string& path : waiting_children(stage)) {
         Clip* a = stage.find(path);
         EXPECT_NE(a, nullptr) << path;
         if (a) lines_of(stage, *a, path, m.lines);
@@ -62,13 +67,14 @@ TEST(MadeWhenReached, NoActivityIsMadeAtLaunchAndEachIsMadeAsTheWholeTreeWouldHa
     ScriptDriver driver(DriverOptions{}, out, err);
     std::istringstream none("");
     ASSERT_EQ(driver.run(none, "launch"), 0) << err.str();
-    const std::vector<std::string> waiting = waiting_activities(driver.game().stage());
+    const std::vector<std::string> waiting = waiting_children(driver.game().stage());
     size_t cards = 0;
     for (const levels::Level& l : levels::list)
         for (const ChildSlot& s : driver.game().stage().find(l.node)->def().children)
             cards += s.later != nullptr;
-    EXPECT_EQ(waiting.size(), cards) << "every activity waits after launch";
-    EXPECT_GE(waiting.size(), 10u);
+    EXPECT_EQ(waiting.size(), cards + 1) << "every activity and the results card wait after launch";
+    EXPECT_GE(cards, 10u);
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "banartext.results"), waiting.end());
 
     // Made at once after launch, and made after half a minute on the menus with the stars and lives
     // restored and a level opened and left: the same.

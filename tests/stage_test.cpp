@@ -290,6 +290,30 @@ TEST(StageMoves, AChildMadeLaterIsMadeWhenFirstReachedWithItsFrameOneActionsThen
     EXPECT_EQ(made, 1);
 }
 
+TEST(StageGeometry, LooksMadeFrameByFrameAreMadeOnceWhenFirstAskedFor) {
+    int made = 0;
+    auto counter = ClipBuilder("counter", 1000)
+                       .rests()
+                       .look_each(1, 1000,
+                                  [&](int f) {
+                                      ++made;
+                                      art::Item it;
+                                      it.box = {0, 0, float(f), 10};
+                                      return art::Look{{it}};
+                                  })
+                       .build();
+    Stage stage(ClipBuilder("root").child("counter", counter).build());
+    stage.launch();
+    EXPECT_EQ(made, 0);
+    Clip& c = *stage.find("counter");
+    EXPECT_EQ(stage.bounds(c).w, 1);
+    c.go_to_and_stop(700);
+    EXPECT_EQ(stage.bounds(c).w, 700);
+    const art::PackedLook* shown = c.def().looks_at(700).front();
+    EXPECT_EQ(c.def().looks_at(700).front(), shown) << "kept once made";
+    EXPECT_EQ(made, 2);
+}
+
 struct LimitCase {
     const char* what;
     std::function<void(Clip&)> move;

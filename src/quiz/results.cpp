@@ -19,10 +19,11 @@ const ui::Rect strip = ui::layout::toast;
 ClipDefPtr number(std::string kind, ui::Rect box, ui::Color ink) {
     ClipBuilder b(std::move(kind), max_count + 2);
     b.rests().transparent();
-    for (int n = 0; n <= max_count + 1; ++n) {
+    b.look_each(1, max_count + 2, [box, ink](int frame) {
+        const int n = frame - 1;
         const std::string t = n > max_count ? std::to_string(max_count) + "+" : std::to_string(n);
-        b.look(n + 1, n + 1, ui::decor(ui::text(box, t, 28, 700, ink, art::Align::Left)));
-    }
+        return ui::decor(ui::text(box, t, 28, 700, ink, art::Align::Left));
+    });
     return b.build();
 }
 

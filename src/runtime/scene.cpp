@@ -84,6 +84,14 @@ ClipBuilder& ClipBuilder::look(int from, int to, art::LookPtr look) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::look_each(int from, int to, std::function<art::Look(int frame)> make) {
+    assert(from >= 1 && from <= to && make);
+    auto each = std::make_shared<FrameLooks>(FrameLooks{std::move(make), {}});
+    each->made.resize(static_cast<size_t>(to - from + 1));
+    def().looks.push_back({from, to, nullptr, std::move(each)});
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::pose(int frame, art::Pose pose) {
     assert(frame >= 1 && frame <= def().frame_count);
     auto& poses = def().poses;

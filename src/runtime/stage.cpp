@@ -71,10 +71,17 @@ std::string_view ClipDef::label_at_or_before(int frame) const {
     return best;
 }
 
+const art::LookPtr& LookSpan::at(int frame) const {
+    if (!each) return look;
+    art::LookPtr& made = each->made[static_cast<size_t>(frame - from)];
+    if (!made) made = art::pack(each->make(frame));
+    return made;
+}
+
 std::vector<const art::PackedLook*> ClipDef::looks_at(int frame) const {
     std::vector<const art::PackedLook*> out;
     for (const LookSpan& s : looks)
-        if (frame >= s.from && frame <= s.to) out.push_back(s.look.get());
+        if (frame >= s.from && frame <= s.to) out.push_back(s.at(frame).get());
     return out;
 }
 

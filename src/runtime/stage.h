@@ -70,9 +70,19 @@ struct ChildSlot {
     bool starts_hidden = false;         // comes into being hidden, whatever its definition says
 };
 
+// Looks made frame by frame as each frame is first drawn or measured: a counter's thousand
+// numbers, most of which a run never shows.
+struct FrameLooks {
+    std::function<art::Look(int frame)> make;
+    std::vector<art::LookPtr> made;  // by frame from the span's first
+};
+
 struct LookSpan {
     int from, to;
-    art::LookPtr look;
+    art::LookPtr look;                   // on every frame of the span; null with `each`
+    std::shared_ptr<FrameLooks> each{};  // else each frame's own, made when first asked for
+
+    const art::LookPtr& at(int frame) const;  // the look on `frame`, which the span holds
 };
 
 struct ClipDef {

@@ -59,7 +59,7 @@ ClipDefPtr banner_node() {
                                  art::Align::Left));
         b.look(f, f, l);
     }
-    b.child("results", results::card_node());
+    b.child_later("results", results::card_node);  // made as the first activity opens
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
                                               {"locked", "Locked: master two activities first"},
                                               note(StoreNotice::NotSaved),
