@@ -19,7 +19,7 @@ enum class Key { Back, Tab, ShiftTab, Enter, Other };
 class Game {
 public:
     explicit Game(Services services);
-    Game(Services services, ClipDefPtr root);  // another scene, for tests of the runtime and driver
+    Game(Services services, ClipDefPtr root);  // a scene built apart (in steps), or another for tests
     ~Game();
 
     void launch();  // builds the scene and runs start-up; call once

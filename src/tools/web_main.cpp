@@ -17,6 +17,7 @@
 #include "driver/controls.h"
 #include "game/assets.h"
 #include "game/keyboard.h"
+#include "game/root_nodes.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/page.h"
 #include "platform/web/screen_reader.h"
@@ -39,6 +40,8 @@ struct Page {
     std::uint64_t ads_changes = 0;  // and announcements made
     std::size_t announced = 0;      // announcements waiting when the page last asked
     rq::art::LookPtr ads_look;
+    std::unique_ptr<rq::RootSceneSteps> scene;  // while it is built
+    bool reduced_motion = false;
     bool started = false;  // launched
     rq::web::WebStore store{rq::web::page_storage()};
     std::unique_ptr<rq::Game> game;
@@ -63,13 +66,19 @@ const char* hand(std::string s) {
 
 extern "C" {
 
-// Builds the game's scene on the page's services; rq_start then runs start-up. Call each once,
-// in their own tasks (either is tens of milliseconds on a slow phone). `reduced_motion` is the
-// page's prefers-reduced-motion: the option starts from it while none is stored.
-EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion) {
-    if (g_page) return;
-    g_page = new Page;  // lives as long as the page
+// Builds the game's scene on the page's services a root node at a time: call it, each call in a
+// task of its own, until it returns 0 (the game is then built); rq_start then runs start-up, in
+// another. `reduced_motion` is the page's prefers-reduced-motion: the option starts from it while
+// none is stored.
+EMSCRIPTEN_KEEPALIVE int rq_build(int reduced_motion) {
+    if (!g_page) {
+        g_page = new Page;  // lives as long as the page
+        g_page->scene = std::make_unique<rq::RootSceneSteps>();
+        g_page->reduced_motion = reduced_motion != 0;
+    }
     Page& p = *g_page;
+    if (p.game) return 0;
+    if (p.scene->step()) return 1;
     if (!p.store.status().empty()) p.log.write("progress store: " + p.store.status());
     rq::Services services{.store = &p.store,
                           .network = &p.network,
@@ -79,9 +88,11 @@ EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion) {
                           .log = &p.log,
                           .device = &p.device,
                           .audio = &p.audio};
-    services.a11y.reduced_motion = reduced_motion != 0;
-    p.game = std::make_unique<rq::Game>(services);
+    services.a11y.reduced_motion = p.reduced_motion;
+    p.game = std::make_unique<rq::Game>(services, p.scene->scene());
+    p.scene.reset();
     p.game->cover_with(p.ads);
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void rq_start() {

@@ -110,25 +110,37 @@
       $("retry").hidden = false;
       return;
     }
-    // The rest of start-up in steps, each a task of its own (a measure named rq-STEP), so that none
-    // holds the page long.
+    // The rest of start-up in steps, each a task of its own (a measure named rq-STEP; a step of
+    // several parts measures each), so that none holds the page long.
     const step = async (name, f) => {
       await nextTask();
       const began = performance.now();
-      f();
+      const more = f();
       performance.measure("rq-" + name, { start: began, end: performance.now() });
+      return more;
     };
     await step("inputs", () => {
       pointerInit();
       accessInit();
       pageInit();
     });
-    await step("scene", () => game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0));
+    const calm = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    while (await step("scene", () => game._rq_build(calm) === 1));  // a root node at a time
     await step("launch", () => game._rq_start());
     if (testing) exposeTestHook();
+    // The first frame drawn in parts under the loading card, which goes once it is whole. The canvas
+    // is not shown meanwhile, so that the browser presents no part of it.
+    canvas.style.visibility = "hidden";
     await step("first-frame", () => {
       fit();
-      drawNow();
+      if (!pending) timed(() => { pending = workOut(); });
+      if (pending) firstFrame = draw(pending.commands, 8);
+    });
+    while (firstFrame && await step("first-frame", () => !firstFrame.next().done));
+    await step("first-frame", () => {
+      pending = null, firstFrame = null, ++framesDrawn;
+      drawNow();  // what changed meanwhile
+      canvas.style.visibility = "";
       $("loading").hidden = true;
       performance.mark("rq-first-frame");
       clockStart();
@@ -154,6 +166,7 @@
   let fullRedraw = true;
   let drawnRevision = -1;
   let framesDrawn = 0;  // frames that drew something
+  let firstFrame = null;  // the first frame's drawing, a part at a time
   // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
   const work = { tick: 0, draw: 0, reader: 0 };
 
@@ -207,6 +220,7 @@
   }
 
   function drawPending() {
+    if (firstFrame) return;  // it draws the pending one in parts
     let frame = pending;
     pending = null;
     if (frame && (frame.width !== width || frame.height !== height)) fullRedraw = true, frame = null;
@@ -377,12 +391,20 @@
 
   // Carries out a frame's commands (opcodes as in draw_list.h).
   function run(cmd) {
-    let c = ctx, i = 0;
+    for (const _ of draw(cmd, Infinity));
+  }
+
+  // The same, stopping where a shape or text ends once it has taken `partMs` (outside groups),
+  // to go on at the next call of next().
+  function* draw(cmd, partMs) {
+    let c = ctx, i = 0, partStart = performance.now();
     // A group's layer holds only its area: what is drawn there is moved by the area's corner.
     let ox = 0, oy = 0;
     let depthUsed = 0, shadowed = false;
     const groups = [];
     for (;;) {
+      if (partMs !== Infinity && groups.length === 0 && performance.now() - partStart > partMs)
+        yield, partStart = performance.now();
       switch (cmd[i++]) {
       case 0: releaseLayers(depthUsed, shadowed); return;  // End
       case 1: {  // Frame
