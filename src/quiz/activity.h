@@ -92,6 +92,13 @@ struct Activity {
 void open(Clip& from, const Activity& a);
 void close(Clip& from, const Activity& a, const Closing& how);
 
+// Announces what the node's frame shows for screen readers (a question, a step's instruction),
+// if anything. Opening an activity says its first.
+void say_frame(Clip& node);
+// Frames from..to of the clip being built each say their words (say_frame) two ticks after they
+// are entered, after the sound of the answer that led there; a step left sooner says nothing.
+void say_steps(ClipBuilder& b, int from, int to);
+
 // [SECTION] One answer per step
 
 // The answer lock: a two-frame child "answerlock" of the activity node. Frame 2 means the step
@@ -109,6 +116,31 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 
 // [SECTION] Question quizzes
 
+// What a question teaches: its text, its answers in the order of their controls (the correct one
+// first, then each wrong one), why the correct one is right and why each wrong one is wrong.
+struct Teaching {
+    std::string_view question;
+    std::vector<std::string_view> answers;
+    std::string_view explanation;
+    std::vector<std::string_view> misconceptions;  // one per wrong answer
+};
+
+// A question of answers[correct] right and the others wrong, in the order of their controls.
+Teaching teaching(std::string_view question, const std::vector<std::string_view>& answers, int correct,
+                  std::string_view explanation, const std::vector<std::string_view>& misconceptions);
+// A statement judged true or false: "True" or "False" is its correct control's answer.
+Teaching statement_teaching(std::string_view statement, bool is_true, std::string_view explanation,
+                            std::string_view misconception);
+
+// The line under a question that says why the answer just given is wrong: a child "misconception"
+// that rests on frame 1, drawing nothing, and shows line j in `box` from show_misconception(j).
+inline constexpr const char* misconception_name = "misconception";
+// `covers`: on a white band, over what the box holds beneath (a card's own line).
+ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers = false);
+// Show line `j` (from 1) of the misconception line below `node`, or nothing for 0; shown lines are
+// also said for screen readers.
+void show_misconception(Clip& node, int j);
+
 // A quiz of questions, one per frame, each answered by tapping one of the controls named
 // "correct", "wrong" and "wrong2" that stand on that frame; the frame after the last question is
 // the end frame, which closes the quiz.
@@ -123,6 +155,11 @@ struct QuestionQuiz {
     // its frames, or star frames of the quiz node itself.
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
+    // What each question teaches, in question order, and where a wrong answer's misconception line
+    // stands (under the question): the line shows until the next answer or leaving, and the wrong
+    // answer goes into the play's review. Empty for none.
+    std::vector<Teaching> teaching{};
+    art::Rect misconception_box{};
     // Called after the shared steps of an answer that was taken.
     std::function<void(Clip& quiz, bool correct)> on_answer{};
 };
@@ -135,8 +172,9 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
 
-// A question's card at the top of the screen, drawing only.
-art::Look question_card(std::string_view text);
+// Where a wrong answer's misconception line stands under a multiple-choice question
+// (levels::question_box over its answers).
+inline constexpr art::Rect misconception_under_question{220, 206, 920, 84};
 // Question `k` of a question quiz: its card on frame k, and its text said for screen readers
 // after the question number when the question comes up.
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text);

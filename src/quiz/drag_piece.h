@@ -8,10 +8,11 @@
 // placed: it never moves again until its step is entered anew); otherwise a miss (the piece
 // goes back to its start position at once, and is drawn gliding home).
 //
-// With tap to place on (or keyboard play), a press and release that does not travel holds the
-// piece up instead: the next tap on a drop target puts it there, centred, and drops it, with the
-// same hit or miss as a drag; a tap on the piece again, or anywhere else, puts it back with no
-// miss (a tap elsewhere then goes on to whatever is there).
+// With tap to place on (or keyboard play, or a screen reader's tap: Services::reader_tapping), a
+// press and release that does not travel holds the piece up instead: the next tap on a drop
+// target puts it there, centred, and drops it, with the same hit or miss as a drag; a tap on the
+// piece again, or anywhere else, puts it back with no miss (a tap elsewhere then goes on to
+// whatever is there).
 #pragma once
 
 #include <functional>
@@ -26,6 +27,8 @@ struct Drop {
     bool snap = false;     // a hit puts the piece's origin on the target's start position
     Action on_hit{};       // after the piece is placed and the drag has ended
     Action on_miss{};      // after the piece is back home and the drag has ended
+    // After on_miss, with the piece's bounds on screen where it was dropped.
+    std::function<void(Clip& piece, const art::Rect& dropped)> on_miss_over{};
 };
 
 inline constexpr int glide_ticks = 6;  // 0.25 s at 24 Hz: a miss's piece drawn easing home

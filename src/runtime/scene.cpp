@@ -138,6 +138,27 @@ ClipBuilder& ClipBuilder::spoken(int frame, std::string text) {
     return *this;
 }
 
+ClipBuilder& ClipBuilder::says(std::function<std::string(Clip&)> words) {
+    m_def->says = std::move(words);
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::heading() {
+    m_def->reads = ClipDef::Reads::Heading;
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::status() {
+    m_def->reads = ClipDef::Reads::Status;
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::columns(float top, std::vector<float> starts) {
+    m_def->columns_top = top;
+    m_def->columns = std::move(starts);
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::modal() {
     def().modal = true;
     return *this;

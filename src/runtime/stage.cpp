@@ -57,6 +57,10 @@ const std::string& ClipDef::spoken_at(int frame) const {
                : none;
 }
 
+std::string spoken_now(Clip& clip) {
+    return clip.def().says ? clip.def().says(clip) : clip.def().spoken_name(clip.frame_now());
+}
+
 int ClipDef::label_frame(std::string_view label) const {
     for (const auto& [name, frame] : labels)
         if (name == label) return frame;
@@ -629,6 +633,16 @@ void Stage::pointer_up(float x, float y) {
     bubble(target, PointerEvent::Release);
     if (pressed && pressed->m_alive && owner(hit_test(x, y), PointerEvent::Tap) == pressed)
         bubble(pressed, PointerEvent::Tap);
+}
+
+void Stage::pointer_cancel() {
+    m_press_taken = false;
+    if (m_press_owner) touch();
+    m_press_owner = nullptr;
+    if (Clip* piece = m_drag) {
+        piece->set_position(piece->home_x(), piece->home_y());
+        stop_drag();
+    }
 }
 
 void Stage::start_drag(Clip& piece) {

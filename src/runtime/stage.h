@@ -104,7 +104,18 @@ struct ClipDef {
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
     std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
-    std::string sound;                       // a sound that plays while the clip plays from sound_frame
+    // Words worked out from the scene as it is now (a count, a volume), in place of the above.
+    std::function<std::string(Clip&)> says;
+    // How a node that is no control reads when it has words: as text (a question, a step's
+    // instruction), as the screen's heading, or as a short status read where it stands (lives,
+    // counts, stars).
+    enum class Reads { Text, Heading, Status };
+    Reads reads = Reads::Text;
+    // Reads down each column: below `columns_top` (design units), what stands right of each of
+    // `columns` (design x) reads after what stands left of it. Empty: by rows.
+    std::vector<float> columns;
+    float columns_top = 0;
+    std::string sound;  // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -141,6 +152,10 @@ struct ClipDef {
     art::Pose calm_pose_at(int frame) const;
     void finish();  // compute the derived fields
 };
+
+// What a screen reader says of a node now: ClipDef::says when it has one, else its frame's words
+// or its name.
+std::string spoken_now(Clip& clip);
 
 enum class PointerEvent { Tap, Press, Release };
 using Handler = std::function<void(Clip&)>;
@@ -317,6 +332,9 @@ public:
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
+    // The press ends with no release (the browser took the pointer for a pinch of its own): no
+    // tap, and a dragged piece is put back home with no drop.
+    void pointer_cancel();
     Clip* hit_test(float x, float y);
     // What takes `event` for a hit on `target`: itself or its nearest armed ancestor; null for none.
     static Clip* owner(Clip* target, PointerEvent event);

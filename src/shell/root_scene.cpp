@@ -6,6 +6,7 @@
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "levels/levels.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -44,20 +45,22 @@ ClipDefPtr root_scene() {
 RootSceneSteps::RootSceneSteps() {
     m_nodes = {{paths::main_menu, main_menu_node}, {paths::levels_menu, levels_menu_node}};
     for (const levels::Level& l : levels::list) m_nodes.emplace_back(l.node, l.build);
-    m_nodes.insert(m_nodes.end(), {{paths::physical_intro, physical_chemistry_intro_node},
-                                   {paths::electro_intro_copy, electrochemistry_intro_copy_node},
-                                   {paths::rate_panel, rate_us_node},
-                                   {paths::banner, banner_node},
-                                   {paths::quiz_num_star, quiz_num_star_node},
-                                   {paths::counters, answer_num_node},
-                                   {paths::feedback, answer_feedback_node},
-                                   {paths::correct_run, congratulations_node},
-                                   {paths::lives_meter, health_node},
-                                   {paths::promo_panel, promo_panel_node},
-                                   {paths::connectivity, connectivity_node},
-                                   {paths::out_of_lives, out_of_lives_panel_node},
-                                   {paths::music, sound_background_node},
-                                   {paths::sounds, sound_quiz_node}});
+    m_nodes.insert(m_nodes.end(),
+                   {{paths::physical_intro, physical_chemistry_intro_node},
+                    {paths::electro_intro_copy, electrochemistry_intro_copy_node},
+                    {paths::rate_panel, rate_us_node},
+                    {paths::banner, banner_node},
+                    {paths::quiz_num_star, quiz_num_star_node},
+                    {paths::counters, answer_num_node},
+                    {paths::feedback, answer_feedback_node},
+                    {paths::correct_run, congratulations_node},
+                    {paths::lives_meter, health_node},
+                    {review::path, review::card_node},  // over the stage menus and the bottom bar
+                    {paths::promo_panel, promo_panel_node},
+                    {paths::connectivity, connectivity_node},
+                    {paths::out_of_lives, out_of_lives_panel_node},
+                    {paths::music, sound_background_node},
+                    {paths::sounds, sound_quiz_node}});
 }
 
 bool RootSceneSteps::step() {

@@ -173,8 +173,9 @@ EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) {
     return g_page->draw.strings().at(size_t(index)).c_str();
 }
 
-// Pointer, in design units: 0 press, 1 move, 2 release. A house-ads card takes every press that
-// begins while it is up, to its release; a press the game already had stays the game's.
+// Pointer, in design units: 0 press, 1 move, 2 release, 3 cancel (the browser took it). A house-ads card
+// takes every press that begins while it is up, to its release; a press the game already had stays the
+// game's.
 EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     Page& p = *g_page;
     rq::Game& game = *p.game;
@@ -182,8 +183,10 @@ EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
         game.pointer_down(x, y);
     else if (kind == 1)
         game.pointer_move(x, y);
-    else
+    else if (kind == 2)
         game.pointer_up(x, y);
+    else
+        game.pointer_cancel();
     p.audio.hand_volumes();  // the options card moves them at a tap
 }
 
@@ -217,12 +220,21 @@ EMSCRIPTEN_KEEPALIVE void rq_media_arrived(int id, int width, int height, unsign
     g_page->media.arrived(id, std::move(item));
 }
 
-// The buttons for screen readers over the canvas now (screen_reader.h), one a line:
-// "KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H" in design units. The page asks when rq_revision moved.
+// What screen readers find over the canvas now (screen_reader.h), one a line:
+// "KIND<tab>KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H<tab>FLAGS" in design units. The page asks when
+// rq_revision moved.
 EMSCRIPTEN_KEEPALIVE const char* rq_reader() {
     Page& p = *g_page;
-    return hand(rq::web::reader_lines(
-        rq::web::reader_buttons(p.game->stage(), p.game->services().a11y, p.ads.view())));
+    return hand(rq::web::reader_lines(rq::web::reader_items(p.game->stage(), p.ads.view())));
+}
+
+// A screen reader's button activated: a tap at its centre (x, y), in design units, that holds a
+// piece it lands on (screen_reader.h).
+EMSCRIPTEN_KEEPALIVE void rq_reader_tap(float x, float y) {
+    rq::web::activate(g_page->game->services(), [x, y] {
+        rq_pointer(0, x, y);
+        rq_pointer(2, x, y);
+    });
 }
 
 // What screen readers should announce since the last call, oldest first, one a line; taken.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/art.h"
+#include "ui/palette.h"
 #include "ui/shapes.h"
 
 namespace rq::apparatus {
@@ -18,12 +19,12 @@ using ui::Point;
 
 // The solutions, as they look in a beaker on a white card.
 namespace liquid {
-inline const Color dilute_acid = Color::hex(0xD2E9F1);    // dilute sulphuric acid: clear, a pale tint
-inline const Color zinc_sulphate = Color::hex(0xE6EFF2);  // colourless
-inline const Color copper_sulphate = Color::hex(0x2F7FD1, 0.75f);  // blue
+inline const Color dilute_acid = ui::palette::dilute_acid;
+inline const Color zinc_sulphate = ui::palette::zinc_sulphate;
+inline const Color copper_sulphate = ui::palette::copper_sulphate;
 }  // namespace liquid
 
-inline const Color glass = Color::hex(0x6E8794);
+inline const Color glass = ui::palette::glass;
 
 // A beaker open at the top: its glass outlines `r`, the liquid fills `level` of its height.
 Look beaker(Rect r, Color liquid, float level = 0.72f);

@@ -8,6 +8,7 @@
 
 #include "runtime/art.h"
 #include "runtime/scene.h"
+#include "ui/palette.h"
 #include "ui/shapes.h"
 
 namespace rq::ui {
@@ -15,23 +16,6 @@ namespace rq::ui {
 using art::Color;
 using art::Look;
 using art::Rect;
-
-namespace palette {
-inline const Color deep = Color::hex(0x0E3B4F);  // background, top
-inline const Color teal = Color::hex(0x12706F);  // background, bottom
-inline const Color card = Color::hex(0xFFFFFF);
-inline const Color card_shade = Color::hex(0xE6EEF2);
-inline const Color ink = Color::hex(0x17303B);       // text on cards (contrast 12:1 on white)
-inline const Color ink_soft = Color::hex(0x4A6270);  // secondary text on cards (6:1)
-inline const Color on_dark = Color::hex(0xFFFFFF);   // text on the background
-inline const Color correct = Color::hex(0x2E9E5B);
-inline const Color wrong = Color::hex(0xD64545);
-inline const Color gold = Color::hex(0xF5B82E);
-inline const Color copper = Color::hex(0xB87333);
-inline const Color zinc = Color::hex(0xA8B3BD);
-inline const Color sulphate = Color::hex(0x2F7FD1);
-inline const Color disabled = Color::hex(0x8A9BA5);
-}  // namespace palette
 
 // One accent colour per level, as 0xRRGGBB: the shell's first, then levels 1 to accent_levels
 // (levels::list is checked against it).

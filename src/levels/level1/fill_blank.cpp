@@ -1,7 +1,8 @@
-// Level 1 fill-in-the-blank quiz l1filltheblank: fifteen sentences, one per frame, whose blanks
-// are filled in order by choosing one of two words. Each sentence clip elcl1qS has a frame per
-// blank (step k offers the words of blank k) and a completion frame; frame 16 closes the quiz.
-#include <cassert>
+// Level 1 fill-in-the-blank quiz l1filltheblank: the sentences of its bank (fifteen), one per
+// frame, whose blanks are filled in order by choosing one of two words. Each sentence clip elcl1qS
+// has a frame per blank (step k offers the words of blank k) and a completion frame; the frame
+// after the last sentence closes the quiz.
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -17,23 +19,22 @@ namespace rq::level1 {
 
 namespace {
 
-constexpr int sentences = 15;
-constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
 
-constexpr ui::Rect card_box{120, 92, 1040, 432};
-constexpr ui::Rect caption_box{160, 104, 960, 34};
-constexpr ui::Rect text_area{160, 146, 960, 366};
+constexpr ui::Rect card_box{120, 88, 1040, 448};
+constexpr ui::Rect caption_box{160, 97, 960, 34};
+// The sentence over the room for a wrong word's misconception line.
+constexpr ui::Rect misconception_box{144, 468, 992, 62};
 constexpr ui::Rect choice_boxes[2] = {{220, 544, 400, 92}, {660, 544, 400, 92}};
 
 namespace colour {
-const ui::Color filled_ink = ui::Color::hex(0x0B527D);  // 7.6:1 on its pill
-const ui::Color filled_pill = ui::Color::hex(0xDDEFFA);
-const ui::Color slot_fill = ui::Color::hex(0xFFF3D1);
-const ui::Color later_ink = ui::Color::hex(0x6F818B);  // greyed, still 4.5:1 on white
-const ui::Color later_slot = ui::Color::hex(0xE9EEF1);
-const ui::Color done_ink = ui::Color::hex(0x17683B);  // 6.3:1 on its pill
-const ui::Color done_pill = ui::Color::hex(0xDDF2E5);
+const ui::Color filled_ink = ui::palette::filled_ink;
+const ui::Color filled_pill = ui::palette::filled_pill;
+const ui::Color slot_fill = ui::palette::gap;
+const ui::Color later_ink = ui::palette::later_ink;
+const ui::Color later_slot = ui::palette::later_gap;
+const ui::Color done_ink = ui::palette::done_ink;
+const ui::Color done_pill = ui::palette::done_pill;
 }  // namespace colour
 
 // [SECTION] Choices and completion
@@ -47,8 +48,15 @@ void choose_right(Clip& choice) {
     if (!last) play_sound(sentence, "correctsound");
 }
 
-void choose_wrong(Clip& choice) {
+void choose_wrong(Clip& choice, const content::Sentence& s, int k) {
     choice.go_to_and_play("wrong");  // shakes and flashes red
+    Clip& sentence = *choice.parent();
+    kit::show_misconception(sentence, 1);
+    const content::Blank& blank = s.blanks[static_cast<size_t>(k - 1)];
+    review::note_wrong(sentence, {.question = s.shown(static_cast<size_t>(k - 1)),
+                                  .given = blank.wrong,
+                                  .right = blank.right,
+                                  .explanation = blank.explanation});
     play_sound(choice, "wrongsound");
     click(choice);
     at(choice, paths::wrong_units).next_frame();
@@ -108,9 +116,10 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         l = ui::join(l, ui::round_button(ui::Icon::Check, caption_box.x + 16, caption_box.cy(), 17,
                                          ui::palette::correct, ui::palette::card));
         l = ui::join(l, ui::text({caption_box.x + 44, caption_box.y, caption_box.w - 44, caption_box.h},
-                                 "Sentence complete", 24, 700, colour::done_ink, art::Align::Left));
+                                 std::string(content::texts::fill_blank().complete), 24, 700,
+                                 colour::done_ink, art::Align::Left));
     } else {
-        l = ui::join(l, ui::text(caption_box, "Tap the word that fills the highlighted gap", 24, 400,
+        l = ui::join(l, ui::text(caption_box, std::string(content::texts::fill_blank().caption), 24, 400,
                                  ui::palette::ink_soft, art::Align::Left));
     }
     // Neighbouring words of one colour on one line are drawn as one run, spaced by the font itself.
@@ -156,13 +165,12 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         run_end = p.box.x + p.box.w;
     }
     flush();
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    return ui::decor(std::move(l));
 }
 
 ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
     const int n = static_cast<int>(s.blank_count());
-    const level1::SentenceLayout lay = level1::layout_sentence(s, text_area);
+    const level1::SentenceLayout lay = level1::layout_sentence(s, level1::sentence_area);
     ClipBuilder b(name, n + 1);
     for (int k = 1; k <= n + 1; ++k) b.look(k, k, step_look(s, lay, k - 1));
     for (int k = 1; k <= n; ++k) {
@@ -176,10 +184,13 @@ ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
                 ui::button_clip("wrong", choice_boxes[left ? 1 : 0], std::string(blank.wrong),
                                 ui::ButtonStyle::Answer, level),
                 0, 0, FrameSet(k));
-        b.on(k, [k](Clip& sentence) {
+        b.child(kit::misconception_name, kit::misconception_line(misconception_box, {blank.misconception}), 0,
+                0, FrameSet(k));
+        b.on(k, [k, &s](Clip& sentence) {
             if (k == 1) sentence.stop();
+            kit::show_misconception(sentence, 0);  // an opening may come back to the step it stands on
             below(sentence, "right").arm_tap(choose_right);
-            below(sentence, "wrong").arm_tap(choose_wrong);
+            below(sentence, "wrong").arm_tap([k, &s](Clip& c) { choose_wrong(c, s, k); });
         });
     }
     b.on(n + 1, complete);
@@ -210,7 +221,7 @@ const kit::Activity& fill_blank_activity() {
 
 ClipDefPtr fill_blank_quiz_node() {
     const auto& bank = content::level1_fill_blank();
-    assert(bank.size() == sentences && "the quiz has fifteen sentences");
+    const int sentences = static_cast<int>(bank.size()), end_frame = sentences + 1;
     const kit::Activity& a = fill_blank_activity();
     ClipBuilder b(a.name, end_frame);
     b.look(1, sentences, ui::card(card_box));
