@@ -173,10 +173,13 @@
   // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
   const work = { tick: 0, draw: 0, reader: 0 };
 
-  // The canvas is sized to its CSS size times the device pixel ratio; the stage is stretched over
-  // it on both axes.
+  // The canvas is sized to its CSS size times the device pixel ratio, at most 2; the stage is
+  // stretched over it on both axes. Past 2 the text looks no sharper at arm's length, while every
+  // frame the browser presents copies the whole canvas and keeps it in memory more than once: at a
+  // phone's 3 that is 2.25 times the pixels of 2.
+  const maxPixelRatio = 2;
   function fit() {
-    const dpr = window.devicePixelRatio || 1;
+    const dpr = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
     const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (w === width && h === height) return;
     canvas.width = width = w;
