@@ -75,6 +75,7 @@ EMSCRIPTEN_KEEPALIVE int rq_build(int reduced_motion) {
         g_page = new Page;  // lives as long as the page
         g_page->scene = std::make_unique<rq::RootSceneSteps>();
         g_page->reduced_motion = reduced_motion != 0;
+        return 1;  // the page's services (the store read among them) are a step of their own
     }
     Page& p = *g_page;
     if (p.game) return 0;

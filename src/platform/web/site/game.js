@@ -132,12 +132,13 @@
     await step("launch", () => game._rq_start());
     if (testing) exposeTestHook();
     // The first frame drawn in parts under the loading card, which goes once it is whole. The canvas
-    // is not shown meanwhile, so that the browser presents no part of it.
+    // is not shown meanwhile, so that the browser presents no part of it. Parts of about 20 ms: the
+    // browser updates its rendering between any two, so fewer parts end sooner.
     canvas.style.visibility = "hidden";
     await step("first-frame", () => {
       fit();
       if (!pending) timed(() => { pending = workOut(); });
-      if (pending) firstFrame = draw(pending.commands, 8);
+      if (pending) firstFrame = draw(pending.commands, 20);
     });
     while (firstFrame && await step("first-frame", () => !firstFrame.next().done));
     await step("first-frame", () => {
