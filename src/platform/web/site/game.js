@@ -885,8 +885,10 @@
     }
 
     // A synthesised sound's channels into a buffer; one needs no context where the browser can
-    // make buffers by themselves.
-    function made(name, rate, channels) {
+    // make buffers by themselves. The copy goes a slice a task, so that the minute of music holds
+    // the page no longer than a short sound does.
+    const copySlice = 1 << 16;  // samples
+    async function made(name, rate, channels) {
       let buffer = null;
       const options = { numberOfChannels: channels.length, length: channels[0].length, sampleRate: rate };
       try {
@@ -895,7 +897,10 @@
         if (!context) return waiting.set(name, { rate, channels });
         buffer = context.createBuffer(options.numberOfChannels, options.length, rate);
       }
-      channels.forEach((data, ch) => buffer.copyToChannel(data, ch));
+      for (let at = 0; at < options.length; at += copySlice) {
+        if (at > 0) await nextTask();
+        channels.forEach((data, ch) => buffer.copyToChannel(data.subarray(at, at + copySlice), ch, at));
+      }
       arrived(name, buffer);
     }
 
