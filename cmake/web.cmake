@@ -43,7 +43,7 @@ list(TRANSFORM RQ_WEB_EXPORTS PREPEND "_")
 list(JOIN RQ_WEB_EXPORTS "," exports)
 add_executable(redoxquest src/tools/web_main.cpp ${web}/page.cpp)
 target_link_libraries(redoxquest PRIVATE rq_web rq_driver)
-target_link_options(redoxquest PRIVATE -Oz --no-entry -sMALLOC=emmalloc -sENVIRONMENT=web -sMODULARIZE=1
+target_link_options(redoxquest PRIVATE -O2 --no-entry -sMALLOC=dlmalloc -sENVIRONMENT=web -sMODULARIZE=1
                     -sEXPORT_NAME=createRedoxQuest -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
                     -sEXPORTED_FUNCTIONS=${exports} -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8)
 
@@ -52,7 +52,7 @@ add_executable(rq_synth_web tools/synth/synth.cpp)
 target_compile_options(rq_synth_web PRIVATE -O2)
 target_link_options(rq_synth_web PRIVATE -O2 -sMALLOC=emmalloc -sENVIRONMENT=worker -sMODULARIZE=1
                     -sEXPORT_NAME=createSynth -sALLOW_MEMORY_GROWTH=1 -sINVOKE_RUN=0
-                    -sEXPORTED_FUNCTIONS=_rq_synth_render,_rq_synth_rate,_malloc,_free)
+                    -sEXPORTED_FUNCTIONS=_rq_synth_render,_rq_synth_right,_rq_synth_rate,_malloc,_free)
 set_target_properties(rq_synth_web PROPERTIES OUTPUT_NAME synth)
 
 # [SECTION] Fonts: the faces the core's text widths describe, cut to the game's characters

@@ -238,6 +238,104 @@ TEST(StageMoves, AGivenChildComesAtOnceThenOnEveryEntryOfItsFramesAndAnotherRepl
     EXPECT_NE(second.find("d.late"), nullptr);
 }
 
+TEST(StageMoves, AChildMadeLaterIsMadeWhenFirstReachedWithItsFrameOneActionsThen) {
+    Trace t;
+    int made = 0;
+    auto inner = traced(t, "inner", 1).build();
+    auto make = [&] {
+        ++made;
+        return traced(t, "later", 3).child("inner", inner).build();
+    };
+    auto c = ClipBuilder("c", 2).rests().child_later("later", make, 7, 8, FrameSet(1)).build();
+    Stage stage(ClipBuilder("root").child("c", c).on(1, t.mark("root")).build());
+    stage.launch();
+    for (int i = 0; i < 5; ++i) stage.tick();
+    Clip& clip = *stage.find("c");
+    EXPECT_EQ(made, 0) << "nothing reached it";
+    EXPECT_TRUE(clip.waiting(0));
+    EXPECT_EQ(clip.slots()[0], nullptr) << "not drawn nor hit";
+    EXPECT_EQ(t.str(), "root@1");
+
+    const auto revision = stage.revision();
+    Clip* later = stage.find("c.later.inner");
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.str(), "root@1 later@1 inner@1")
+        << "its tree's frame 1 actions, in pre-order, as it is reached";
+    EXPECT_GT(stage.revision(), revision);
+    Clip& made_child = *stage.find("c.later");
+    EXPECT_FALSE(made_child.visible()) << "it stands hidden until shown";
+    EXPECT_EQ(made_child.current_frame(), 1);
+    EXPECT_EQ(made_child.x(), 7);
+    EXPECT_FALSE(clip.waiting(0));
+
+    // Once made, it comes and goes with its frames as any other child, made from the same definition.
+    clip.go_to_and_stop(2);
+    EXPECT_EQ(stage.find("c.later"), nullptr);
+    clip.go_to_and_stop(1);
+    ASSERT_NE(stage.find("c.later"), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(t.str(), "root@1 later@1 inner@1 later@1 inner@1");
+
+    // One that goes before it was reached is not made; one given a definition takes that instead.
+    auto d =
+        ClipBuilder("d", 2).rests().child_later("a", make, 0, 0, FrameSet(1)).child_later("b", make).build();
+    Stage second(ClipBuilder("root").child("d", d).build());
+    second.launch();
+    second.find("d")->go_to_and_stop(2);
+    EXPECT_FALSE(second.find("d")->waiting(0));
+    EXPECT_EQ(second.find("d.a"), nullptr);
+    ASSERT_NE(second.find("d")->give_child("b", ClipBuilder("given").build()), nullptr);
+    EXPECT_EQ(second.find("d.b")->def().kind, "given");
+    EXPECT_EQ(made, 1);
+}
+
+// A scene defined anew (another language) keeps the children made later that were reached, made
+// from the new definition, and leaves the others waiting.
+TEST(StageMoves, AChildMadeLaterAndReachedIsMadeAgainWhenTheSceneIsDefinedAnew) {
+    auto scene = [](std::string kind) {
+        auto make = [kind] { return ClipBuilder(kind, 2).rests().build(); };
+        return ClipBuilder("root")
+            .child("c", ClipBuilder("c").rests().child_later("a", make).child_later("b", make).build())
+            .build();
+    };
+    Stage stage(scene("english"));
+    stage.launch();
+    ASSERT_NE(stage.find("c.a"), nullptr);
+    stage.find("c.a")->go_to_and_stop(2);
+    stage.redefine(scene("spanish"));
+    ASSERT_NE(stage.find("c.a"), nullptr);
+    EXPECT_EQ(stage.find("c.a")->def().kind, "spanish");
+    EXPECT_EQ(stage.find("c.a")->current_frame(), 2) << "where it stood";
+    EXPECT_TRUE(stage.find("c")->waiting(1)) << "one never reached still waits";
+    ASSERT_NE(stage.find("c.b"), nullptr);
+    EXPECT_EQ(stage.find("c.b")->def().kind, "spanish");
+}
+
+TEST(StageGeometry, LooksMadeFrameByFrameAreMadeOnceWhenFirstAskedFor) {
+    int made = 0;
+    auto counter = ClipBuilder("counter", 1000)
+                       .rests()
+                       .look_each(1, 1000,
+                                  [&](int f) {
+                                      ++made;
+                                      art::Item it;
+                                      it.box = {0, 0, float(f), 10};
+                                      return art::Look{{it}};
+                                  })
+                       .build();
+    Stage stage(ClipBuilder("root").child("counter", counter).build());
+    stage.launch();
+    EXPECT_EQ(made, 0);
+    Clip& c = *stage.find("counter");
+    EXPECT_EQ(stage.bounds(c).w, 1);
+    c.go_to_and_stop(700);
+    EXPECT_EQ(stage.bounds(c).w, 700);
+    const art::PackedLook* shown = c.def().looks_at(700).front();
+    EXPECT_EQ(c.def().looks_at(700).front(), shown) << "kept once made";
+    EXPECT_EQ(made, 2);
+}
+
 struct LimitCase {
     const char* what;
     std::function<void(Clip&)> move;

@@ -504,10 +504,12 @@ std::u32string code_points(const std::string& s) {
 void texts_of(const ClipDefPtr& def, std::set<const ClipDef*>& seen, std::vector<std::string>& out) {
     if (!def || !seen.insert(def.get()).second) return;
     for (const LookSpan& span : def->looks)
-        if (span.look)
-            for (art::PackedLook::ItemRef it : *span.look)
-                if (it.kind() == Item::Kind::Text) out.push_back(it.text());
-    for (const ChildSlot& slot : def->children) texts_of(slot.def, seen, out);
+        for (int f = span.from; f <= span.to; f = span.each ? f + 1 : span.to + 1)
+            if (const art::LookPtr& look = span.at(f))
+                for (art::PackedLook::ItemRef it : *look)
+                    if (it.kind() == Item::Kind::Text) out.push_back(it.text());
+    for (const ChildSlot& slot : def->children)
+        texts_of(slot.later ? slot.later->make() : slot.def, seen, out);  // children made later too
 }
 
 // Each language's scene keeps to the characters of its pack's fonts, and every scene may name the

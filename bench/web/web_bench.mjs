@@ -115,9 +115,18 @@ if (run("first-frame")) {
     for (const t of over) (byWhat[t.what] ||= []).push(t.ms);
     console.log(`  long tasks (> 50 ms) up to a second after it: ${over.length} in 7 loads` +
                 Object.entries(byWhat).map(([w, ms]) => `; ${w}: ${ms.length}, median ${median(ms).toFixed(0)} ms, longest ${Math.max(...ms).toFixed(0)} ms`).join(""));
-    const steps = {};
-    for (const l of loads) for (const [name, ms] of l.steps) (steps[name] ||= []).push(ms);
-    console.log("  start-up steps, median: " + Object.entries(steps).map(([n, ms]) => `${n} ${median(ms).toFixed(1)} ms`).join(", "));
+    // A step taken in parts (the scene a root node at a time) counts its parts together.
+    const steps = {}, longest = {};
+    for (const l of loads) {
+      const sums = {};
+      for (const [name, ms] of l.steps) {
+        sums[name] = (sums[name] || 0) + ms;
+        longest[name] = Math.max(longest[name] || 0, ms);
+      }
+      for (const [name, ms] of Object.entries(sums)) (steps[name] ||= []).push(ms);
+    }
+    console.log("  start-up steps, median: " + Object.entries(steps).map(([n, ms]) => `${n} ${median(ms).toFixed(1)} ms`).join(", ") +
+                "; their longest part in 7 loads: " + Object.entries(longest).map(([n, ms]) => `${n} ${ms.toFixed(1)} ms`).join(", "));
   }
   await server.close();
 }

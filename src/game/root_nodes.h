@@ -2,6 +2,9 @@
 // those of levels::list (levels/levels.h).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "runtime/stage.h"
 
 namespace rq {
@@ -29,5 +32,19 @@ ClipDefPtr promo_panel_node();   // adsn
 
 // The whole root scene, its start-up as the only frame's action.
 ClipDefPtr root_scene();
+
+// The root scene built a root node at a time, for a front end that keeps each step short (the web
+// page, a task each): step() builds the next node and says whether any is left; scene() is the
+// root scene once none is.
+class RootSceneSteps {
+public:
+    RootSceneSteps();
+    bool step();
+    ClipDefPtr scene();
+
+private:
+    std::vector<std::pair<const char*, ClipDefPtr (*)()>> m_nodes;  // bottom to top
+    std::vector<ClipDefPtr> m_built;
+};
 
 }  // namespace rq

@@ -287,9 +287,8 @@ ClipDefPtr stage_menu(const std::string& stage_name, const std::string& level_no
     }
     b.child(m.back_control, ui::back_button_clip(m.back_control), ui::layout::back.x, ui::layout::back.y);
     if (timed) b.child(kit::time_up_name, kit::time_up_notice());
+    // The activities stand hidden from the start (level_node), so that none is made before it opens.
     b.on(1, [cards = m.cards, back = m.back_control, level_node, clears = m.leaving_clears](Clip& menu) {
-        for (const Card& c : cards)
-            if (c.activity) at(menu, c.activity->node()).hide();
         for (const Card& c : cards) {
             if (const kit::Activity* a = c.activity)
                 below(menu, a->card).arm_tap([a](Clip& tapped) { kit::open(tapped, *a); });
@@ -322,9 +321,9 @@ ClipDefPtr level_node(const Level& level, const StageMenu& menu) {
                               .opener = std::string(paths::levels_menu) + "." + level.tile,
                               .activities = {}};
     for (const Card& c : menu.cards) {
-        assert((!c.activity || c.node) && "a card's activity comes with its node");
+        assert((!c.activity || c.node.make) && "a card's activity comes with its node");
         if (!c.activity) continue;
-        b.child(c.activity->name, c.node);
+        b.child_later(c.activity->name, c.node.make);
         route.activities.push_back(c.activity);
     }
     results::note_route(std::move(route));

@@ -27,7 +27,7 @@ art::Look digit_look(const std::string& text, float x, float w) {
 ClipDefPtr units_digit(const std::string& name, const std::string& tens_path) {
     ClipBuilder b(name, 11);
     b.rests().transparent();
-    for (int f = 1; f <= 10; ++f) b.look(f, f, digit_look(std::to_string(f - 1), 0, digit_w));
+    b.look_each(1, 10, [](int f) { return digit_look(std::to_string(f - 1), 0, digit_w); });
     b.on(11, [tens_path](Clip& units) {
         units.go_to_and_stop(1);
         at(units, tens_path).next_frame();
@@ -39,11 +39,11 @@ ClipDefPtr tens_digit(const std::string& name) {
     ClipBuilder b(name, tens_frames);
     b.rests().transparent();
     // Wider for two or more digits, growing to the left of the units digit.
-    for (int f = 1; f <= tens_frames; ++f) {
+    b.look_each(1, tens_frames, [](int f) {
         std::string t = std::to_string(f - 1);
         float w = digit_w * static_cast<float>(t.size());
-        b.look(f, f, digit_look(t, digit_w - w, w));
-    }
+        return digit_look(t, digit_w - w, w);
+    });
     return b.build();
 }
 

@@ -112,12 +112,17 @@ ClipDefPtr texts(std::string kind, Rect box, const std::vector<std::string>& lin
 }
 
 // A count: frame n shows n - 1 in `shown` ("{count} right"), the last frame "999+".
+// Each frame's look is made when it is first drawn: a thousand texts a count would cost launch.
 ClipDefPtr number(std::string kind, Rect box, std::string_view shown = "{count}") {
-    std::vector<std::string> lines;
-    for (int n = 0; n <= max_count + 1; ++n)
-        lines.push_back(content::fill(
-            shown, {{"count", n <= max_count ? std::to_string(n) : std::to_string(max_count) + "+"}}));
-    return texts(std::move(kind), box, lines, 34, 700, palette::ink, art::Align::Left);
+    ClipBuilder b(std::move(kind), max_count + 2);
+    b.rests().transparent();
+    b.look_each(1, max_count + 2, [box, shown = std::string(shown)](int frame) {
+        const int n = frame - 1;
+        const std::string count = n <= max_count ? std::to_string(n) : std::to_string(max_count) + "+";
+        return ui::decor(
+            ui::text(box, content::fill(shown, {{"count", count}}), 34, 700, palette::ink, art::Align::Left));
+    });
+    return b.build();
 }
 
 // Three empty stars; frame k stands for k - 1 earned (the filling stars draw them).

@@ -58,6 +58,14 @@ ClipBuilder& ClipBuilder::child(std::string name, ClipDefPtr def, float x, float
     return *this;
 }
 
+ClipBuilder& ClipBuilder::child_later(std::string name, std::function<ClipDefPtr()> make, float x, float y,
+                                      FrameSet frames) {
+    assert(make && "child without a maker");
+    def().children.push_back({std::move(name), nullptr, std::move(frames), x, y,
+                              std::make_shared<LaterDef>(LaterDef{std::move(make), nullptr}), true});
+    return *this;
+}
+
 ClipBuilder& ClipBuilder::slot(std::string name, float x, float y, FrameSet frames) {
     def().children.push_back({std::move(name), nullptr, std::move(frames), x, y});
     return *this;
@@ -73,6 +81,14 @@ ClipBuilder& ClipBuilder::look(int from, int to, art::Look look) {
 
 ClipBuilder& ClipBuilder::look(int from, int to, art::LookPtr look) {
     def().looks.push_back({from, to, std::move(look)});
+    return *this;
+}
+
+ClipBuilder& ClipBuilder::look_each(int from, int to, std::function<art::Look(int frame)> make) {
+    assert(from >= 1 && from <= to && make);
+    auto each = std::make_shared<FrameLooks>(FrameLooks{std::move(make), {}});
+    each->made.resize(static_cast<size_t>(to - from + 1));
+    def().looks.push_back({from, to, nullptr, std::move(each)});
     return *this;
 }
 

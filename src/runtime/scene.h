@@ -25,11 +25,18 @@ public:
     ClipBuilder& label(int frame, std::string name);
     ClipBuilder& child(std::string name, ClipDefPtr def, float x = 0, float y = 0,
                        FrameSet frames = FrameSet::all());
+    // A child whose definition `make` builds when the child is first reached (LaterDef), standing
+    // hidden until something shows it.
+    ClipBuilder& child_later(std::string name, std::function<ClipDefPtr()> make, float x = 0, float y = 0,
+                             FrameSet frames = FrameSet::all());
     // A child place whose definition is given at run time (Clip::give_child); empty until then.
     ClipBuilder& slot(std::string name, float x = 0, float y = 0, FrameSet frames = FrameSet::all());
     ClipBuilder& look(art::Look look);  // on every frame
     ClipBuilder& look(int from, int to, art::Look look);
     ClipBuilder& look(int from, int to, art::LookPtr look);
+    // Each frame from..to its own look, `make(frame)`, made when the frame is first drawn or
+    // measured (a number display of a thousand frames).
+    ClipBuilder& look_each(int from, int to, std::function<art::Look(int frame)> make);
     ClipBuilder& pose(int frame, art::Pose pose);
     // The poses of frames from..to are motion (a slide, a shake, a pop): with reduced motion the
     // node is drawn as it stands on frame to + 1 (unmoved past the last frame), fading in over the

@@ -75,10 +75,17 @@ std::string_view ClipDef::label_at_or_before(int frame) const {
     return best;
 }
 
+const art::LookPtr& LookSpan::at(int frame) const {
+    if (!each) return look;
+    art::LookPtr& made = each->made[static_cast<size_t>(frame - from)];
+    if (!made) made = art::pack(each->make(frame));
+    return made;
+}
+
 std::vector<const art::PackedLook*> ClipDef::looks_at(int frame) const {
     std::vector<const art::PackedLook*> out;
     for (const LookSpan& s : looks)
-        if (frame >= s.from && frame <= s.to) out.push_back(s.look.get());
+        if (frame >= s.from && frame <= s.to) out.push_back(s.at(frame).get());
     return out;
 }
 
@@ -157,6 +164,7 @@ Clip::Clip(Stage& stage, ClipDefPtr def, Clip* parent, int slot)
         m_order.push_back(static_cast<std::uint16_t>(slot));
         const ChildSlot& s = parent->m_def->children[static_cast<size_t>(slot)];
         m_x = s.x, m_y = s.y;
+        if (s.starts_hidden) m_visible = false;
     }
 }
 
@@ -254,11 +262,14 @@ void Clip::set_position(float x, float y) {
 
 Clip* Clip::child(std::string_view name) {
     m_stage.ensure_init(*this);
-    for (size_t i = 0; i < m_children.size(); ++i)
-        if (m_children[i] && m_def->children[i].name == name) {
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_def->children[i].name != name) continue;
+        if (waiting(i)) return m_stage.make_waiting(*this, i);
+        if (m_children[i]) {
             m_stage.ensure_init(*m_children[i]);
             return m_children[i].get();
         }
+    }
     return nullptr;
 }
 
@@ -286,6 +297,7 @@ Clip* Clip::give_child(std::string_view name, ClipDefPtr def) {
         if (!def || Stage::slot_def(*this, i) == def) return m_children[i].get();
         if (m_filled.size() <= i) m_filled.resize(slots.size());
         m_filled[i] = std::move(def);
+        if (waiting(i)) m_waiting[i] = false;
         if (m_children[i]) m_stage.kill(std::move(m_children[i]));
         m_stage.bring_in_children(*this);
         return m_children[i].get();
@@ -319,7 +331,20 @@ std::unique_ptr<Clip> Stage::make(const ClipDefPtr& def, Clip* parent, int slot)
 const ClipDefPtr& Stage::slot_def(const Clip& clip, size_t slot) {
     // A definition given at run time stands in for the built one.
     if (slot < clip.m_filled.size() && clip.m_filled[slot]) return clip.m_filled[slot];
-    return clip.m_def->children[slot].def;
+    const ChildSlot& s = clip.m_def->children[slot];
+    return s.def || !s.later ? s.def : s.later->made;
+}
+
+Clip* Stage::make_waiting(Clip& clip, size_t slot) {
+    clip.m_waiting[slot] = false;
+    LaterDef& later = *clip.m_def->children[slot].later;
+    if (!later.made) later.made = later.make();
+    clip.m_children[slot] = make(later.made, &clip, static_cast<int>(slot));
+    Clip* c = clip.m_children[slot].get();
+    build_frame_children(*c, nullptr);
+    init_tree(*c);
+    touch();
+    return c->m_alive ? c : nullptr;
 }
 
 void Stage::bring_in_children(Clip& clip) {
@@ -335,6 +360,11 @@ void Stage::build_frame_children(Clip& clip, std::vector<Clip*>* created) {
         bool wanted = def.children[i].frames.has(clip.m_frame);
         if (wanted && !clip.m_children[i]) {
             const ClipDefPtr& child_def = slot_def(clip, i);
+            if (!child_def && def.children[i].later) {
+                if (clip.m_waiting.size() <= i) clip.m_waiting.resize(def.children.size());
+                clip.m_waiting[i] = true;
+                continue;
+            }
             if (!child_def) continue;  // an empty slot
             clip.m_children[i] = make(child_def, &clip, static_cast<int>(i));
             Clip* c = clip.m_children[i].get();
@@ -393,7 +423,13 @@ void Stage::redefine(Clip& clip, const ClipDefPtr& def) {
         if (!child) continue;
         const ChildSlot &was = old->children[i], &now = def->children[i];
         const bool given = i < clip.m_filled.size() && clip.m_filled[i];
-        if (!now.frames.has(clip.m_frame) || (!given && !same_frame(*child->m_def, *now.def))) {
+        // A child made when first reached is reached in the new scene too: its definition is made.
+        ClipDefPtr now_def = now.def;
+        if (!now_def && now.later) {
+            if (!now.later->made) now.later->made = now.later->make();
+            now_def = now.later->made;
+        }
+        if (!now.frames.has(clip.m_frame) || (!given && (!now_def || !same_frame(*child->m_def, *now_def)))) {
             // It stands on other frames now, or is another clip (a caption timed anew): it goes,
             // and comes into being afresh where it stands.
             kill(std::move(clip.m_children[i]));
@@ -402,7 +438,7 @@ void Stage::redefine(Clip& clip, const ClipDefPtr& def) {
         if (child->m_x == was.x && child->m_y == was.y) child->m_x = now.x, child->m_y = now.y;
         if (child->m_home_x == was.x && child->m_home_y == was.y)
             child->m_home_x = now.x, child->m_home_y = now.y;
-        if (!given) redefine(*child, now.def);  // one given at run time is kept
+        if (!given) redefine(*child, now_def);  // one given at run time is kept
     }
     bring_in_children(clip);
 }
@@ -465,8 +501,11 @@ void Stage::enter(Clip& clip, int frame, std::optional<bool> playing) {
     }
     std::vector<Clip*> created;
     if (old != frame && def.partial_children) {
-        for (size_t i = 0; i < def.children.size(); ++i)
-            if (clip.m_children[i] && !def.children[i].frames.has(frame)) kill(std::move(clip.m_children[i]));
+        for (size_t i = 0; i < def.children.size(); ++i) {
+            if (def.children[i].frames.has(frame)) continue;
+            if (clip.m_children[i]) kill(std::move(clip.m_children[i]));
+            if (clip.waiting(i)) clip.m_waiting[i] = false;
+        }
         build_frame_children(clip, &created);
         touch();
     }

@@ -54,16 +54,36 @@ private:
     std::vector<std::pair<int, int>> m_ranges;
 };
 
+// A child whose definition is made when the child is first reached, by a path or a query (a
+// level's activity: most runs open few of them, and each costs much to build). Until then it has
+// not come into being: nothing draws it or hits it.
+struct LaterDef {
+    std::function<ClipDefPtr()> make;
+    ClipDefPtr made;  // once made, the child comes into being as any other
+};
+
 struct ChildSlot {
     std::string name;  // instance name; may be empty
     ClipDefPtr def;    // null for a slot that Clip::give_child gives its definition at run time
     FrameSet frames;
     float x = 0, y = 0;
+    std::shared_ptr<LaterDef> later{};  // with no def: made when first reached
+    bool starts_hidden = false;         // comes into being hidden, whatever its definition says
+};
+
+// Looks made frame by frame as each frame is first drawn or measured: a counter's thousand
+// numbers, most of which a run never shows.
+struct FrameLooks {
+    std::function<art::Look(int frame)> make;
+    std::vector<art::LookPtr> made;  // by frame from the span's first
 };
 
 struct LookSpan {
     int from, to;
-    art::LookPtr look;
+    art::LookPtr look;                   // on every frame of the span; null with `each`
+    std::shared_ptr<FrameLooks> each{};  // else each frame's own, made when first asked for
+
+    const art::LookPtr& at(int frame) const;  // the look on `frame`, which the span holds
 };
 
 struct ClipDef {
@@ -190,6 +210,8 @@ public:
     // nothing. Returns the child, or null when there is no such child or it does not stand here now.
     Clip* give_child(std::string_view name, ClipDefPtr def);
     const std::vector<std::unique_ptr<Clip>>& slots() const { return m_children; }
+    // Whether the slot's child stands here but waits to be made until it is first reached.
+    bool waiting(size_t slot) const { return slot < m_waiting.size() && m_waiting[slot]; }
 
     // Drag-and-drop. A piece records its start position when its step is entered; a drop that
     // misses puts it back there. A placed piece ignores the pointer until its step is entered
@@ -239,6 +261,7 @@ private:
     std::vector<std::uint16_t> m_order;             // slot indices from the root: the pre-order key
     std::vector<std::unique_ptr<Clip>> m_children;  // one per child slot; null when absent
     std::vector<ClipDefPtr> m_filled;               // definitions given at run time; empty until one is
+    std::vector<bool> m_waiting;                    // children to be made when first reached
     int m_frame = 1;
     bool m_playing = true;
     bool m_visible = true;
@@ -394,6 +417,8 @@ private:
     // The children a slot given its definition at run time now has, built and started.
     void bring_in_children(Clip& clip);
     static const ClipDefPtr& slot_def(const Clip& clip, size_t slot);
+    // Makes the waiting child of `slot` and runs its frame 1 actions; returns it.
+    Clip* make_waiting(Clip& clip, size_t slot);
     void ensure_init(Clip& clip);
     void init_tree(Clip& clip);
     void enter(Clip& clip, int frame, std::optional<bool> playing);

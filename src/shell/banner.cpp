@@ -72,7 +72,8 @@ ClipDefPtr banner_node() {
     }
     std::vector<std::string> names;
     for (const Title& t : titles) names.emplace_back(says.titles.*t.text);
-    b.child("results", results::card_node(names));
+    b.child_later("results",
+                  [names] { return results::card_node(names); });  // made as the first activity opens
     b.child("toast", ui::toast_clip("toast", {{"comingsoon", std::string(says.notes.coming_soon)},
                                               {"locked", std::string(says.notes.locked)},
                                               note(StoreNotice::NotSaved),

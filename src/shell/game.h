@@ -26,7 +26,7 @@ public:
     // The same with a scene of its own making, called once now and again for each change of
     // language, after the language's pack is chosen.
     Game(Services services, std::function<ClipDefPtr()> build_scene);
-    Game(Services services, ClipDefPtr root);  // another scene, for tests of the runtime and driver
+    Game(Services services, ClipDefPtr root);  // a scene built apart (in steps), or another for tests
     ~Game();
 
     void launch();  // builds the scene and runs start-up; call once

@@ -1,3 +1,4 @@
+#include <cassert>
 #include <string>
 
 #include "game/nav.h"
@@ -33,28 +34,45 @@ void start_up(Clip& root) {
 
 }  // namespace
 
-// Bottom to top: the screens, then the heads-up display, then panels that sit over everything.
 ClipDefPtr root_scene() {
+    RootSceneSteps steps;
+    while (steps.step()) {
+    }
+    return steps.scene();
+}
+
+// Bottom to top: the screens, then the heads-up display, then panels that sit over everything.
+RootSceneSteps::RootSceneSteps() {
+    m_nodes = {{paths::main_menu, main_menu_node}, {paths::levels_menu, levels_menu_node}};
+    for (const levels::Level& l : levels::list) m_nodes.emplace_back(l.node, l.build);
+    m_nodes.insert(m_nodes.end(),
+                   {{paths::physical_intro, physical_chemistry_intro_node},
+                    {paths::electro_intro_copy, electrochemistry_intro_copy_node},
+                    {paths::rate_panel, rate_us_node},
+                    {paths::banner, banner_node},
+                    {paths::quiz_num_star, quiz_num_star_node},
+                    {paths::counters, answer_num_node},
+                    {paths::feedback, answer_feedback_node},
+                    {paths::correct_run, congratulations_node},
+                    {paths::lives_meter, health_node},
+                    {review::path, review::card_node},  // over the stage menus and the bottom bar
+                    {paths::promo_panel, promo_panel_node},
+                    {paths::connectivity, connectivity_node},
+                    {paths::out_of_lives, out_of_lives_panel_node},
+                    {paths::music, sound_background_node},
+                    {paths::sounds, sound_quiz_node}});
+}
+
+bool RootSceneSteps::step() {
+    if (m_built.size() < m_nodes.size()) m_built.push_back(m_nodes[m_built.size()].second());
+    return m_built.size() < m_nodes.size();
+}
+
+ClipDefPtr RootSceneSteps::scene() {
+    assert(m_built.size() == m_nodes.size() && "every root node built");
     ClipBuilder b("root");
-    b.child(paths::main_menu, main_menu_node()).child(paths::levels_menu, levels_menu_node());
-    for (const levels::Level& l : levels::list) b.child(l.node, l.build());
-    return b.child(paths::physical_intro, physical_chemistry_intro_node())
-        .child(paths::electro_intro_copy, electrochemistry_intro_copy_node())
-        .child(paths::rate_panel, rate_us_node())
-        .child(paths::banner, banner_node())
-        .child(paths::quiz_num_star, quiz_num_star_node())
-        .child(paths::counters, answer_num_node())
-        .child(paths::feedback, answer_feedback_node())
-        .child(paths::correct_run, congratulations_node())
-        .child(paths::lives_meter, health_node())
-        .child(review::path, review::card_node())  // over the stage menus and the bottom bar
-        .child(paths::promo_panel, promo_panel_node())
-        .child(paths::connectivity, connectivity_node())
-        .child(paths::out_of_lives, out_of_lives_panel_node())
-        .child(paths::music, sound_background_node())
-        .child(paths::sounds, sound_quiz_node())
-        .on(1, start_up)
-        .build();
+    for (size_t i = 0; i < m_nodes.size(); ++i) b.child(m_nodes[i].first, m_built[i]);
+    return b.on(1, start_up).build();
 }
 
 }  // namespace rq

@@ -11,13 +11,16 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ads/house_ads.h"
 #include "content/content.h"
 #include "driver/controls.h"
+#include "game/a11y.h"
 #include "game/assets.h"
 #include "game/keyboard.h"
+#include "game/root_nodes.h"
 #include "platform/web/draw_list.h"
 #include "platform/web/page.h"
 #include "platform/web/screen_reader.h"
@@ -40,7 +43,10 @@ struct Page {
     std::uint64_t ads_changes = 0;  // and announcements made
     std::size_t announced = 0;      // announcements waiting when the page last asked
     rq::art::LookPtr ads_look;
-    bool started = false;  // launched
+    std::unique_ptr<rq::RootSceneSteps> scene;  // while it is built
+    bool reduced_motion = false;
+    std::string language = "en";  // the pack the scene is built in
+    bool started = false;         // launched
     rq::web::WebStore store{rq::web::page_storage()};
     std::unique_ptr<rq::Game> game;
     rq::web::DrawList draw;
@@ -65,15 +71,39 @@ const char* hand(std::string s) {
 
 extern "C" {
 
-// Builds the game's scene on the page's services; rq_start then runs start-up. Call each once,
-// in their own tasks (either is tens of milliseconds on a slow phone). `reduced_motion` is the
-// page's prefers-reduced-motion: the option starts from it while none is stored; `languages` the
-// browser's navigator.languages, one a line, best first: the game speaks the first it has a pack
-// for while no language is stored.
-EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion, const char* languages) {
-    if (g_page) return;
-    g_page = new Page;  // lives as long as the page
+// Builds the game's scene on the page's services a root node at a time: call it, each call in a
+// task of its own, until it returns 0 (the game is then built); rq_start then runs start-up, in
+// another. `reduced_motion` is the page's prefers-reduced-motion: the option starts from it while
+// none is stored; `languages` the browser's navigator.languages, one a line, best first: the game
+// speaks the first it has a pack for while no language is stored. Both are read on the first call.
+EMSCRIPTEN_KEEPALIVE int rq_build(int reduced_motion, const char* languages) {
+    if (!g_page) {
+        g_page = new Page;  // lives as long as the page
+        Page& p = *g_page;
+        p.reduced_motion = reduced_motion != 0;
+        const std::string preferred = languages ? languages : "";
+        for (std::size_t at = 0; at < preferred.size();) {
+            const std::size_t end = std::min(preferred.find('\n', at), preferred.size());
+            const std::string_view tag = std::string_view(preferred).substr(at, end - at);
+            if (rq::content::best_language({tag}) != rq::content::languages()[0].code ||
+                tag.starts_with("en")) {
+                p.language = std::string(rq::content::best_language({tag}));
+                break;
+            }
+            at = end + 1;
+        }
+        // The scene is built in the language this launch will speak: the stored choice, else the
+        // browser's.
+        rq::A11y defaults;
+        defaults.language = p.language;
+        p.language = rq::load_a11y(p.store, defaults).language;
+        rq::content::set_language(p.language);
+        p.scene = std::make_unique<rq::RootSceneSteps>();
+        return 1;  // the page's services (the store read among them) are a step of their own
+    }
     Page& p = *g_page;
+    if (p.game) return 0;
+    if (p.scene->step()) return 1;
     if (!p.store.status().empty()) p.log.write("progress store: " + p.store.status());
     rq::Services services{.store = &p.store,
                           .network = &p.network,
@@ -83,19 +113,18 @@ EMSCRIPTEN_KEEPALIVE void rq_build(int reduced_motion, const char* languages) {
                           .log = &p.log,
                           .device = &p.device,
                           .audio = &p.audio};
-    services.a11y.reduced_motion = reduced_motion != 0;
-    const std::string preferred = languages ? languages : "";
-    for (std::size_t at = 0; at < preferred.size();) {
-        const std::size_t end = std::min(preferred.find('\n', at), preferred.size());
-        const std::string_view tag = std::string_view(preferred).substr(at, end - at);
-        if (rq::content::best_language({tag}) != rq::content::languages()[0].code || tag.starts_with("en")) {
-            services.a11y.language = std::string(rq::content::best_language({tag}));
-            break;
-        }
-        at = end + 1;
-    }
-    p.game = std::make_unique<rq::Game>(services);
+    services.a11y.reduced_motion = p.reduced_motion;
+    services.a11y.language = p.language;
+    // The scene built in steps serves the launch; a change of language builds its own.
+    p.game = std::make_unique<rq::Game>(
+        services, [ahead = p.scene->scene(), built_in = p.language]() mutable -> rq::ClipDefPtr {
+            if (ahead && rq::content::language().code == built_in) return std::exchange(ahead, nullptr);
+            ahead = nullptr;
+            return rq::root_scene();
+        });
+    p.scene.reset();
     p.game->cover_with(p.ads);
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void rq_start() {

@@ -62,13 +62,13 @@ async function withStored(p, lines) {
   await started(p.read);
 }
 
-test("the main menu draws at the phone's full resolution with the game's fonts", async () => {
+test("the main menu draws at twice the page's size on a phone of pixel ratio 3, with the game's fonts", async () => {
   const p = await open();
   try {
     const menu = await node(p.read, "Chemistrybarnch");
     assert.equal(menu.onscreen, "1", menu.line);
     const size = await p.read(`[document.getElementById("game").width, document.getElementById("game").height]`);
-    assert.deepEqual(size, [844 * 3, 390 * 3]);
+    assert.deepEqual(size, [844 * 2, 390 * 2], "the canvas at most twice its CSS size");
     assert.equal(await p.read(`document.fonts.check('700 30px "Noto Sans"') && document.fonts.check('400 24px "Noto Sans"')`), true);
     // Once the opening has played: the backdrop's teal, and the white disc of the options
     // control, above its gear.
@@ -345,7 +345,7 @@ test("portrait shows the turn card over the game, which keeps its exact fit", as
   try {
     assert.equal(await p.read(`getComputedStyle(document.getElementById("turn")).display`), "flex");
     const size = await p.read(`[document.getElementById("game").width, document.getElementById("game").height]`);
-    assert.deepEqual(size, [390 * 3, 844 * 3]);
+    assert.deepEqual(size, [390 * 2, 844 * 2]);
     assert.equal((await node(p.read, "Chemistrybarnch")).onscreen, "1");
     await p.page.screenshot({ path: join(screens, "turn-390x844.png") });
     await p.page.setViewportSize(landscape);

@@ -812,24 +812,41 @@ const std::map<std::string, Sound (*)()>& sound_makers() {
 
 #ifdef __EMSCRIPTEN__
 // The web build renders the sounds where they play, instead of carrying them: a minute of music
-// is some 0.9 MB of Ogg Vorbis, and far less as code.
-std::vector<float> rendered;
+// is some 0.9 MB of Ogg Vorbis, and far less as code. The last sound rendered, its channels
+// scaled in place (a copy of the minute of music would double the worker's memory).
+Track rendered(0, false);
 #endif
 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// Renders sound `name` and returns its samples at `rate` Hz as 32-bit floats, interleaved when
-// `*channels` is 2; null for an unknown name. Valid until the next call.
+// Renders sound `name` and returns its first channel's samples at `rate` Hz as 32-bit floats (a
+// mono sound's only one), the second's at rq_synth_right(); null for an unknown name. Valid until
+// the next call.
 extern "C" const float* rq_synth_render(const char* name, int* frames, int* channels) {
     auto found = sound_makers().find(name);
     if (found == sound_makers().end()) return nullptr;
+    rendered = Track(0, false);  // its memory goes before the next is made
     Sound sound = found->second();
-    std::vector<double> samples = scaled_samples(sound);
-    rendered.assign(samples.begin(), samples.end());
+    auto& l = sound.track.left();
+    auto& r = sound.track.right();
+    double peak = 0;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        if (!sound.stereo) l[i] = static_cast<float>(double(l[i]) + r[i]);
+        peak = std::max({peak, std::fabs(double(l[i])), sound.stereo ? std::fabs(double(r[i])) : 0.0});
+    }
+    const double gain = peak > 0 ? sound.peak / peak : 0;
+    for (auto* side : {&l, &r})
+        for (float& v : *side) v = static_cast<float>(std::clamp(v * gain, -1.0, 1.0));
+    if (!sound.stereo) r = {};
     *channels = sound.stereo ? 2 : 1;
-    *frames = static_cast<int>(rendered.size()) / *channels;
-    return rendered.data();
+    *frames = static_cast<int>(l.size());
+    rendered = std::move(sound.track);
+    return rendered.left().data();
+}
+
+extern "C" const float* rq_synth_right() {
+    return rendered.right().empty() ? nullptr : rendered.right().data();
 }
 
 extern "C" int rq_synth_rate() {

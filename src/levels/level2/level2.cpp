@@ -18,12 +18,12 @@ ClipDefPtr level2_node() {
                                .back_control = "backbuttnl2",
                                // The openings play no click.
                                .cards = {{.activity = &level2::multiple_choice_activity(),
-                                          .node = level2::multiple_choice_quiz_node(),
+                                          .node = level2::multiple_choice_quiz_node,
                                           .title = std::string(says.cards.multiple_choice.title),
                                           .blurb = std::string(says.cards.multiple_choice.blurb),
                                           .picture = Picture::MultipleChoice},
                                          {.activity = &level2::volta_activity(),
-                                          .node = level2::volta_node(),
+                                          .node = level2::volta_node,
                                           .title = std::string(says.cards.volta.title),
                                           .blurb = std::string(says.cards.volta.blurb),
                                           .picture = Picture::VoltaCell}}});

@@ -19,7 +19,7 @@ ClipDefPtr level4_node() {
                                .subtitle = std::string(says.subtitle),
                                .back_control = "backbutl4stge",
                                .cards = {{.activity = &level4::timed_activity(),
-                                          .node = level4::timed_quiz_node(),
+                                          .node = level4::timed_quiz_node,
                                           .title = std::string(says.cards.timed_true_false.title),
                                           .blurb = std::string(says.cards.timed_true_false.blurb),
                                           .picture = Picture::TimedTrueFalse},

@@ -80,7 +80,7 @@ ClipDefPtr level5_node() {
                                .subtitle = std::string(says.subtitle),
                                .back_control = "backbuttonl5stage",
                                .cards = {{.activity = &word_cross_activity(),
-                                          .node = word_cross_node(),
+                                          .node = word_cross_node,
                                           .title = std::string(says.cards.word_cross.title),
                                           .blurb = std::string(says.cards.word_cross.blurb),
                                           .picture = Picture::WordCross},

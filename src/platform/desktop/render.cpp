@@ -628,7 +628,8 @@ struct Renderer::Impl {
     static void each_look(const Clip& clip, F&& f) {
         int frame = clip.frame_now();
         for (const LookSpan& s : clip.def().looks)
-            if (frame >= s.from && frame <= s.to && s.look) f(s.look);
+            if (frame >= s.from && frame <= s.to)
+                if (const art::LookPtr& look = s.at(frame)) f(look);
     }
 
     // The dragged piece, met in the walk and recorded after everything else so that it is drawn

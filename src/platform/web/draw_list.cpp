@@ -86,7 +86,8 @@ template <typename F>
 void each_look(const Clip& clip, F&& f) {
     int frame = clip.frame_now();
     for (const LookSpan& s : clip.def().looks)
-        if (frame >= s.from && frame <= s.to && s.look) f(s.look);
+        if (frame >= s.from && frame <= s.to)
+            if (const art::LookPtr& look = s.at(frame)) f(look);
 }
 
 // The item's own rotation about its box's centre, before the node's matrix.

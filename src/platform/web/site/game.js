@@ -112,34 +112,45 @@
       $("retry").hidden = false;
       return;
     }
-    // The rest of start-up in steps, each a task of its own (a measure named rq-STEP), so that none
-    // holds the page long.
+    // The rest of start-up in steps, each a task of its own (a measure named rq-STEP; a step of
+    // several parts measures each), so that none holds the page long.
     const step = async (name, f) => {
       await nextTask();
       const began = performance.now();
-      f();
+      const more = f();
       performance.measure("rq-" + name, { start: began, end: performance.now() });
+      return more;
     };
     await step("inputs", () => {
       pointerInit();
       accessInit();
       pageInit();
     });
-    await step("scene", () => {
-      const languages = (navigator.languages || [navigator.language || ""]).join("\n");
-      const at = game._malloc(languages.length * 3 + 1);
-      game.stringToUTF8(languages, at, languages.length * 3 + 1);
-      game._rq_build(matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0, at);
-      game._free(at);
-    });
+    const calm = matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+    const languages = (navigator.languages || [navigator.language || ""]).join("\n");
+    const at = game._malloc(languages.length * 3 + 1);
+    game.stringToUTF8(languages, at, languages.length * 3 + 1);
+    while (await step("scene", () => game._rq_build(calm, at) === 1));  // a root node at a time
+    game._free(at);
     await step("launch", () => {
       game._rq_start();
       followLanguage();  // the page's language is the game's from its first frame
     });
     if (testing) exposeTestHook();
+    // The first frame drawn in parts under the loading card, which goes once it is whole. The canvas
+    // is not shown meanwhile, so that the browser presents no part of it. Parts of about 20 ms: the
+    // browser updates its rendering between any two, so fewer parts end sooner.
+    canvas.style.visibility = "hidden";
     await step("first-frame", () => {
       fit();
-      drawNow();
+      if (!pending) timed(() => { pending = workOut(); });
+      if (pending) firstFrame = draw(pending.commands, 20);
+    });
+    while (firstFrame && await step("first-frame", () => !firstFrame.next().done));
+    await step("first-frame", () => {
+      pending = null, firstFrame = null, ++framesDrawn;
+      drawNow();  // what changed meanwhile
+      canvas.style.visibility = "";
       $("loading").hidden = true;
       performance.mark("rq-first-frame");
       clockStart();
@@ -165,13 +176,17 @@
   let fullRedraw = true;
   let drawnRevision = -1;
   let framesDrawn = 0;  // frames that drew something
+  let firstFrame = null;  // the first frame's drawing, a part at a time
   // Milliseconds spent ticking the game, drawing its frames and keeping the screen-reader buttons.
   const work = { tick: 0, draw: 0, reader: 0 };
 
-  // The canvas is sized to its CSS size times the device pixel ratio; the game places the stage on
-  // it (rq_view).
+  // The canvas is sized to its CSS size times the device pixel ratio, at most 2; the game places the
+  // stage on it (rq_view). Past 2 the text looks no sharper at arm's length, while every frame the
+  // browser presents copies the whole canvas and keeps it in memory more than once: at a phone's 3
+  // that is 2.25 times the pixels of 2.
+  const maxPixelRatio = 2;
   function fit() {
-    const dpr = window.devicePixelRatio || 1;
+    const dpr = Math.min(window.devicePixelRatio || 1, maxPixelRatio);
     const w = Math.max(1, Math.round(canvas.clientWidth * dpr)), h = Math.max(1, Math.round(canvas.clientHeight * dpr));
     if (w === width && h === height) return;
     canvas.width = width = w;
@@ -219,6 +234,7 @@
   }
 
   function drawPending() {
+    if (firstFrame) return;  // it draws the pending one in parts
     let frame = pending;
     pending = null;
     if (frame && (frame.width !== width || frame.height !== height)) fullRedraw = true, frame = null;
@@ -234,17 +250,31 @@
   }
 
   let lastAreas = [];  // the device areas the last frame redrew
-  const layers = [];  // offscreen canvases for groups, one per depth
+  // Offscreen canvases for groups, one per depth, and one for a lifted piece's shadow. Each is as
+  // large as the largest group it has held lately, not the whole canvas (a full-size one is 12 MB
+  // on a phone), and is given back once a frame draws without it.
+  const layers = [];
   const shadowLayer = document.createElement("canvas");
   const measure = document.createElement("canvas").getContext("2d");
   const layouts = new Map();
   const pictures = new Map();
 
-  function layer(depth) {
-    let c = layers[depth];
-    if (!c) c = layers[depth] = document.createElement("canvas");
-    if (c.width !== width || c.height !== height) c.width = width, c.height = height;
+  // Sizes grow in steps, so that a group that grows frame by frame does not reallocate each time.
+  const layerStep = 128;
+  function sized(c, w, h) {
+    if (c.width < w || c.height < h) {
+      c.width = Math.ceil(Math.max(c.width, w) / layerStep) * layerStep;
+      c.height = Math.ceil(Math.max(c.height, h) / layerStep) * layerStep;
+    }
     return c;
+  }
+  function layer(depth, w, h) {
+    return sized(layers[depth] ||= document.createElement("canvas"), w, h);
+  }
+  // After a frame: the layers deeper than it used go.
+  function releaseLayers(used, shadowed) {
+    for (let d = used; d < layers.length; ++d) if (layers[d].width) layers[d].width = layers[d].height = 0;
+    if (!shadowed && shadowLayer.width) shadowLayer.width = shadowLayer.height = 0;
   }
 
   const rgba = (r, g, b, a) => `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`;
@@ -385,11 +415,22 @@
 
   // Carries out a frame's commands (opcodes as in draw_list.h).
   function run(cmd) {
-    let c = ctx, i = 0;
+    for (const _ of draw(cmd, Infinity));
+  }
+
+  // The same, stopping where a shape or text ends once it has taken `partMs` (outside groups),
+  // to go on at the next call of next().
+  function* draw(cmd, partMs) {
+    let c = ctx, i = 0, partStart = performance.now();
+    // A group's layer holds only its area: what is drawn there is moved by the area's corner.
+    let ox = 0, oy = 0;
+    let depthUsed = 0, shadowed = false;
     const groups = [];
     for (;;) {
+      if (partMs !== Infinity && groups.length === 0 && performance.now() - partStart > partMs)
+        yield, partStart = performance.now();
       switch (cmd[i++]) {
-      case 0: return;  // End
+      case 0: releaseLayers(depthUsed, shadowed); return;  // End
       case 1: {  // Frame
         const n = cmd[i++];
         c.save();
@@ -405,7 +446,7 @@
         break;
       }
       case 2: c.restore(); break;  // FrameEnd
-      case 3: c.setTransform(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5]); i += 6; break;
+      case 3: c.setTransform(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4] - ox, cmd[i + 5] - oy); i += 6; break;
       case 4: c.beginPath(); c.rect(cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3]); i += 4; break;
       case 5: roundRect(c, cmd[i], cmd[i + 1], cmd[i + 2], cmd[i + 3], cmd[i + 4]); i += 5; break;
       case 6: {  // Ellipse
@@ -474,54 +515,56 @@
         break;
       }
       case 12: {  // GroupBegin
-        const x = cmd[i], y = cmd[i + 1], w = cmd[i + 2], h = cmd[i + 3];
+        const x = Math.floor(cmd[i]), y = Math.floor(cmd[i + 1]);
+        const w = Math.max(1, Math.ceil(cmd[i] + cmd[i + 2]) - x), h = Math.max(1, Math.ceil(cmd[i + 1] + cmd[i + 3]) - y);
         i += 4;
-        const l = layer(groups.length), lc = l.getContext("2d");
+        const l = layer(groups.length, w, h), lc = l.getContext("2d");
+        depthUsed = Math.max(depthUsed, groups.length + 1);
         lc.setTransform(1, 0, 0, 1, 0, 0);
-        lc.clearRect(x, y, w, h);
+        lc.clearRect(0, 0, w, h);
         lc.save();
         lc.beginPath();
-        lc.rect(x, y, w, h);
+        lc.rect(0, 0, w, h);
         lc.clip();
         lc.lineJoin = "round";
         lc.lineCap = "round";
-        groups.push({ parent: c, canvas: l, x, y, w, h });
-        c = lc;
+        groups.push({ parent: c, canvas: l, x, y, w, h, ox, oy });
+        c = lc, ox = x, oy = y;
         break;
       }
       case 13: {  // GroupEnd
-        const alpha = cmd[i], shade = cmd[i + 1], shadowed = cmd[i + 2] === 1;
+        const alpha = cmd[i], shade = cmd[i + 1], withShadow = cmd[i + 2] === 1;
         i += 3;
         const g = groups.pop(), lc = c;
         lc.restore();
         lc.setTransform(1, 0, 0, 1, 0, 0);
-        const p = g.parent;
+        const p = g.parent, px = g.x - g.ox, py = g.y - g.oy;  // where the layer goes on its parent
         p.save();
         p.setTransform(1, 0, 0, 1, 0, 0);
-        if (shadowed) {
+        if (withShadow) {
           const dx = cmd[i], dy = cmd[i + 1], color = rgba(cmd[i + 2], cmd[i + 3], cmd[i + 4], cmd[i + 5] * alpha);
           i += 6;
-          if (shadowLayer.width !== width || shadowLayer.height !== height) shadowLayer.width = width, shadowLayer.height = height;
-          const sc = shadowLayer.getContext("2d");
+          shadowed = true;
+          const sc = sized(shadowLayer, g.w, g.h).getContext("2d");
           sc.globalCompositeOperation = "copy";
-          sc.drawImage(g.canvas, g.x, g.y, g.w, g.h, g.x, g.y, g.w, g.h);
+          sc.drawImage(g.canvas, 0, 0, g.w, g.h, 0, 0, g.w, g.h);
           sc.globalCompositeOperation = "source-in";
           sc.fillStyle = color;
-          sc.fillRect(g.x, g.y, g.w, g.h);
+          sc.fillRect(0, 0, g.w, g.h);
           sc.globalCompositeOperation = "source-over";
-          p.drawImage(shadowLayer, g.x, g.y, g.w, g.h, g.x + dx, g.y + dy, g.w, g.h);
+          p.drawImage(shadowLayer, 0, 0, g.w, g.h, px + dx, py + dy, g.w, g.h);
         }
         if (shade > 0) {
           lc.save();
           lc.globalCompositeOperation = "source-atop";
           lc.fillStyle = `rgba(0,0,0,${shade})`;
-          lc.fillRect(g.x, g.y, g.w, g.h);
+          lc.fillRect(0, 0, g.w, g.h);
           lc.restore();
         }
         p.globalAlpha = alpha;
-        p.drawImage(g.canvas, g.x, g.y, g.w, g.h, g.x, g.y, g.w, g.h);
+        p.drawImage(g.canvas, 0, 0, g.w, g.h, px, py, g.w, g.h);
         p.restore();
-        c = p;
+        c = p, ox = g.ox, oy = g.oy;
         break;
       }
       default:
@@ -820,6 +863,9 @@
   // The AudioContext is set up at the first tap, as nothing can play before one: until then the
   // looping sounds the game wants wait for it, and the spoken sounds wait to be decoded. The
   // worker that makes the synthesised sounds is ended once it has made the last of them.
+  // A spoken sound is kept as its Ogg bytes. The short prompts are decoded once, when the context
+  // is set up; a narration (a minute of it decodes to some 10 MB) is decoded each time it starts,
+  // starting as soon as it is, and its samples go once it has played.
   const sound = (() => {
     const asked = new Set();  // the sounds fetched or made, or on their way
     let fetchOgg = () => {};
@@ -827,7 +873,10 @@
     let context = null;
     let worker = null;
     const buffers = new Map();
-    const waiting = new Map();  // name -> what waits for the context: Ogg bytes, or channel data
+    const waiting = new Map();  // name -> the channel data of a sound made before the context
+    const spoken = new Map();  // name -> its Ogg bytes
+    const decodedOnce = 32 * 1024;  // spoken sounds of fewer bytes stay decoded
+    const starting = new Map();  // name -> {count, loops, group}: started while it is decoded
     const playing = new Map();  // name -> [{source, gain, group}], none of them stopping
     const looping = new Map();  // name -> its group while the game wants it on
     const fade = 0.03;  // seconds
@@ -866,8 +915,7 @@
       ramp(trackGains[name].gain, on ? tracks[name] * levels[musicGroup] : 0, on ? 0.08 : 0.25);
     }
 
-    function play(name, loops, group) {
-      const buffer = buffers.get(name);
+    function play(name, loops, group, buffer = buffers.get(name)) {
       if (!buffer || !context) return;
       const gain = context.createGain();
       gain.gain.value = levels[group];
@@ -898,8 +946,10 @@
     }
 
     // A synthesised sound's channels into a buffer; one needs no context where the browser can
-    // make buffers by themselves.
-    function made(name, rate, channels) {
+    // make buffers by themselves. The copy goes a slice a task, so that the minute of music holds
+    // the page no longer than a short sound does.
+    const copySlice = 1 << 16;  // samples
+    async function made(name, rate, channels) {
       let buffer = null;
       const options = { numberOfChannels: channels.length, length: channels[0].length, sampleRate: rate };
       try {
@@ -908,30 +958,64 @@
         if (!context) return waiting.set(name, { rate, channels });
         buffer = context.createBuffer(options.numberOfChannels, options.length, rate);
       }
-      channels.forEach((data, ch) => buffer.copyToChannel(data, ch));
+      for (let at = 0; at < options.length; at += copySlice) {
+        if (at > 0) await nextTask();
+        channels.forEach((data, ch) => buffer.copyToChannel(data.subarray(at, at + copySlice), ch, at));
+      }
       arrived(name, buffer);
     }
 
-    async function decode(name, bytes) {
+    // The decoding takes a copy: the bytes stay for the next time.
+    async function decode(name) {
       try {
-        arrived(name, await context.decodeAudioData(bytes));
+        return await context.decodeAudioData(spoken.get(name).slice(0));
       } catch (e) {
         console.warn("redoxquest: sound " + name + " did not load", e);
+        return null;
       }
+    }
+
+    function fetched(name, bytes) {
+      spoken.set(name, bytes);
+      if (context && bytes.byteLength < decodedOnce) decodeKept(name);
+    }
+
+    async function decodeKept(name) {
+      const buffer = await decode(name);
+      if (buffer) arrived(name, buffer);
+    }
+
+    // A start of a spoken sound that is not decoded: it plays once it is, unless stopped before.
+    async function startDecoded(name, loops, group) {
+      const wanted = starting.get(name);
+      if (wanted) return void ++wanted.count;
+      starting.set(name, { count: 1, loops, group });
+      const buffer = await decode(name);
+      const now = starting.get(name);
+      starting.delete(name);
+      if (!buffer || !now) return;
+      for (let k = 0; k < now.count; ++k) play(name, now.loops, now.group, buffer);
     }
 
     function setUp() {
       if (context || !AudioContextClass) return;
       context = new AudioContextClass({ latencyHint: "interactive" });
       context.onstatechange = () => { if (context.state === "running") unlocked = true; };
-      for (const [name, w] of waiting) w.channels ? made(name, w.rate, w.channels) : decode(name, w);
+      for (const [name, w] of waiting) made(name, w.rate, w.channels);
       waiting.clear();
-      for (const [name, group] of looping) name in tracks ? setTrack(name, true) : play(name, true, group);
+      for (const [name, bytes] of spoken) if (bytes.byteLength < decodedOnce) decodeKept(name);
+      for (const [name, group] of looping) {
+        if (name in tracks) setTrack(name, true);
+        else if (buffers.has(name)) play(name, true, group);
+        else if (spoken.has(name) && spoken.get(name).byteLength >= decodedOnce) startDecoded(name, true, group);
+      }
     }
 
     return {
       get context() { return context; },
-      loaded: () => [...buffers.keys()],
+      // The sounds made or fetched, and those decoded now.
+      loaded: () => [...new Set([...buffers.keys(), ...spoken.keys()])],
+      decoded: () => [...buffers.keys()],
       working: () => worker !== null,
       start(name, loops, group) {
         if (name in tracks) {
@@ -944,6 +1028,7 @@
         }
         // One-shots asked for while the context cannot play yet would all sound at the first tap.
         if (!loops && (!context || context.state !== "running")) return;
+        if (!buffers.has(name) && spoken.has(name)) return context && startDecoded(name, loops, group);
         play(name, loops, group);
       },
       // The groups' volumes, 0 to 1. A track that is off keeps its fade to silence.
@@ -959,6 +1044,7 @@
       trackGains: () => (trackGains ? Object.keys(tracks).map((t) => trackGains[t].gain.value) : null),
       stop(name) {
         looping.delete(name);
+        starting.delete(name);
         if (name in tracks) return setTrack(name, false);
         const now = context ? context.currentTime : 0;
         for (const { source, gain } of playing.get(name) || []) {
@@ -991,8 +1077,7 @@
         for (const name of names) asked.add(name);
         const fetchSpoken = fetchOgg = async (name) => {
           try {
-            const bytes = await (await fetch("sounds/" + name + ".ogg")).arrayBuffer();
-            if (context) decode(name, bytes); else waiting.set(name, bytes);
+            fetched(name, await (await fetch("sounds/" + name + ".ogg")).arrayBuffer());
           } catch (e) {
             console.warn("redoxquest: sound " + name + " did not load", e);
           }

@@ -12,21 +12,16 @@ self.onmessage = async (event) => {
   const bytes = new TextEncoder().encode(name + "\0");
   const text = synth._malloc(bytes.length), out = synth._malloc(8);
   synth.HEAPU8.set(bytes, text);
-  const at = synth._rq_synth_render(text, out, out + 4);
+  const left = synth._rq_synth_render(text, out, out + 4);
   synth._free(text);
-  if (!at) {
+  if (!left) {
     synth._free(out);
     self.postMessage({ name, unknown: true });
     return;
   }
   const frames = synth.HEAP32[out >> 2], channels = synth.HEAP32[(out >> 2) + 1];
   synth._free(out);
-  const interleaved = synth.HEAPF32.subarray(at >> 2, (at >> 2) + frames * channels);
-  const data = [];
-  for (let ch = 0; ch < channels; ++ch) {
-    const d = new Float32Array(frames);
-    for (let k = 0; k < frames; ++k) d[k] = interleaved[k * channels + ch];
-    data.push(d);
-  }
+  const copy = (at) => synth.HEAPF32.slice(at >> 2, (at >> 2) + frames);
+  const data = channels === 2 ? [copy(left), copy(synth._rq_synth_right())] : [copy(left)];
   self.postMessage({ name, rate: synth._rq_synth_rate(), channels: data }, data.map((d) => d.buffer));
 };
