@@ -24,3 +24,11 @@ if(TARGET redoxquest AND NOT RQ_SANITIZE)
                    ${CMAKE_CURRENT_BINARY_DIR}/smoke-window-limits)
   set_tests_properties(smoke.window_limits PROPERTIES TIMEOUT 60 SKIP_RETURN_CODE 77 LABELS "smoke" RUN_SERIAL TRUE)
 endif()
+
+# The window follows the system's language (LANG) when no language is stored.
+if(TARGET redoxquest AND NOT RQ_SANITIZE)
+  add_test(NAME smoke.language
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/language_smoke.sh $<TARGET_FILE:redoxquest>
+                   $<TARGET_FILE:redoxquest-script> ${CMAKE_CURRENT_BINARY_DIR}/smoke-language)
+  set_tests_properties(smoke.language PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77 LABELS "smoke" RUN_SERIAL TRUE)
+endif()

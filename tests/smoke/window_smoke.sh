@@ -39,22 +39,7 @@ done
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/data"
-xvfb_pid="" game_pid=""
-end_process() {
-  kill -CONT "$1" 2>/dev/null  # a stopped process would hold its TERM until continued
-  kill -TERM "$1" 2>/dev/null || return 0
-  for _ in $(seq 20); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null
-}
-cleanup() {
-  [ -n "$game_pid" ] && end_process "$game_pid"
-  [ -n "$xvfb_pid" ] && end_process "$xvfb_pid"
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 
 fail() {
   echo "FAIL: $*"
@@ -62,16 +47,7 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb
 
 # A fresh progress store, as the driver's, and no house ads: the driver's ads service shows nothing.
 HOME="$work/home" XDG_DATA_HOME="$work/data" RQ_TRACE_STARTUP=1 RQ_TRACE_FRAMES=1 RQ_HOUSE_ADS=0 \
