@@ -14,6 +14,7 @@ set(RQ_CONTENT_ARGS
   --house-ads content/ads/house_ads.json
   --two-answer level3_time_mode 30 content/level3/time_mode.json
   --timed-true-false level4_timed 20 content/level4/timed_true_false.json
+  --hydrogen-electrode content/level4/hydrogen_electrode.json
   --word-cross level3_word_cross 10 content/level3/word_cross.json
   --word-cross level5_word_cross 12 content/level5/word_cross.json
   --characters assets/fonts/characters.txt)

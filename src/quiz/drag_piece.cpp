@@ -26,6 +26,7 @@ void drop(Clip& p, const Drop& d) {
         stage.stop_drag();
         if (d.on_hit) d.on_hit(p);
     } else {
+        if (d.at_miss) d.at_miss(p);
         const float dx = p.x() - p.home_x(), dy = p.y() - p.home_y();
         p.set_position(p.home_x(), p.home_y());
         p.glide_from(dx, dy, glide_ticks);

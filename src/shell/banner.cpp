@@ -37,6 +37,7 @@ constexpr Title titles[] = {
     {"level4m", "Level 4 · Against the clock", 4},
     {"level5", "Level 5", 5},
     {"level5m", "Level 5 · Word cross", 5},
+    {"level4h", "Level 4 · The hydrogen electrode", 4},  // last: scripts go to the others by frame
 };
 
 ui::ToastMessage note(StoreNotice notice) {

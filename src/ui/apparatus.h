@@ -21,9 +21,20 @@ namespace liquid {
 inline const Color dilute_acid = Color::hex(0xD2E9F1);    // dilute sulphuric acid: clear, a pale tint
 inline const Color zinc_sulphate = Color::hex(0xE6EFF2);  // colourless
 inline const Color copper_sulphate = Color::hex(0x2F7FD1, 0.75f);  // blue
+inline const Color hydrochloric_acid = Color::hex(0xDCEEF4);       // 1 mol/dm³ HCl: colourless
+inline const Color iron_sulphate = Color::hex(0xC9E6BF);           // Fe²⁺(aq): pale green
+inline const Color silver_nitrate = Color::hex(0xEDF1F3);          // Ag⁺(aq): colourless
 }  // namespace liquid
 
 inline const Color glass = Color::hex(0x6E8794);
+
+// Metals beside palette::copper and palette::zinc.
+namespace metal {
+inline const Color platinum = Color::hex(0xD9DEE2);
+inline const Color platinum_black = Color::hex(0x2A2D30);  // the finely divided platinum coating
+inline const Color iron = Color::hex(0x7A7F85);
+inline const Color silver = Color::hex(0xC7CDD3);
+}  // namespace metal
 
 // A beaker open at the top: its glass outlines `r`, the liquid fills `level` of its height.
 Look beaker(Rect r, Color liquid, float level = 0.72f);
@@ -45,6 +56,14 @@ Look salt_bridge(Rect r);
 
 // A voltmeter whose display shows `reading` ("1.10 V").
 Look voltmeter(Rect r, const std::string& reading);
+// Its two terminals under the case: the black common one (−) at the left, the red one (+) at the
+// right. A reading is the + terminal's potential less the − terminal's.
+Point minus_terminal(Rect meter);
+Point plus_terminal(Rect meter);
+Look voltmeter_terminals(Rect meter);
+
+// A thermometer standing in `r`, its bulb at the bottom.
+Look thermometer(Rect r);
 
 // A light bulb about `s` across, its glass centred a little above (cx, cy).
 Look bulb(float cx, float cy, float s, bool lit);
@@ -80,5 +99,46 @@ VoltaLayout volta_layout(Rect r, bool labels = false);
 // anode (–) and which the cathode (+), and the electrons' way along the wire.
 Look daniell_cell(const DaniellLayout& at, const std::string& reading = "1.10 V");
 Look volta_cell(const VoltaLayout& at);
+
+// [SECTION] The hydrogen electrode
+
+// A hydrogen electrode in a rect: a cylinder of hydrogen with its regulator on the left; a beaker
+// of 1 mol/dm³ HCl; a glass hood standing in the acid, open at the bottom, with the gas inlet near
+// its top and holes near its foot where the gas bubbles out; inside it a platinum wire sealed in
+// glass, ending in a foil coated with platinum black, half in the gas and half in the acid.
+struct HydrogenLayout {
+    Rect cylinder, beaker, hood, electrode, foil;
+    std::vector<Point> gas;    // from the regulator to the hood's inlet
+    std::vector<Point> holes;  // where the gas leaves the hood
+    Point lead;                // the top of the electrode, where a wire clips on
+    float gas_level = 0;       // the acid's surface inside the hood, pushed down by the gas
+};
+HydrogenLayout hydrogen_layout(Rect r);
+
+// Its pieces one by one, each drawn where the layout puts it.
+Look hydrogen_acid(const HydrogenLayout& at);      // the beaker of acid
+Look hydrogen_platinum(const HydrogenLayout& at);  // the hood and the platinum electrode
+Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure);  // cylinder and tube
+// The whole electrode, gas bubbling out of the hood.
+Look hydrogen_electrode(const HydrogenLayout& at, const std::string& pressure = "1 bar");
+
+// A metal half-cell: a plate of `metal` standing in a beaker of its ions' solution.
+Look half_cell(Rect beaker, Rect plate, Color metal, Color solution);
+
+// Measuring a half-cell against the hydrogen electrode: the hydrogen electrode on the left, the
+// metal half-cell on the right-hand stand, a salt bridge between the solutions, and a
+// high-resistance voltmeter over them, its − terminal wired to the platinum and its + terminal to
+// the metal.
+struct HydrogenCellLayout {
+    HydrogenLayout hydrogen;
+    Rect stand;                      // the right-hand stand's top, under the metal's beaker
+    Rect metal_beaker, metal_plate;  // the half-cell on the stand
+    Rect bridge, meter;
+    std::vector<Point> platinum_lead;  // from the electrode's top to the − terminal
+    std::vector<Point> metal_lead;     // from the + terminal to the plate's top
+};
+HydrogenCellLayout hydrogen_cell_layout(Rect r);
+// The stand, the bridge, the leads and the voltmeter at `reading`, without the two electrodes.
+Look hydrogen_cell_frame(const HydrogenCellLayout& at, const std::string& reading);
 
 }  // namespace rq::apparatus

@@ -1,6 +1,6 @@
-// level4dataelectrochemistry: the level 4 node, with its stage menu elcl4stage and the timed
-// true-or-false quiz. The standard hydrogen electrode has no activity yet: its card says so and
-// carries the level's second record, which nothing raises.
+// level4dataelectrochemistry: the level 4 node, with its stage menu elcl4stage, the timed
+// true-or-false quiz and the standard hydrogen electrode, whose card carries the level's second
+// record.
 #include "levels/level4/level4.h"
 
 #include "game/nav.h"
@@ -21,11 +21,11 @@ ClipDefPtr level4_node() {
                                           .title = "Against the clock",
                                           .blurb = "Twenty true-or-false questions in two minutes",
                                           .picture = Picture::TimedTrueFalse},
-                                         {.title = "Standard hydrogen electrode",
+                                         {.activity = &level4::hydrogen_activity(),
+                                          .node = level4::hydrogen_electrode_node(),
+                                          .title = "Standard hydrogen electrode",
                                           .blurb = "The zero of every electrode potential",
-                                          .picture = Picture::HydrogenElectrode,
-                                          .button = "elcl4Standardhydrogenelectrode",
-                                          .star = "elcl4hydrogenstar"}}});
+                                          .picture = Picture::HydrogenElectrode}}});
 }
 
 }  // namespace rq
