@@ -30,6 +30,14 @@ art::Look box(float w, float h) {
     return {{it}};
 }
 
+art::Look words(std::string text, float w) {
+    art::Item it;
+    it.kind = art::Item::Kind::Text;
+    it.box = {0, 0, w, 30};
+    it.text = std::move(text);
+    return {{it}};
+}
+
 // A counter clip stepped by a button, a draggable piece and a target, and a root that makes a
 // few platform calls at start-up.
 ClipDefPtr tiny_scene() {
@@ -44,6 +52,15 @@ ClipDefPtr tiny_scene() {
         .child("piece", piece, 500, 500)
         .child("target", target, 800, 300)
         .child("player", ClipBuilder("player", 10).build())
+        // Texts drawn in another order than they read, one of them hidden.
+        .child("sign",
+               ClipBuilder("sign")
+                   .child("lower", ClipBuilder("lower").look(words("under \"both\"", 200)).build(), 0, 40)
+                   .child("right", ClipBuilder("right").look(words("right", 80)).build(), 100, 4)
+                   .child("left", ClipBuilder("left").look(words("left", 80)).build(), 0, 0)
+                   .child("gone", ClipBuilder("gone").look(words("gone", 80)).hidden().build(), 0, 80)
+                   .build(),
+               900, 600)
         // Over the button: a plain cover that takes no pointer, and a card that captures it.
         .child("cover", ClipBuilder("cover").look(box(60, 60)).hidden().build(), 120, 100)
         .child("card", ClipBuilder("card").look(box(60, 60)).hidden().build(), 120, 100)
@@ -83,11 +100,20 @@ TEST(ScriptDriver, CommandsActOnTheScene) {
         const char* out;
     };
     const Case cases[] = {
-        {"print counter\n", "counter frame=1 label=- playing=0 visible=1 onscreen=1 x=0 y=0 bounds=-\n"},
+        {"print counter\n",
+         "counter frame=1 label=- playing=0 visible=1 onscreen=1 x=0 y=0 bounds=- text=\"\"\n"},
         {"tap panel.button\ntap panel.button\nprint counter\n",
-         "counter frame=3 label=three playing=0 visible=1 onscreen=1 x=0 y=0 bounds=-\n"},
+         "counter frame=3 label=three playing=0 visible=1 onscreen=1 x=0 y=0 bounds=- text=\"\"\n"},
         {"print panel.button\n",
-         "panel.button frame=1 label=- playing=1 visible=1 onscreen=1 x=10 y=10 bounds=110,110,100,50\n"},
+         "panel.button frame=1 label=- playing=1 visible=1 onscreen=1 x=10 y=10 bounds=110,110,100,50 "
+         "text=\"\"\n"},
+        // Lines from the top, each from the left; only what is drawn now.
+        {"print sign\n",
+         "sign frame=1 label=- playing=1 visible=1 onscreen=1 x=900 y=600 bounds=900,600,200,70 "
+         "text=\"left | right | under \\\"both\\\"\"\n"},
+        {"expect sign text left | right | under \"both\"\nexpect sign shows right | under\nhide sign\n"
+         "expect sign text -\nexpect sign.gone text -\n",
+         ""},
         {"controls\nexpect uncovered\n",
          "panel.button bounds=110,110,100,50 reached\npiece bounds=500,500,20,20 reached\n"},
         {"show card\ncontrols\nexpect uncovered\n",
@@ -131,6 +157,9 @@ TEST(ScriptDriver, FailedExpectationsExitOneWithFileAndLine) {
         {"expect store r p v\n", "t.rqs:1: expected store r p v, got -\n"},
         {"calls\nexpect call ads.init\n", "t.rqs:2: expected call ads.init, got no calls\n"},
         {"expect nocall ads\n", "t.rqs:1: expected no call ads, got ads.init\n"},
+        {"expect sign.left text right\n", "t.rqs:1: expected sign.left text \"right\", got text \"left\"\n"},
+        {"expect sign shows gone\n",
+         "t.rqs:1: expected sign shows \"gone\", got text \"left | right | under \"both\"\"\n"},
         {"show cover\nexpect uncovered\n",
          "t.rqs:2: expected every control uncovered, got panel.button covered by cover\n"},
     };

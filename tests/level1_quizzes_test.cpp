@@ -207,7 +207,7 @@ TEST(TrueFalseArt, TheCorrectControlReadsTrueExactlyForTrueStatements) {
         const bool is_true = bank[static_cast<size_t>(k - 1)].is_true;
         int controls = 0;
         for (const ChildSlot& slot : quiz->children) {
-            if (slot.frames.every() || !slot.frames.has(k)) continue;
+            if (slot.frames.every() || !slot.frames.has(k) || slot.name == kit::misconception_name) continue;
             ++controls;
             ASSERT_TRUE(slot.name == "correct" || slot.name == "wrong") << slot.name;
             EXPECT_EQ(label_on(*slot.def), (slot.name == "correct") == is_true ? "True" : "False");
@@ -428,7 +428,7 @@ TEST(Level1QuizArt, NothingCoversTheTopStripOrTheBottomBar) {
 }
 
 TEST(SentenceLayout, EverySentenceFitsItsCardAtQuestionSizeInReadingOrder) {
-    const art::Rect area{160, 146, 960, 366};
+    const art::Rect area = level1::sentence_area;
     int s = 0;
     for (const content::Sentence& sentence : content::level1_fill_blank()) {
         SCOPED_TRACE("sentence " + std::to_string(++s));

@@ -80,9 +80,12 @@ TEST_F(ScreenReader, EveryWayOfAnsweringIsAnnouncedOnceAsItsFeedbackStarts) {
     const Case cases[] = {
         {"a correct multiple-choice answer", open_level1_quiz, "tap " + level1_quiz + ".correct", "Correct",
          question(2)},
-        {"a wrong multiple-choice answer", open_level1_quiz, "tap " + level1_quiz + ".wrong", "Wrong", ""},
+        // A wrong answer's misconception line is said after "Wrong".
+        {"a wrong multiple-choice answer", open_level1_quiz, "tap " + level1_quiz + ".wrong", "Wrong",
+         std::string(content::level1_multiple_choice()[0].misconceptions[0])},
         {"a right word in a blank", open_fill_blank, "tap " + fill_blank + ".right", "Correct", ""},
-        {"a wrong word in a blank", open_fill_blank, "tap " + fill_blank + ".wrong", "Wrong", ""},
+        {"a wrong word in a blank", open_fill_blank, "tap " + fill_blank + ".wrong", "Wrong",
+         std::string(content::level1_fill_blank()[0].blanks[0].misconception)},
         {"a plate dropped on its place", volta_copper_step,
          "drag " + volta + ".cudrage onto " + volta + ".cudragebox", "Correct", ""},
         {"a plate dropped beside it", volta_copper_step, "drag " + volta + ".cudrage by -300 0", "Wrong", ""},

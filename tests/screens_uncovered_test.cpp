@@ -44,6 +44,27 @@ const std::string volta_step6 = volta_step5 + "tap " + volta + ".nextbutton\n";
 const std::string volta_step7 = volta_step6 + "tap " + volta + ".nextbutton\ndrag " + volta +
                                 ".voltadrag2.cu2drag onto " + volta + ".voltadrag2.cu2box\ntick 2\n";
 
+// The hydrogen electrode opened, built, and a half-cell of zinc on the stand (then every metal
+// measured and placed, and the first check question).
+const std::string she = "level4dataelectrochemistry.elcl4hydrogenqiz";
+const std::string she_start =
+    "show level4dataelectrochemistry\nhide Chemistrybarnch\n"
+    "tap level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode\ntick 2\n";
+const std::string she_step2 = she_start + "tap " + she + ".startbutton\n";
+const std::string she_step3 = she_step2 + "drag " + she + ".hclbeaker onto " + she + ".shestand\n";
+const std::string she_step4 = she_step3 + "drag " + she + ".ptelectrode onto " + she + ".shestand\n";
+const std::string she_built =
+    she_step4 + "drag " + she + ".hydrogensupply onto " + she + ".shestand\ntick 2\n";
+const std::string she_measure = she_built + "tap " + she + ".nextbutton\ntick 2\n";
+std::string she_measured(const char* metal, const char* rung) {
+    return "drag " + she + "." + metal + "halfcell onto " + she + ".metalstand\ntick 30\ndrag " + she + "." +
+           metal + "tag onto " + she + "." + rung + "\ntick 30\n";
+}
+const std::string she_zinc =
+    she_measure + "drag " + she + ".znhalfcell onto " + she + ".metalstand\ntick 30\n";
+const std::string she_ladder = she_measure + she_measured("zn", "rung1") + she_measured("fe", "rung2") +
+                               she_measured("cu", "rung3") + she_measured("ag", "rung4");
+
 const Screen screens[] = {
     {"main menu", "tick 60"},
     {"options card", "tick 60\ntap Chemistrybarnch.optionsbut"},
@@ -107,6 +128,22 @@ const Screen screens[] = {
     {"level 3 word cross",
      "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level3dataelectrochemistry.elcl3stage.elcl3Wordcross\ntick 2"},
+    {"level 3 word cross, a word down waiting",
+     "show level3dataelectrochemistry\nhide Chemistrybarnch\n"
+     "tap level3dataelectrochemistry.elcl3stage.elcl3Wordcross\ntick 2\n"
+     "drag level3dataelectrochemistry.elcl3Wordcrossqiz.elcdl3d1 onto "
+     "level3dataelectrochemistry.elcl3Wordcrossqiz.elcdl3d1box1\ntick 30"},
+    {"hydrogen electrode start", she_start},
+    {"hydrogen electrode, the acid", she_step2},
+    {"hydrogen electrode, the platinum", she_step3},
+    {"hydrogen electrode, the hydrogen", she_step4},
+    {"hydrogen electrode built", she_built},
+    {"hydrogen electrode, measuring", she_measure},
+    {"hydrogen electrode, zinc measured", she_zinc},
+    {"hydrogen electrode, a miss on the ladder",
+     she_zinc + "drag " + she + ".zntag onto " + she + ".rung4\ntick 30"},
+    {"hydrogen electrode, the ladder complete", she_ladder},
+    {"hydrogen electrode, a check question", she_ladder + "tap " + she + ".ladderbutton\ntick 2"},
     {"level 5 word cross",
      "show level5dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level5dataelectrochemistry.elcl5stage.Wordcrossl5\ntick 2"},

@@ -254,5 +254,21 @@ TEST_F(WordCross, LeavingDropsAPendingAdvanceAndEveryOpeningStartsAtWordOne) {
     }
 }
 
+// Squares are numbered in reading order; an across and a down word that begin in one square
+// share its number, and a square where no word begins has none.
+TEST(CrosswordNumbers, StartsAreNumberedInReadingOrder) {
+    const content::WordCross shared{.rows = 3,
+                                    .cols = 4,
+                                    .words = {{"ION", "", 2, 1, true, ""},
+                                              {"CAT", "", 0, 0, true, ""},
+                                              {"COIN", "", 0, 0, false, ""},
+                                              {"TIN", "", 0, 2, false, ""}}};
+    EXPECT_EQ(kit::word_numbers(shared), (std::vector<int>{3, 1, 1, 2}));
+    EXPECT_EQ(kit::clue_name(shared.words[2], 1), "1 Down");
+    // Level 3's bank: SALTBRIDGE begins in the eighth square, ELECTRON in the tenth.
+    const std::vector<int> level3 = kit::word_numbers(content::word_cross_bank("level3_word_cross"));
+    EXPECT_EQ(level3, (std::vector<int>{8, 4, 3, 9, 6, 5, 2, 10, 7, 1}));
+}
+
 }  // namespace
 }  // namespace rq

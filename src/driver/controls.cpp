@@ -1,5 +1,7 @@
 #include "driver/controls.h"
 
+#include <algorithm>
+
 #include "game/keyboard.h"
 
 namespace rq {
@@ -49,7 +51,55 @@ bool takes_pointer(Clip* node) {
     return false;
 }
 
+struct DrawnText {
+    art::Rect box;  // on screen
+    std::string text;
+};
+
+void drawn_texts(Stage& stage, Clip& c, std::vector<DrawnText>& out) {
+    if (!c.visible_now() || c.def().pose_at(c.frame_now()).alpha <= 0) return;
+    const Transform t = stage.transform_of(c);
+    for (const art::Look* l : c.def().looks_at(c.frame_now()))
+        for (const art::Item& it : l->items)
+            if (it.kind == art::Item::Kind::Text && it.alpha > 0 && !it.text.empty())
+                out.push_back({t.apply(it.box), it.text});
+    for (const auto& child : c.slots())
+        if (child) drawn_texts(stage, *child, out);
+}
+
+// A text between double quotes, its own quotes and backslashes escaped and line breaks as spaces.
+std::string quoted(const std::string& s) {
+    std::string q = "\"";
+    for (char ch : s) {
+        if (ch == '"' || ch == '\\') q += '\\';
+        q += ch == '\n' ? ' ' : ch;
+    }
+    return q + '"';
+}
+
 }  // namespace
+
+std::string shown_text(Stage& stage, Clip& c) {
+    if (!c.on_screen()) return "";
+    std::vector<DrawnText> texts;
+    drawn_texts(stage, c, texts);
+    // Lines from the top: a text whose middle lies within a line's first text joins that line; a
+    // line reads from the left.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const DrawnText& a, const DrawnText& b) { return a.box.cy() < b.box.cy(); });
+    std::string out;
+    for (size_t first = 0; first < texts.size();) {
+        const art::Rect& head = texts[first].box;
+        size_t end = first + 1;
+        while (end < texts.size() && texts[end].box.cy() < head.y + head.h) ++end;
+        std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(first),
+                         texts.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const DrawnText& a, const DrawnText& b) { return a.box.x < b.box.x; });
+        for (size_t i = first; i < end; ++i) out += (out.empty() ? "" : " | ") + texts[i].text;
+        first = end;
+    }
+    return out;
+}
 
 std::string node_line(Stage& stage, Clip& c, const std::string& path) {
     std::string_view label = c.current_label();
@@ -61,6 +111,7 @@ std::string node_line(Stage& stage, Clip& c, const std::string& path) {
     line += " bounds=" + (c.on_screen() ? rect_text(stage.bounds(c)) : "-");
     if (keyboard::focused(stage) == &c) line += " focused=1";
     if (stage.held() == &c) line += " held=1";
+    line += " text=" + quoted(shown_text(stage, c));
     return line;
 }
 

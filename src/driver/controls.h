@@ -29,8 +29,12 @@ std::string covered_without_capture(const std::vector<ControlReach>& controls);
 // "PATH bounds=X,Y,W,H reached" or "... covered by PATH".
 std::string describe(const ControlReach& c);
 
-// The driver's `print` line of node `c` found at `path`:
-// "PATH frame=N label=L playing=0|1 visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H".
+// The texts node `c` draws now, its own and its on-screen descendants', in reading order (lines
+// from the top, each from the left), joined by " | "; empty when it is off screen.
+std::string shown_text(Stage& stage, Clip& c);
+
+// The driver's `print` line of node `c` found at `path`: "PATH frame=N label=L playing=0|1
+// visible=0|1 onscreen=0|1 x=X y=Y bounds=X,Y,W,H [focused=1] [held=1] text="T"".
 std::string node_line(Stage& stage, Clip& c, const std::string& path);
 
 }  // namespace rq

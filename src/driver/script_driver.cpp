@@ -453,6 +453,14 @@ void ScriptDriver::expect_of_node(const Words& w) {
         float x = number(w[3]), y = number(w[4]);
         check(std::fabs(c.x() - x) <= 0.5f && std::fabs(c.y() - y) <= 0.5f, "at " + w[3] + " " + w[4],
               "at " + coord(c.x()) + " " + coord(c.y()));
+    } else if (what == "text" || what == "shows") {
+        // The rest of the line; "text -" for a node that draws no text.
+        if (w.size() < 4) bad("expect " + what + ": missing the text");
+        const std::string want = join(w, 3);
+        const std::string got = shown_text(m_game->stage(), c);
+        const bool ok =
+            what == "shows" ? got.find(want) != std::string::npos : got == (want == "-" ? "" : want);
+        check(ok, what + " \"" + want + "\"", "text \"" + got + "\"");
     } else if (what == "returned") {
         need(w, 3);
         auto it = std::find_if(m_remembered.begin(), m_remembered.end(),

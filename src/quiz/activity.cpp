@@ -5,6 +5,7 @@
 #include "quiz/countdown.h"
 #include "quiz/pieces.h"
 #include "quiz/results.h"
+#include "quiz/review.h"
 #include "ui/ui.h"
 
 namespace rq::kit {
@@ -45,6 +46,7 @@ void open(Clip& from, const Activity& a) {
     if (!a.rating_counter.empty() && node) below(*node, a.rating_counter).go_to_and_stop(1);
     if (node && !a.countdown.empty()) start_countdown(*node, a.countdown, a.countdown_ticks, time_out(a));
     results::note_start(from);
+    review::note_start(from);
     if (o.extra) o.extra(from);
 }
 
@@ -100,7 +102,22 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 
 namespace {
 
-void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool correct) {
+// The wrong answer `j` (from 1) of the question shown: its line, and its row in the review.
+void teach_wrong(Clip& quiz, const QuestionQuiz& q, int j) {
+    const size_t k = static_cast<size_t>(quiz.current_frame() - 1);
+    if (k >= q.teaching.size()) return;
+    const Teaching& t = q.teaching[k];
+    show_misconception(quiz, j);
+    if (static_cast<size_t>(j) < t.answers.size())
+        review::note_wrong(quiz, {.question = t.question,
+                                  .given = t.answers[static_cast<size_t>(j)],
+                                  .right = t.answers.front(),
+                                  .explanation = t.explanation});
+}
+
+// `answer` is the control's place in answer_control_names: 0 the correct one.
+void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, int answer) {
+    const bool correct = answer == 0;
     Clip& quiz = *control.parent();
     if (correct || q->every_answer_moves_on) {
         if (!take_answer(quiz)) return;
@@ -117,6 +134,10 @@ void answer(Clip& control, const std::shared_ptr<const QuestionQuiz>& q, bool co
     if (q->answers_click) click(quiz);
     at(quiz, correct ? paths::correct_feedback : paths::wrong_feedback).play();
     control.go_to_and_play(correct ? "right" : "wrong");  // the answer itself shows it, where it can
+    if (correct)
+        show_misconception(quiz, 0);
+    else
+        teach_wrong(quiz, *q, answer);
     if (q->on_answer) q->on_answer(quiz, correct);
 }
 
@@ -129,9 +150,11 @@ void enter_question(Clip& quiz, const std::shared_ptr<const QuestionQuiz>& q, in
         say_frame(quiz);
     }
     open_answers(quiz);
-    below(quiz, answer_control_names[0]).arm_tap([q](Clip& c) { answer(c, q, true); });
-    for (size_t i = 1; i < answer_control_names.size(); ++i)
-        below(quiz, answer_control_names[i]).arm_tap([q](Clip& c) { answer(c, q, false); });
+    show_misconception(quiz, 0);  // also when an opening comes back to the frame the quiz stands on
+    for (int i = 0; i < static_cast<int>(answer_control_names.size()); ++i)
+        below(quiz, answer_control_names[static_cast<size_t>(i)]).arm_tap([q, i](Clip& c) {
+            answer(c, q, i);
+        });
 }
 
 }  // namespace
@@ -149,10 +172,68 @@ ClipBuilder question_quiz(const QuestionQuiz& def) {
     if (!a.rating_counter.empty())
         b.child(a.rating_counter,
                 rating_counter(a.rating_counter, q->questions + 1, q->rating_star_frames, a.star_record()));
+    for (size_t k = 0; k < q->teaching.size() && k < static_cast<size_t>(q->questions); ++k)
+        b.child(misconception_name, misconception_line(q->misconception_box, q->teaching[k].misconceptions),
+                0, 0, FrameSet(static_cast<int>(k) + 1));
     for (int k = 1; k <= q->questions; ++k) b.on(k, [q, k](Clip& quiz) { enter_question(quiz, q, k); });
     if (q->question_star_frames[0] > 0) stars_at(b, q->question_star_frames, a.star_record());
     b.on(end_frame, [q](Clip& quiz) { close(quiz, q->activity, q->activity.end); });
     return b;
+}
+
+Teaching teaching(std::string_view question, const std::vector<std::string_view>& answers, int correct,
+                  std::string_view explanation, const std::vector<std::string_view>& misconceptions) {
+    Teaching t{
+        .question = question, .answers = {}, .explanation = explanation, .misconceptions = misconceptions};
+    if (correct >= 0 && static_cast<size_t>(correct) < answers.size())
+        t.answers.push_back(answers[static_cast<size_t>(correct)]);
+    for (size_t a = 0; a < answers.size(); ++a)
+        if (static_cast<int>(a) != correct) t.answers.push_back(answers[a]);
+    return t;
+}
+
+Teaching statement_teaching(std::string_view statement, bool is_true, std::string_view explanation,
+                            std::string_view misconception) {
+    return {.question = statement,
+            .answers = {is_true ? "True" : "False", is_true ? "False" : "True"},
+            .explanation = explanation,
+            .misconceptions = {misconception}};
+}
+
+// Line j stands on frames 3j - 1 to 3j + 1: shown at the first, said for screen readers at the last
+// (two ticks on, after the wrong feedback has said "Wrong"), where it rests.
+ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers) {
+    ClipBuilder b(misconception_name, 1 + 3 * static_cast<int>(lines.size()));
+    b.rests().transparent();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int j = static_cast<int>(i) + 1;
+        if (lines[i].empty()) continue;
+        // A red-tinted band, like the answer it belongs to, with the cross the wrong feedback shows.
+        art::Look l;
+        if (covers) l.items.push_back(ui::rect_item(box, ui::palette::card, 14));
+        l.items.push_back(ui::rect_item(box, ui::palette::wrong.with_alpha(0.12f), 14));
+        const float r = 14;
+        l = ui::join(l, ui::round_button(ui::Icon::Cross, box.x + 14 + r, box.cy(), r, ui::palette::wrong,
+                                         ui::palette::card));
+        l.items.push_back(ui::text_item({box.x + 2 * r + 26, box.y + 2, box.w - 2 * r - 40, box.h - 4},
+                                        std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
+        b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
+        const std::string said(lines[i]);
+        b.on(3 * j + 1, [said](Clip& line) {
+            line.stop();
+            announce(services(line), said);
+        });
+    }
+    return b.build();
+}
+
+void show_misconception(Clip& node, int j) {
+    Ref line = below(node, misconception_name);
+    if (!line) return;
+    if (j > 0 && 3 * j + 1 <= line->total_frames())
+        line.go_to_and_play(3 * j - 1);
+    else
+        line.go_to_and_stop(1);
 }
 
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text) {
@@ -161,8 +242,8 @@ void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view t
 }
 
 art::Look question_card(std::string_view text) {
-    art::Look l = ui::card({200, 96, 960, 170});
-    l = ui::join(l, ui::text({232, 104, 896, 154}, std::string(text), 32, 700));
+    art::Look l = ui::card(question_card_box);
+    l = ui::join(l, ui::text({232, 100, 896, 104}, std::string(text), 32, 700));
     for (auto& it : l.items) it.hit = false;
     return l;
 }

@@ -109,6 +109,31 @@ void stars_at(ClipBuilder& b, std::array<int, 3> frames, std::string star_record
 
 // [SECTION] Question quizzes
 
+// What a question teaches: its text, its answers in the order of their controls (the correct one
+// first, then each wrong one), why the correct one is right and why each wrong one is wrong.
+struct Teaching {
+    std::string_view question;
+    std::vector<std::string_view> answers;
+    std::string_view explanation;
+    std::vector<std::string_view> misconceptions;  // one per wrong answer
+};
+
+// A question of answers[correct] right and the others wrong, in the order of their controls.
+Teaching teaching(std::string_view question, const std::vector<std::string_view>& answers, int correct,
+                  std::string_view explanation, const std::vector<std::string_view>& misconceptions);
+// A statement judged true or false: "True" or "False" is its correct control's answer.
+Teaching statement_teaching(std::string_view statement, bool is_true, std::string_view explanation,
+                            std::string_view misconception);
+
+// The line under a question that says why the answer just given is wrong: a child "misconception"
+// that rests on frame 1, drawing nothing, and shows line j in `box` from show_misconception(j).
+inline constexpr const char* misconception_name = "misconception";
+// `covers`: on a white band, over what the box holds beneath (a card's own line).
+ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers = false);
+// Show line `j` (from 1) of the misconception line below `node`, or nothing for 0; shown lines are
+// also said for screen readers.
+void show_misconception(Clip& node, int j);
+
 // A quiz of questions, one per frame, each answered by tapping one of the controls named
 // "correct", "wrong" and "wrong2" that stand on that frame; the frame after the last question is
 // the end frame, which closes the quiz.
@@ -123,6 +148,11 @@ struct QuestionQuiz {
     // its frames, or star frames of the quiz node itself.
     std::array<int, 3> rating_star_frames{};
     std::array<int, 3> question_star_frames{};  // all 0 for none
+    // What each question teaches, in question order, and where a wrong answer's misconception line
+    // stands (under the question): the line shows until the next answer or leaving, and the wrong
+    // answer goes into the play's review. Empty for none.
+    std::vector<Teaching> teaching{};
+    art::Rect misconception_box{};
     // Called after the shared steps of an answer that was taken.
     std::function<void(Clip& quiz, bool correct)> on_answer{};
 };
@@ -135,7 +165,10 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
 
-// A question's card at the top of the screen, drawing only.
+// A question's card at the top of the screen, drawing only: the question over the room for its
+// misconception line.
+inline constexpr art::Rect question_card_box{200, 96, 960, 206};
+inline constexpr art::Rect misconception_under_question{220, 206, 920, 84};
 art::Look question_card(std::string_view text);
 // Question `k` of a question quiz: its card on frame k, and its text said for screen readers
 // after the question number when the question comes up.

@@ -26,12 +26,13 @@ void drop(Clip& p, const Drop& d) {
         stage.stop_drag();
         if (d.on_hit) d.on_hit(p);
     } else {
-        if (d.at_miss) d.at_miss(p);
+        const art::Rect dropped = stage.bounds(p);
         const float dx = p.x() - p.home_x(), dy = p.y() - p.home_y();
         p.set_position(p.home_x(), p.home_y());
         p.glide_from(dx, dy, glide_ticks);
         stage.stop_drag();
         if (d.on_miss) d.on_miss(p);
+        if (d.on_miss_over) d.on_miss_over(p, dropped);
     }
 }
 

@@ -26,7 +26,8 @@ struct Drop {
     bool snap = false;     // a hit puts the piece's origin on the target's start position
     Action on_hit{};       // after the piece is placed and the drag has ended
     Action on_miss{};      // after the piece is back home and the drag has ended
-    Action at_miss{};      // on a miss, first: the piece still where it was dropped (what it lies over)
+    // After on_miss, with the piece's bounds on screen where it was dropped.
+    std::function<void(Clip& piece, const art::Rect& dropped)> on_miss_over{};
 };
 
 inline constexpr int glide_ticks = 6;  // 0.25 s at 24 Hz: a miss's piece drawn easing home

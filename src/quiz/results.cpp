@@ -5,6 +5,7 @@
 
 #include "game/nav.h"
 #include "game/paths.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -88,6 +89,12 @@ ClipDefPtr card_node() {
     b.child("playwrong", number("playwrong", {strip.x + 152, y, 70, h}, ui::palette::ink));
     b.child("playstars", stars("playstars", strip.x + 230));
     b.child("beststars", stars("beststars", strip.x + 480));
+    // When this play has wrong answers, a tap on the card opens the review that lists them.
+    b.child("review", ClipBuilder("review")
+                          .look(ui::decor(ui::button({strip.x + 322, y + 6, 96, h - 12}, "Review",
+                                                     ui::ButtonStyle::Secondary)))
+                          .transparent()
+                          .build());
     // Where this play's counts started; never drawn.
     b.child("startright", number("startright", {0, 0, 0, 0}, ui::palette::ink))
         .child("startwrong", number("startwrong", {0, 0, 0, 0}, ui::palette::ink));
@@ -96,7 +103,10 @@ ClipDefPtr card_node() {
         card.hide();
         below(card, "startright").hide();
         below(card, "startwrong").hide();
-        card.arm_tap([](Clip& c) { c.go_to_and_stop(1); });
+        card.arm_tap([](Clip& c) {
+            if (Ref offer = below(c, "review"); offer && offer->visible()) review::open(c);
+            c.go_to_and_stop(1);
+        });
     });
     // The last answer's feedback counts on the tick the quiz ends, after the quiz has acted: the
     // counts are read again a tick later.
@@ -122,6 +132,8 @@ void show(Clip& from, std::string_view star_record) {
     count_play(*card);
     below(*card, "playstars").go_to_and_stop(at(from, paths::star_display).frame());
     below(*card, "beststars").go_to_and_stop(at(from, star_record).frame());
+    Ref offer = below(*card, "review");
+    review::wrong_count(from) > 0 ? offer.show() : offer.hide();
     card.show();
     card.go_to_and_play(2);
 }

@@ -1,6 +1,7 @@
 // The results card: when a quiz's end returns to its stage menu, a strip over the title shows this
-// play's right and wrong counts, its stars and the best stars, for 4 s or until it is tapped. It
-// covers no control and changes no record.
+// play's right and wrong counts, its stars and the best stars, for 4 s or until it is tapped, and
+// "Review" when the play has wrong answers: then the tap opens the review card. It covers no
+// control and changes no record.
 #pragma once
 
 #include <string_view>

@@ -5,6 +5,7 @@
 #include "game/root_nodes.h"
 #include "game/settings.h"
 #include "levels/levels.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -46,6 +47,7 @@ ClipDefPtr root_scene() {
         .child(paths::feedback, answer_feedback_node())
         .child(paths::correct_run, congratulations_node())
         .child(paths::lives_meter, health_node())
+        .child(review::path, review::card_node())  // over the stage menus and the bottom bar
         .child(paths::promo_panel, promo_panel_node())
         .child(paths::connectivity, connectivity_node())
         .child(paths::out_of_lives, out_of_lives_panel_node())

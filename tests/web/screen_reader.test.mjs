@@ -88,7 +88,8 @@ test("the page's buttons walk from the main menu to a quiz answer, and the answe
     await answers.first().press("Enter");
     await until("the answer announced", async () => {
       const now = await said(p);
-      return (now !== before && /(Correct|Wrong)$/.test(now)) || now;
+      // "Wrong" is followed by the answer's misconception line.
+      return (now !== before && /(Correct$|Wrong)/.test(now)) || now;
     });
     assert.deepEqual(p.errors, []);
   } finally {

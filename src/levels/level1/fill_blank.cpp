@@ -10,6 +10,7 @@
 #include "levels/level1/level1.h"
 #include "levels/level1/sentence_layout.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -21,9 +22,10 @@ constexpr int sentences = 15;
 constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
 
-constexpr ui::Rect card_box{120, 92, 1040, 432};
-constexpr ui::Rect caption_box{160, 104, 960, 34};
-constexpr ui::Rect text_area{160, 146, 960, 366};
+constexpr ui::Rect card_box{120, 88, 1040, 448};
+constexpr ui::Rect caption_box{160, 97, 960, 34};
+// The sentence over the room for a wrong word's misconception line.
+constexpr ui::Rect misconception_box{144, 468, 992, 62};
 constexpr ui::Rect choice_boxes[2] = {{220, 544, 400, 92}, {660, 544, 400, 92}};
 
 namespace colour {
@@ -47,8 +49,15 @@ void choose_right(Clip& choice) {
     if (!last) play_sound(sentence, "correctsound");
 }
 
-void choose_wrong(Clip& choice) {
+void choose_wrong(Clip& choice, const content::Sentence& s, int k) {
     choice.go_to_and_play("wrong");  // shakes and flashes red
+    Clip& sentence = *choice.parent();
+    kit::show_misconception(sentence, 1);
+    const content::Blank& blank = s.blanks[static_cast<size_t>(k - 1)];
+    review::note_wrong(sentence, {.question = s.shown(static_cast<size_t>(k - 1)),
+                                  .given = blank.wrong,
+                                  .right = blank.right,
+                                  .explanation = blank.explanation});
     play_sound(choice, "wrongsound");
     click(choice);
     at(choice, paths::wrong_units).next_frame();
@@ -162,7 +171,7 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
 
 ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
     const int n = static_cast<int>(s.blank_count());
-    const level1::SentenceLayout lay = level1::layout_sentence(s, text_area);
+    const level1::SentenceLayout lay = level1::layout_sentence(s, level1::sentence_area);
     ClipBuilder b(name, n + 1);
     for (int k = 1; k <= n + 1; ++k) b.look(k, k, step_look(s, lay, k - 1));
     for (int k = 1; k <= n; ++k) {
@@ -176,10 +185,13 @@ ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
                 ui::button_clip("wrong", choice_boxes[left ? 1 : 0], std::string(blank.wrong),
                                 ui::ButtonStyle::Answer, level),
                 0, 0, FrameSet(k));
-        b.on(k, [k](Clip& sentence) {
+        b.child(kit::misconception_name, kit::misconception_line(misconception_box, {blank.misconception}), 0,
+                0, FrameSet(k));
+        b.on(k, [k, &s](Clip& sentence) {
             if (k == 1) sentence.stop();
+            kit::show_misconception(sentence, 0);  // an opening may come back to the step it stands on
             below(sentence, "right").arm_tap(choose_right);
-            below(sentence, "wrong").arm_tap(choose_wrong);
+            below(sentence, "wrong").arm_tap([k, &s](Clip& c) { choose_wrong(c, s, k); });
         });
     }
     b.on(n + 1, complete);

@@ -34,18 +34,25 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
+    std::vector<kit::Teaching> teaching;
+    for (const content::MultipleChoiceQuestion& mc : bank)
+        teaching.push_back(kit::teaching(mc.text, {mc.answers.begin(), mc.answers.end()}, mc.correct,
+                                         mc.explanation,
+                                         {mc.misconceptions.begin(), mc.misconceptions.end()}));
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,
         .back_control = "backbut4",
         .answers_click = true,
         .question_star_frames = {4, 7, 10},
+        .teaching = teaching,
+        .misconception_box = kit::misconception_under_question,
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n, kit::question_card(mc.text), mc.text);
-        kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 300, 720, 92},
-                             112, level);
+        kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 318, 720, 88},
+                             100, level);
     }
     return b.build();
 }

@@ -13,6 +13,9 @@
 
 namespace rq::level1 {
 
+// Where a sentence stands on its card: above the room for a wrong word's misconception line.
+inline constexpr art::Rect sentence_area{160, 134, 960, 332};
+
 // Estimated width of `text` on one line, in px, at `size` px (weight 400 or 700).
 float text_width(std::string_view text, float size, int weight = 400);
 

@@ -50,11 +50,14 @@ ClipDefPtr true_false_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {6, 11, 16},
+        .teaching = levels::statement_teaching(bank),
+        .misconception_box = levels::misconception_box(card_box),
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
         kit::question_frame(
-            b, k, levels::question_card(card_box, "True or false?", std::string(s.text), level), s.text);
+            b, k, levels::question_card(card_box, "True or false?", std::string(s.text), level, 26, true),
+            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

@@ -33,17 +33,24 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::two_answer_bank(quiz_bank);
+    std::vector<kit::Teaching> teaching;
+    for (const content::TwoAnswerQuestion& tq : bank)
+        teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
+                                         tq.explanation,
+                                         {tq.misconceptions.begin(), tq.misconceptions.end()}));
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,
         .back_control = "backbuttnl2m",
         .rating_star_frames = {4, 7, 11},
+        .teaching = teaching,
+        .misconception_box = kit::misconception_under_question,
     });
     for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
-        kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 330, 720, 100},
-                             124, level);
+        kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 328, 720, 96},
+                             116, level);
     }
     return b.build();
 }

@@ -20,6 +20,7 @@
 #include "levels/level2/level2.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
 
@@ -320,16 +321,21 @@ struct Tag {
     const char* marker;
     const char* text;
     const char* slot_hint;
-    float x, y;  // the target
+    float x, y;       // the target
+    const char* why;  // said in the step's card when the label misses its place
     const char* side() const { return x == zinc_side ? "Zinc" : "Copper"; }
 };
 
 // Copper is the cathode, where hydrogen ions are reduced; zinc the anode, where it is oxidised.
 const std::array<Tag, 4> tags{{
-    {"oxdrag", "oxbox", "oxstop", "Oxidation", "reaction", zinc_side, process_slot_y},
-    {"cu2drag", "cu2box", "custop", "Cathode (+)", "electrode", copper_side, name_slot_y},
-    {"redrag", "rebox", "restop", "Reduction", "reaction", copper_side, process_slot_y},
-    {"zn2drag", "zn2box", "znstop", "Anode (\u2212)", "electrode", zinc_side, name_slot_y},
+    {"oxdrag", "oxbox", "oxstop", "Oxidation", "reaction", zinc_side, process_slot_y,
+     "Oxidation is loss of electrons: each zinc atom gives up two, Zn \u2192 Zn\u00B2\u207A + 2e\u207B."},
+    {"cu2drag", "cu2box", "custop", "Cathode (+)", "electrode", copper_side, name_slot_y,
+     "Copper is the cathode: it is where H\u207A ions gain electrons."},
+    {"redrag", "rebox", "restop", "Reduction", "reaction", copper_side, process_slot_y,
+     "Reduction is gain of electrons: at the copper, 2H\u207A + 2e\u207B \u2192 H\u2082."},
+    {"zn2drag", "zn2box", "znstop", "Anode (\u2212)", "electrode", zinc_side, name_slot_y,
+     "Zinc is the anode: it is oxidised, and its electrons leave through the wire."},
 }};
 
 std::string board_node(const char* name) {
@@ -355,22 +361,43 @@ ClipDefPtr board_counter() {
         .build();
 }
 
+// A label dropped off its place: why it belongs where it does, in the step's card, until the next
+// drop; and the drop in the play's review.
+void missed(Clip& board, size_t tag, const art::Rect& dropped) {
+    kit::show_misconception(board, static_cast<int>(tag) + 1);
+    const char* where = "Off the cell";
+    for (const Tag& other : tags)
+        if (Ref target = below(board, other.target);
+            target && board.stage().bounds(*target).overlaps(dropped))
+            where = other.side() == std::string_view("Zinc") ? "The zinc side" : "The copper side";
+    const Tag& t = tags[tag];
+    review::note_wrong(board, {.question = std::string("Where does \u201C") + t.text + "\u201D go?",
+                               .given = where,
+                               .right = std::string(t.side()) + " side: " + t.slot_hint,
+                               .explanation = t.why});
+}
+
 void set_up_board(Clip& board) {
-    for (const Tag& t : tags) {
+    kit::show_misconception(board, 0);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const Tag& t = tags[i];
         below(board, t.marker).hide();
         if (Ref target = below(board, t.target)) kit::arm_target(*target);
         Ref piece = below(board, t.piece);
         if (!piece) continue;
         const std::string marker = t.marker;
-        kit::arm_drag(*piece, {.target = board_node(t.target),
-                               .snap = true,
-                               .on_hit =
-                                   [marker](Clip& p) {
-                                       at(p, paths::correct_feedback).play();
-                                       below(*p.parent(), marker).show();
-                                       below(*p.parent(), "vlotatostare").next_frame();
-                                   },
-                               .on_miss = [](Clip& p) { at(p, paths::wrong_feedback).play(); }});
+        kit::arm_drag(*piece,
+                      {.target = board_node(t.target),
+                       .snap = true,
+                       .on_hit =
+                           [marker](Clip& p) {
+                               kit::show_misconception(*p.parent(), 0);
+                               at(p, paths::correct_feedback).play();
+                               below(*p.parent(), marker).show();
+                               below(*p.parent(), "vlotatostare").next_frame();
+                           },
+                       .on_miss = [](Clip& p) { at(p, paths::wrong_feedback).play(); },
+                       .on_miss_over = [i](Clip& p, const art::Rect& r) { missed(*p.parent(), i, r); }});
     }
 }
 
@@ -407,6 +434,12 @@ ClipDefPtr board() {
                 t.y + tag_h / 2);
     }
     b.child("vlotatostare", board_counter());
+    // Over the step card's line, on a band of its own.
+    std::vector<std::string_view> whys;
+    for (const Tag& t : tags) whys.push_back(t.why);
+    b.child(kit::misconception_name,
+            kit::misconception_line({caption_box.x + 20, caption_box.y + 40, caption_box.w - 40, 66}, whys,
+                                    true));
     b.on(1, set_up_board);
     return b.build();
 }

@@ -20,7 +20,7 @@ constexpr int questions = 30;
 constexpr int countdown_ticks = 3 * 60 * ticks_per_second;  // three minutes
 constexpr int wind_back_ticks = 3 * ticks_per_second;       // three seconds back per correct answer
 
-constexpr ui::Rect card_box{160, 166, 960, 276};  // under the countdown
+constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 constexpr ui::Rect answer_boxes[2] = {{200, 480, 420, 120}, {660, 480, 420, 120}};
 
 }  // namespace
@@ -62,6 +62,11 @@ void open_time_mode_from_daniell(Clip& from) {
 ClipDefPtr time_mode_quiz_node() {
     const auto& bank = content::two_answer_bank("level3_time_mode");
     assert(bank.size() == questions && "the time-mode quiz has thirty questions");
+    std::vector<kit::Teaching> teaching;
+    for (const content::TwoAnswerQuestion& tq : bank)
+        teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
+                                         tq.explanation,
+                                         {tq.misconceptions.begin(), tq.misconceptions.end()}));
     ClipBuilder b = kit::question_quiz({
         .activity = time_mode_activity(),
         .questions = questions,
@@ -69,12 +74,15 @@ ClipDefPtr time_mode_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {10, 20, 28},
+        .teaching = teaching,
+        .misconception_box = levels::misconception_box(card_box),
     });
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(
-            b, n, levels::question_card(card_box, "Quick: tap the right answer", std::string(tq.text), level),
-            tq.text);
+        kit::question_frame(b, n,
+                            levels::question_card(card_box, "Quick: tap the right answer",
+                                                  std::string(tq.text), level, 26, true),
+                            tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];
             b.child(name,

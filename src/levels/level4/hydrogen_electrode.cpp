@@ -27,6 +27,7 @@
 #include "levels/question_card.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "ui/apparatus.h"
 #include "ui/ui.h"
@@ -502,31 +503,21 @@ ClipDefPtr metal_caption() {
     return b.build();
 }
 
-// ladderreason: why a drop on the ladder missed, over the card's text until the next drop.
-// Frame 1 shows nothing; then "taken", then each metal's wrong side and wrong rung.
-ClipDefPtr ladder_reason() {
-    ClipBuilder b("ladderreason", 2 + 2 * metals_count);
-    b.rests().transparent();
-    const Rect line{caption_box.x + 16, caption_box.y + 48, caption_box.w - 32, 72};
-    auto reason = [&](std::string_view text) {
-        Look l{{ui::rect_item(line, Color::hex(0xFDECEC), 12)}};
-        add(l, ui::icon(ui::Icon::Cross, {line.x + 10, line.y + 22, 28, 28}, palette::wrong));
-        add(l, ui::text_item({line.x + 48, line.y, line.w - 60, line.h}, std::string(text), 24, 700,
-                             ui::under_white(palette::wrong), art::Align::Left));
-        return ui::decor(l);
-    };
-    b.look(2, 2, reason(says().ladder.taken)).spoken(2, std::string(says().ladder.taken));
-    for (int m = 0; m < metals_count; ++m) {
-        b.look(3 + m, 3 + m, reason(metal(m).wrong_side)).spoken(3 + m, std::string(metal(m).wrong_side));
-        b.look(3 + metals_count + m, 3 + metals_count + m, reason(metal(m).wrong_rung))
-            .spoken(3 + metals_count + m, std::string(metal(m).wrong_rung));
-    }
-    return b.build();
+// Why a drop on the ladder missed, over the card's text until the next drop: line 1 for a rung
+// that is taken, then each metal's wrong side, then each metal's wrong rung.
+const std::vector<std::string_view>& reason_lines() {
+    static const std::vector<std::string_view> lines = [] {
+        std::vector<std::string_view> l{says().ladder.taken};
+        for (int m = 0; m < metals_count; ++m) l.push_back(metal(m).wrong_side);
+        for (int m = 0; m < metals_count; ++m) l.push_back(metal(m).wrong_rung);
+        return l;
+    }();
+    return lines;
 }
 
-void say_reason(Clip& reason, int frame) {
-    reason.go_to_and_stop(frame);
-    announce(services(reason), reason.def().spoken_at(frame));
+ClipDefPtr ladder_reasons() {
+    return kit::misconception_line({caption_box.x + 20, caption_box.y + 44, caption_box.w - 40, 72},
+                                   reason_lines(), true);
 }
 
 // [SECTION] The pieces
@@ -567,7 +558,7 @@ ClipDefPtr tag(int m) {
         .hidden()
         .look(1, 1, waiting)
         .look(2, 2, placed)
-        .area(r)
+        .area({r.x, r.y - 12, r.w, r.h + 24})  // touch size, and still clear of the closest rung
         .spoken(std::string(metal(m).couple))
         .build();
 }
@@ -661,10 +652,9 @@ void enter_measure(Clip& e) {
     }
 }
 
-// The rung a dropped tag lies over most, by its name, or empty.
-std::string rung_under(Clip& piece) {
+// The rung a tag dropped over `p` (its bounds on screen) lies over most, by its name, or empty.
+std::string rung_under(Clip& piece, const art::Rect& p) {
     Stage& stage = piece.stage();
-    const art::Rect p = stage.bounds(piece);
     std::string best;
     float most = 0;
     std::vector<std::string> names(rung_names.begin(), rung_names.end());
@@ -681,25 +671,32 @@ std::string rung_under(Clip& piece) {
 }
 
 // A tag dropped off its own rung: on another one it is a miss, said why; elsewhere it only goes back.
-void missed_rung(Clip& tag_clip, int m) {
+void missed_rung(Clip& tag_clip, const art::Rect& dropped, int m) {
     Clip& e = *tag_clip.parent();
-    const std::string over = rung_under(tag_clip);
+    const std::string over = rung_under(tag_clip, dropped);
     if (over.empty()) {
         play_sound(tag_clip, "wrongsound");
         return;
     }
-    int frame = 2;  // taken
+    int line = 1;  // taken
+    std::string given(says().ladder.hydrogen);
     if (over != hydrogen_rung) {
         const int rank =
             static_cast<int>(std::find(rung_names.begin(), rung_names.end(), over) - rung_names.begin());
         int holder = -1;
         for (int k = 0; k < metals_count; ++k)
             if (rung_of(k) == rank) holder = k;
-        const bool taken = holder >= 0 && below(e, tag_name(holder)).frame() == 2;
-        const bool same_side = (holder >= 0) && ((metal(holder).potential < 0) == (metal(m).potential < 0));
-        if (!taken) frame = same_side ? 3 + metals_count + m : 3 + m;
+        if (holder < 0) return;
+        const bool taken = below(e, tag_name(holder)).frame() == 2;
+        const bool same_side = (metal(holder).potential < 0) == (metal(m).potential < 0);
+        if (!taken) line = same_side ? 2 + metals_count + m : 2 + m;
+        given = volts(metal(holder).potential);
     }
-    say_reason(*below(e, "ladderreason"), frame);
+    kit::show_misconception(e, line);
+    review::note_wrong(e, {.question = metal(m).title,
+                           .given = given,
+                           .right = metal(m).reading,
+                           .explanation = reason_lines()[static_cast<size_t>(line - 1)]});
     below(e, "laddermisses").next_frame();
     at(e, paths::wrong_feedback).play();
 }
@@ -714,7 +711,7 @@ void enter_place(Clip& e) {
     below(e, "electronflow").go_to_and_stop(metal(m).potential < 0 ? "toplatinum" : "tometal");
     below(e, "platinumreaction").go_to_and_stop(metal(m).potential < 0 ? "reduced" : "oxidised");
     below(e, "metalreaction").go_to_and_stop(metal(m).symbol);
-    below(e, "ladderreason").go_to_and_stop(1);
+    kit::show_misconception(e, 0);
     narrate(e, "she-" + lower(metal(m).symbol));
     for (const char* r : rung_names)
         if (Ref t = below(e, r)) kit::arm_target(*t);
@@ -722,18 +719,18 @@ void enter_place(Clip& e) {
     Ref t = below(e, tag_name(m));
     if (!t) return;
     t->show();
-    kit::arm_drag(*t, {.target = node(rung_names[static_cast<size_t>(rung_of(m))]),
-                       .snap = true,
-                       .on_hit =
-                           [](Clip& placed) {
-                               Clip& ex = *placed.parent();
-                               placed.go_to_and_stop(2);
-                               below(ex, "ladderreason").go_to_and_stop(1);
-                               at(placed, paths::correct_feedback).play();
-                               below(ex, "ladderdelay").play();
-                           },
-                       .on_miss = [](Clip&) {},
-                       .at_miss = [m](Clip& dropped) { missed_rung(dropped, m); }});
+    kit::arm_drag(*t,
+                  {.target = node(rung_names[static_cast<size_t>(rung_of(m))]),
+                   .snap = true,
+                   .on_hit =
+                       [](Clip& placed) {
+                           Clip& ex = *placed.parent();
+                           placed.go_to_and_stop(2);
+                           kit::show_misconception(ex, 0);
+                           at(placed, paths::correct_feedback).play();
+                           below(ex, "ladderdelay").play();
+                       },
+                   .on_miss_over = [m](Clip& t, const art::Rect& dropped) { missed_rung(t, dropped, m); }});
 }
 
 void earn_star(Clip& from) {
@@ -762,10 +759,16 @@ const kit::Activity& check_activity() {
 ClipDefPtr check_quiz() {
     const auto& qs = says().questions;
     const int questions = static_cast<int>(qs.size());
+    std::vector<kit::Teaching> teaching;
+    for (const content::TwoAnswerQuestion& q : qs)
+        teaching.push_back(kit::teaching(q.text, {q.answers.begin(), q.answers.end()}, q.correct,
+                                         q.explanation, {q.misconceptions.begin(), q.misconceptions.end()}));
     ClipBuilder b = kit::question_quiz({
         .activity = check_activity(),
         .questions = questions,
         .back_control = "checkback",
+        .teaching = teaching,
+        .misconception_box = levels::misconception_box(question_box),
         .on_answer =
             [questions](Clip& quiz, bool correct) {
                 if (!correct) {
@@ -779,10 +782,10 @@ ClipDefPtr check_quiz() {
     b.child("checkmissed", ClipBuilder("checkmissed", 2).rests().transparent().build());
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& q = qs[static_cast<size_t>(n - 1)];
-        kit::question_frame(
-            b, n,
-            levels::question_card(question_box, std::string(says().check_over), std::string(q.text), level),
-            q.text);
+        kit::question_frame(b, n,
+                            levels::question_card(question_box, std::string(says().check_over),
+                                                  std::string(q.text), level, 26, true),
+                            q.text);
         kit::answer_controls(b, n, {q.answers.begin(), q.answers.end()}, q.correct, first_answer,
                              answer_pitch, level);
     }
@@ -823,7 +826,7 @@ ClipDefPtr build() {
     b.child("metalreaction", metal_reaction(), 0, 0, FrameSet(place_frame));
     b.child("electronflow", electron_flow(), 0, 0, FrameSet(place_frame));
     b.child("metalcaption", metal_caption(), 0, 0, FrameSet(place_frame));
-    b.child("ladderreason", ladder_reason(), 0, 0, FrameSet(place_frame));
+    b.child(kit::misconception_name, ladder_reasons(), 0, 0, FrameSet(place_frame));
     for (int rank = 0; rank < metals_count; ++rank) {
         double v = 0;
         for (int m = 0; m < metals_count; ++m)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int questions = 20;
 
-constexpr ui::Rect card_box{160, 166, 960, 284};  // under the countdown
+constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 
 const content::TimedTrueFalseBank& bank() {
     return content::timed_true_false_bank("level4_timed");
@@ -68,13 +68,15 @@ ClipDefPtr timed_quiz_node() {
         .every_answer_moves_on = true,
         .answers_click = true,
         .rating_star_frames = {7, 13, 19},
+        .teaching = levels::statement_teaching(statements),
+        .misconception_box = levels::misconception_box(card_box),
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = statements[static_cast<size_t>(k - 1)];
-        kit::question_frame(
-            b, k,
-            levels::question_card(card_box, "True or false? Against the clock", std::string(s.text), level),
-            s.text);
+        kit::question_frame(b, k,
+                            levels::question_card(card_box, "True or false? Against the clock",
+                                                  std::string(s.text), level, 26, true),
+                            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

@@ -19,6 +19,15 @@ namespace {
 constexpr int level = 5;
 constexpr int words = 12;
 
+// The puzzle counts its words itself ("Word k of 12"); the shared question number, which stays on
+// question 1 while it is open, is not drawn meanwhile.
+void hide_question_number(Clip& from) {
+    at(from, paths::question_number_20).hide();
+}
+void show_question_number(Clip& from) {
+    at(from, paths::question_number_20).show();
+}
+
 const kit::Activity& word_cross_activity() {
     // Opening and leaving request no connectivity check; the question number stays on question 1.
     static const kit::Activity a{
@@ -28,8 +37,16 @@ const kit::Activity& word_cross_activity() {
         .card = "Wordcrossl5",
         .delay = "elcl5wcdelayrime",
         .question_number = paths::question_number_20,
-        .open = {.check = false, .banner = "level5m", .to_frame_1 = true, .click = true},
-        .back = {.check = false, .click = true, .banner = "level5", .clears_question_number = true},
+        .open = {.check = false,
+                 .banner = "level5m",
+                 .to_frame_1 = true,
+                 .click = true,
+                 .extra = hide_question_number},
+        .back = {.check = false,
+                 .click = true,
+                 .banner = "level5",
+                 .clears_question_number = true,
+                 .extra = show_question_number},
     };
     return a;
 }
@@ -45,7 +62,10 @@ ClipDefPtr word_cross_node() {
                 .piece = [](int) { return std::string("dragl5wc"); },
                 .place = [](int) { return std::string("dragboxl5wc"); },
                 .end_closes = false,  // frame 13 shows the finished grid until the player leaves
-                .counts_words = false})
+                .counts_words = false,
+                .shows_word_number = true,
+                .help_clip = "elcl5wcanswer",
+                .help_on_every_word = true})
         .build();
 }
 
