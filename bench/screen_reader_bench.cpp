@@ -1,4 +1,4 @@
-// The web page's screen-reader buttons (platform/web/screen_reader.h) worked out once, on the
+// What the web page offers screen readers (platform/web/screen_reader.h) worked out once, on the
 // screens with the most controls: the page asks for them whenever the scene's revision moves,
 // which on an animated screen is every tick.
 #include <benchmark/benchmark.h>
@@ -17,13 +17,13 @@ void reader_on(benchmark::State& state, const std::string& setup) {
     std::istringstream in(setup);
     if (driver.run(in, "setup") != 0) state.SkipWithError(err.str().c_str());
     rq::Game& game = driver.game();
-    size_t buttons = 0;
+    size_t items = 0;
     for (auto _ : state) {
-        const auto b = rq::web::reader_buttons(game.stage(), game.services().a11y, {});
-        buttons = b.size();
+        const auto b = rq::web::reader_items(game.stage(), {});
+        items = b.size();
         benchmark::DoNotOptimize(rq::web::reader_lines(b));
     }
-    state.counters["buttons"] = static_cast<double>(buttons);
+    state.counters["items"] = static_cast<double>(items);
 }
 
 void BM_ReaderMainMenu(benchmark::State& state) {

@@ -1,6 +1,7 @@
-# Content: tools/content_gen checks the question banks, intro texts and house ads under content/ and turns
-# them into C++ data for src/content/content.h. Bad content fails the build with a message naming
-# the file and the item; editing a content file regenerates the data.
+# Content: tools/content_gen checks the question banks, intro texts, house ads and every screen's
+# texts under content/ and turns them into C++ data for src/content/content.h. Bad content fails
+# the build with a message naming the file and the item; editing a content file regenerates the
+# data. A bank by name holds as many items as its activity plays.
 
 find_package(nlohmann_json 3.10 REQUIRED)
 
@@ -10,14 +11,55 @@ set(RQ_CONTENT_ARGS
   --fill-blank content/level1/fill_blank.json
   --intro content/intro/physical_chemistry.json
   --narration content/voice/narration-physical.txt
-  --two-answer level2_multiple_choice 10 content/level2/multiple_choice.json
+  --two-answer level2_multiple_choice content/level2/multiple_choice.json
   --house-ads content/ads/house_ads.json
-  --two-answer level3_time_mode 30 content/level3/time_mode.json
-  --timed-true-false level4_timed 20 content/level4/timed_true_false.json
+  --two-answer level3_time_mode content/level3/time_mode.json
+  --timed-true-false level4_timed content/level4/timed_true_false.json
   --hydrogen-electrode content/level4/hydrogen_electrode.json
-  --word-cross level3_word_cross 10 content/level3/word_cross.json
-  --word-cross level5_word_cross 12 content/level5/word_cross.json
+  --word-cross level3_word_cross content/level3/word_cross.json
+  --word-cross level5_word_cross content/level5/word_cross.json
   --characters assets/fonts/characters.txt)
+# The texts of each screen and activity, reached as content::texts::NAME().
+list(APPEND RQ_CONTENT_ARGS
+  --texts daniell_cell content/level3/daniell_cell.texts.json
+  --texts review content/quiz/review.texts.json
+  --texts page content/web/page.texts.json
+  --texts volta content/level2/volta.texts.json
+  --texts electro_intro content/intro/electrochemistry.texts.json
+  --texts physical_intro content/intro/physical_chemistry.texts.json
+  --texts options content/shell/options.texts.json
+  --texts physical_menu content/shell/physical_menu.texts.json
+  --texts main_menu content/shell/main_menu.texts.json
+  --texts rate_us content/shell/rate_us.texts.json
+  --texts banner content/shell/banner.texts.json
+  --texts levels_menu content/shell/levels_menu.texts.json
+  --texts level5_menu content/level5/menu.texts.json
+  --texts level4_menu content/level4/menu.texts.json
+  --texts level3_menu content/level3/menu.texts.json
+  --texts level2_menu content/level2/menu.texts.json
+  --texts level1_menu content/level1/menu.texts.json
+  --texts timed_true_false content/level4/timed_true_false.texts.json
+  --texts hydrogen_labels content/level4/hydrogen_electrode.texts.json
+  --texts time_mode content/level3/time_mode.texts.json
+  --texts true_false content/level1/true_false.texts.json
+  --texts fill_blank content/level1/fill_blank.texts.json
+  --texts question_card content/levels/question_card.texts.json
+  --texts activity_cards content/levels/activity_cards.texts.json
+  --texts promo_panel content/ads/promo_panel.texts.json
+  --texts connectivity content/ads/connectivity.texts.json
+  --texts house_ads content/ads/house_ads.texts.json
+  --texts out_of_lives content/progress/out_of_lives.texts.json
+  --texts lives content/progress/lives.texts.json
+  --texts word_cross content/quiz/word_cross.texts.json
+  --texts results content/quiz/results.texts.json
+  --texts countdown content/quiz/countdown.texts.json
+  --texts congratulations content/quiz/congratulations.texts.json
+  --texts counters content/quiz/counters.texts.json
+  --texts question_number content/quiz/question_number.texts.json
+  --texts star_display content/quiz/star_display.texts.json
+  --texts answer_feedback content/quiz/answer_feedback.texts.json
+  --texts apparatus content/ui/apparatus.texts.json
+  --texts controls content/ui/controls.texts.json)
 
 # The generator runs on the build machine. A cross build (the web build) points
 # RQ_CONTENT_GEN_EXECUTABLE at a content_gen built for the host.
@@ -33,10 +75,10 @@ else()
   set(RQ_CONTENT_GEN_DEPENDS content_gen)
 endif()
 
-# Generates OUTPUT from the files named in the generator options that follow (paths relative to
-# the source folder, so that messages read "content/level1/…: …"). An option takes a file, or for
-# a bank by name its NAME and COUNT first.
-function(rq_generate_content output)
+# Generates OUTPUT, and HEADER (content/texts.h) from the files named in the generator options
+# that follow (paths relative to the source folder, so that messages read "content/level1/…: …").
+# An option takes a file, or for a bank or texts by name its NAME first.
+function(rq_generate_content output header)
   set(inputs "")
   set(skip 0)  # arguments still to pass before the option's file
   set(is_file FALSE)
@@ -48,17 +90,21 @@ function(rq_generate_content output)
       set(is_file FALSE)
     else()
       set(is_file TRUE)
-      if(arg MATCHES "^--(two-answer|timed-true-false|word-cross)$")
-        set(skip 2)
+      if(arg MATCHES "^--(two-answer|timed-true-false|word-cross|texts)$")
+        set(skip 1)
       endif()
     endif()
   endforeach()
   get_filename_component(dir ${output} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
+  get_filename_component(dir ${header} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
   file(RELATIVE_PATH shown ${CMAKE_BINARY_DIR} ${output})
+  # The header is rewritten only when the texts' shape changes, so a text's edit rebuilds its data alone.
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${RQ_CONTENT_GEN} ${ARGN} --output ${output}
+    BYPRODUCTS ${header}
+    COMMAND ${RQ_CONTENT_GEN} ${ARGN} --header ${header} --output ${output}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DEPENDS ${RQ_CONTENT_GEN_DEPENDS} ${inputs}
     COMMENT "Checking content and generating ${shown}"
@@ -66,5 +112,6 @@ function(rq_generate_content output)
 endfunction()
 
 set(RQ_CONTENT_OUT ${CMAKE_BINARY_DIR}/generated/content/content_data.cpp)
-rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_ARGS})
+set(RQ_CONTENT_INCLUDE ${CMAKE_BINARY_DIR}/generated/content_include)  # content/texts.h
+rq_generate_content(${RQ_CONTENT_OUT} ${RQ_CONTENT_INCLUDE}/content/texts.h ${RQ_CONTENT_ARGS})
 list(APPEND RQ_CONTENT_GENERATED ${RQ_CONTENT_OUT})

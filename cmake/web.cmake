@@ -38,6 +38,7 @@ endif()
 set(RQ_WEB_EXPORTS rq_build rq_start rq_tick rq_tick_count rq_revision rq_frame rq_frame_length rq_string
     rq_pointer rq_keyboard rq_key rq_back_key rq_active rq_media_arrived rq_sound_names rq_reader
     rq_announcements rq_print rq_reduced_motion rq_controls rq_quiet malloc free)
+list(APPEND RQ_WEB_EXPORTS rq_reader_tap)  # a screen reader's button, which holds the piece it taps
 list(TRANSFORM RQ_WEB_EXPORTS PREPEND "_")
 list(JOIN RQ_WEB_EXPORTS "," exports)
 add_executable(redoxquest src/tools/web_main.cpp ${web}/page.cpp)
@@ -77,9 +78,10 @@ file(GLOB site_sources CONFIGURE_DEPENDS ${web}/site/*)
 string(REPLACE ";" "|" voices "${RQ_WEB_VOICE_FILES}")
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${RQ_WEB_SITE} -DSOURCES=${web}/site -DBUILD=${CMAKE_BINARY_DIR}
-          -DFONTS=${fonts} "-DVOICES=${voices}"
+          -DFONTS=${fonts} "-DVOICES=${voices}" -DTEXTS=${CMAKE_SOURCE_DIR}/content/web/page.texts.json
           -P ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   DEPENDS redoxquest rq_synth_web ${fonts}/fonts.json ${site_sources} ${RQ_WEB_VOICE_FILES}
+          ${CMAKE_SOURCE_DIR}/content/web/page.texts.json
           ${CMAKE_SOURCE_DIR}/cmake/web/site.cmake
   COMMENT "Putting the site together in ${RQ_WEB_SITE}"
   VERBATIM)

@@ -189,6 +189,39 @@ TEST(DragStep, WithTapToPlaceOffATapIsADropWhereItStands) {
     EXPECT_EQ(on.str(), "hit 580,300");
 }
 
+TEST(DragStep, AScreenReadersTapHoldsWhateverTheOptions) {
+    DragScene scene(false);
+    scene.services.reader_tapping = true;
+    scene.tap("piece");
+    scene.services.reader_tapping = false;
+    EXPECT_EQ(scene.stage.held(), scene.stage.find("piece"));
+    scene.tap("target");  // the place's tap needs no option either
+    EXPECT_EQ(scene.str(), "hit 610,310");
+}
+
+TEST(DragStep, ACancelledPressIsNoTapAndACancelledDragGoesHomeUndropped) {
+    DragScene scene(false);
+    Clip& p = *scene.stage.find("piece");
+    const art::Rect b = scene.stage.bounds(p);
+    scene.stage.pointer_down(b.cx(), b.cy());
+    scene.stage.pointer_move(b.cx() + 480, b.cy() + 200);  // over the target
+    scene.stage.pointer_cancel();
+    EXPECT_EQ(scene.str(), "");
+    EXPECT_EQ(scene.stage.dragged(), nullptr);
+    EXPECT_FLOAT_EQ(p.x(), 100);
+    EXPECT_FLOAT_EQ(p.y(), 100);
+    scene.stage.pointer_up(b.cx(), b.cy());  // a stray release afterwards drops nothing
+    EXPECT_EQ(scene.str(), "");
+
+    int taps = 0;
+    scene.stage.find("target")->arm_tap([&taps](Clip&) { ++taps; });
+    const art::Rect t = scene.stage.bounds(*scene.stage.find("target"));
+    scene.stage.pointer_down(t.cx(), t.cy());
+    scene.stage.pointer_cancel();
+    scene.stage.pointer_up(t.cx(), t.cy());
+    EXPECT_EQ(taps, 0);
+}
+
 TEST(DragStep, AHeldPieceThatGoesAwayIsLetGo) {
     DragScene scene(false);
     scene.services.a11y.tap_to_place = true;

@@ -197,8 +197,8 @@ TEST(TrueFalseArt, TheCorrectControlReadsTrueExactlyForTrueStatements) {
     ClipDefPtr quiz = level1::true_false_quiz_node();
     auto label_on = [](const ClipDef& control) {
         std::string s;
-        for (const art::Look* l : control.looks_at(1))
-            for (const art::Item& it : l->items)
+        for (const art::PackedLook* l : control.looks_at(1))
+            for (const art::Item& it : l->unpacked().items)
                 if (it.kind == art::Item::Kind::Text) s += it.text;
         return s;
     };
@@ -216,8 +216,8 @@ TEST(TrueFalseArt, TheCorrectControlReadsTrueExactlyForTrueStatements) {
         }
         EXPECT_EQ(controls, 2);
         bool statement_shown = false;
-        for (const art::Look* l : quiz->looks_at(k))
-            for (const art::Item& it : l->items)
+        for (const art::PackedLook* l : quiz->looks_at(k))
+            for (const art::Item& it : l->unpacked().items)
                 if (it.text == bank[static_cast<size_t>(k - 1)].text) statement_shown = it.style.size >= 30;
         EXPECT_TRUE(statement_shown);
     }
@@ -405,8 +405,8 @@ using ItemCheck = std::function<void(const art::Rect&, const std::string&)>;
 void each_item(const ClipDef& def, const ItemCheck& check, const std::string& where, float dx = 0,
                float dy = 0) {
     for (int k = 1; k <= def.frame_count; ++k)
-        for (const art::Look* l : def.looks_at(k))
-            for (const art::Item& it : l->items) {
+        for (const art::PackedLook* l : def.looks_at(k))
+            for (const art::Item& it : l->unpacked().items) {
                 art::Rect b = it.bounds();
                 check({b.x + dx, b.y + dy, b.w, b.h}, where + " frame " + std::to_string(k));
             }
@@ -508,8 +508,8 @@ TEST(SentenceArt, EveryRunOfWordsFitsItsBoxInTheRenderersFont) {
     for (const ChildSlot& sentence : quiz->children) {
         if (sentence.name.rfind("elcl1q", 0) != 0) continue;
         for (int k = 1; k <= sentence.def->frame_count; ++k)
-            for (const art::Look* l : sentence.def->looks_at(k))
-                for (const art::Item& it : l->items) {
+            for (const art::PackedLook* l : sentence.def->looks_at(k))
+                for (const art::Item& it : l->unpacked().items) {
                     if (it.kind != art::Item::Kind::Text || it.style.wrap) continue;
                     ++runs;
                     const double w = font.width(it);

@@ -60,8 +60,9 @@ TEST(CalmMotion, MotionFramesStandWhereTheMotionSettlesAndFadeIn) {
         const Pose got = def->calm_pose_at(c.frame);
         EXPECT_TRUE(same_place(got, c.calm) && std::abs(got.alpha - c.calm.alpha) < 1e-6f)
             << "frame " << c.frame << ": " << describe(got) << ", expected " << describe(c.calm);
-        EXPECT_EQ(def->pose_at(c.frame), def->poses[size_t(c.frame - 1)]) << "the posed frames are kept";
     }
+    EXPECT_EQ(def->pose_at(1), (Pose{.alpha = 0.5f})) << "the posed frames are kept";
+    EXPECT_EQ(def->pose_at(3), (Pose{.dx = -60, .scale = 0.8f}));
 
     // A span that runs to the last frame settles unmoved; a long one fades over calm_fade_frames
     // and keeps each frame's own fade.
@@ -80,7 +81,6 @@ TEST(CalmMotion, MotionFramesStandWhereTheMotionSettlesAndFadeIn) {
 
     // A clip with no motion span draws as posed either way.
     const ClipDefPtr plain = ClipBuilder("plain", 2).pose(2, {.dx = 40}).build();
-    EXPECT_TRUE(plain->calm_poses.empty());
     EXPECT_EQ(plain->calm_pose_at(2), plain->pose_at(2));
 }
 

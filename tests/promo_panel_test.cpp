@@ -145,7 +145,7 @@ protected:
     int shown_red() {
         Clip* c = item();
         auto looks = c->def().looks_at(c->frame_now());
-        return looks.empty() ? -1 : looks.back()->items.back().pixels->rgba[0];
+        return looks.empty() ? -1 : (*looks.back())[looks.back()->size() - 1].pixels()->rgba[0];
     }
 };
 
@@ -167,7 +167,7 @@ TEST_F(PromoGame, AnItemArrivingAfterThePanelRestsIsStillShownScaledToFitItsFram
     EXPECT_TRUE(item()->on_screen());
     EXPECT_GT(game->stage().revision(), revision) << "the front end learns there is something to draw";
     EXPECT_EQ(shown_red(), 10);
-    const art::Item& picture = item()->def().looks_at(1).back()->items.back();
+    const art::Item picture = item()->def().looks_at(1).back()->unpacked().items.back();
     const art::Rect box = picture.box, place = ui::layout::promo;
     EXPECT_NEAR(box.w / box.h, 4.0, 1e-3) << "the item keeps its proportions";
     EXPECT_TRUE(box.x >= place.x && box.y >= place.y && box.x + box.w <= place.x + place.w &&

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "content/content.h"
 #include "game_fixture.h"
 
 namespace rq {
@@ -14,10 +15,10 @@ namespace {
 struct TimedQuiz {
     const char* name;
     std::string level, menu, opener, quiz, countdown, rating, back, number, back_banner;
-    int questions;
-    int ticks;     // the countdown's length
-    int moves;     // ticks from an answer to the next question
-    int stars[3];  // correct answers that bring each star
+    int questions;  // as many as its bank holds
+    int ticks;      // the countdown's length
+    int moves;      // ticks from an answer to the next question
+    int stars[3];   // correct answers that bring each star
     std::string record;
     bool end_keeps_display;  // the end leaves the last number and this play's stars on show
 
@@ -38,7 +39,7 @@ const TimedQuiz time_mode{"TimeMode",
                           "backbutonl3timemood",
                           "quiznumstar.quizNum30",
                           "level3",
-                          30,
+                          static_cast<int>(content::two_answer_bank("level3_time_mode").size()),
                           4320,
                           23,
                           {9, 19, 27},
@@ -56,7 +57,7 @@ const TimedQuiz timed_true_false{
     "elcl4tmbackbutton",
     "quiznumstar.quizNum20",
     "level4",
-    20,
+    static_cast<int>(content::timed_true_false_bank("level4_timed").statements.size()),
     2880,
     24,
     {6, 12, 18},

@@ -273,14 +273,14 @@ TEST(WebDrawList, PressedFadedAndLiftedNodesAreDrawnAsLayers) {
 
 TEST(WebDrawList, TheLookOverTheStageIsDrawnLastAndRedrawnWhenItIsAnother) {
     Drawn d;
-    auto banner = std::make_shared<const Look>(Look{{box({960, 0, 320, 50}, Color::hex(0x0A2A38))}});
+    auto banner = art::pack(Look{{box({960, 0, 320, 50}, Color::hex(0x0A2A38))}});
     std::vector<Command> cmds = decode(d.list, d.list.frame(*d.stage, 1280, 720, banner));
     auto last_fill =
         std::find_if(cmds.rbegin(), cmds.rend(), [](const Command& c) { return c.op == Op::Fill; });
     ASSERT_NE(last_fill, cmds.rend());
     EXPECT_FLOAT_EQ(last_fill->args[1], float(0x0A) / 255) << "the banner's colour, over everything";
     EXPECT_TRUE(d.list.frame(*d.stage, 1280, 720, banner).empty()) << "the same look";
-    auto next = std::make_shared<const Look>(*banner);
+    auto next = std::make_shared<const art::PackedLook>(*banner);
     EXPECT_FALSE(d.list.frame(*d.stage, 1280, 720, next).empty()) << "another look";
     EXPECT_TRUE(covers(d.list, 1100, 25));
     EXPECT_LT(redrawn_area(d.list), 1280.0 * 720 / 8);
@@ -505,8 +505,8 @@ void texts_of(const ClipDefPtr& def, std::set<const ClipDef*>& seen, std::vector
     if (!def || !seen.insert(def.get()).second) return;
     for (const LookSpan& span : def->looks)
         if (span.look)
-            for (const Item& it : span.look->items)
-                if (it.kind == Item::Kind::Text) out.push_back(it.text);
+            for (art::PackedLook::ItemRef it : *span.look)
+                if (it.kind() == Item::Kind::Text) out.push_back(it.text());
     for (const ChildSlot& slot : def->children) texts_of(slot.def, seen, out);
 }
 

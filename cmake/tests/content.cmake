@@ -51,12 +51,20 @@ set(rejects
   "--intro|intro_too_long.json|scenes last 30 seconds, expected 24 to 26"
   "--narration|narration_empty.txt|is empty"
   "--narration|narration_too_long.txt|has 90 words, expected 30 to 50"
-  "--two-answer:2|two_answer_three_answers.json|question 2: has 3 answers, expected 2|question 1: correct is 2, expected 0 to 1"
-  "--timed-true-false:5|timed_true_false_bad_ticks.json|top level: missing field \"countdown_ticks\"|top level: field \"wind_back_ticks\" must be a whole number of ticks, 1 to 86400|top level: unknown field \"timer\""
-  "--word-cross:3|word_cross_disagree.json|word 3: \"ION\" puts N at row 1, column 2 where another word has X"
-  "--word-cross:3|word_cross_off_grid.json|word 2: \"CATHODE\" runs off the 5x6 grid"
-  "--word-cross:3|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
-  "--word-cross:2|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false|has 3 words, expected 2"
+  "--two-answer+|two_answer_three_answers.json|question 2: has 3 answers, expected 2|question 1: correct is 2, expected 0 to 1"
+  "--two-answer+|two_answer_empty.json|has no questions"
+  "--timed-true-false+|timed_true_false_bad_ticks.json|top level: missing field \"countdown_ticks\"|top level: field \"wind_back_ticks\" must be a whole number of ticks, 1 to 86400|top level: unknown field \"timer\""
+  "--word-cross+|word_cross_disagree.json|word 3: \"ION\" puts N at row 1, column 2 where another word has X"
+  "--word-cross+|word_cross_off_grid.json|word 2: \"CATHODE\" runs off the 5x6 grid"
+  "--word-cross+|word_cross_lonely.json|word 3: \"SALT\" crosses no other word"
+  "--word-cross+|word_cross_bad_word.json|word 1: word \"Anode\" must be capital letters A to Z only|word 2: field \"across\" must be true or false"
+  "--texts+|texts_bad_key.json|top level: key \"Start\" must be lower-case letters, digits and _, from a letter|steps 2: key \"next-step\" must be lower-case letters, digits and _, from a letter"
+  "--texts+|texts_cpp_word.json|top level: key \"true\" is a word of C++, name it otherwise"
+  "--texts+|texts_not_a_text.json|top level: field \"count\" must be a text, a group of texts or a list of them|top level: field \"shown\" must be a text, a group of texts or a list of them"
+  "--texts+|texts_bad_texts.json|top level: field \"title\" is empty|start: field \"body\" writes a negative number with a hyphen or a dash, use the minus sign −|top level: field \"story\" is 301 characters long, at most 300|pieces 2: field \"hint\" uses U+2603, which is not among the characters the fonts carry (assets/fonts/characters.txt)"
+  "--texts+|texts_placeholder.json|top level: field \"step\" has a placeholder that is not a lower-case name in braces, such as {count}|top level: field \"left\" has a } that closes no placeholder"
+  "--texts+|texts_uneven_list.json|pieces 3: is not of the shape of pieces 1 (the same fields, lists of the same length)|top level: field \"steps\" is an empty list|hints 2: is a list in a list, make it a group"
+  "--texts+|texts_type_clash.json|top level: field \"stages\" would make a second type named Stage (as \"stage\" does), name it otherwise|result: field \"result\" would make a second type named Result, name it otherwise"
   "--hydrogen-electrode|hydrogen_electrode_values.json|metal 2: reads \"−0.45 V\", its potential is \"−0.44 V\"|metal 3: symbol \"Zn\" is measured twice|metal 3: shares its potential with another metal: each needs a rung of its own|metal 4: field \"title\" does not give the reading +0.80 V"
   "--hydrogen-electrode|hydrogen_electrode_notation.json|built: field \"text\" writes a plain space between a value and its unit, use a no-break space|metal 1: field \"half_equation\" writes a plain space beside \"+\" in an equation, use no-break spaces|question 2: \"The two furthest apart: +0.80 V − (−0.76 V) = 1.56 V.\" gives a potential without its sign"
   "--hydrogen-electrode|hydrogen_electrode_ladder.json|tick 3: reads \"−1.5 V\", its potential is \"−1.0 V\"|ladder: its ticks do not reach Silver's +0.80 V"
@@ -66,11 +74,11 @@ set(rejects
   "--true-false|true_false_opening.json|statements 1 to 7: the right answers alternate, place them irregularly"
   "--fill-blank|fill_blank_teaching.json|sentence 1, blank 1: missing field \"explanation\"|sentence 1, blank 2: field \"side\" must be \"left\" or \"right\"|sentence 1, blank 3: missing field \"side\"|sentence 1, blank 4: the misconception repeats the explanation"
   "--fill-blank|fill_blank_sides_pattern.json|sentence 1, blank 1 to sentence 1, blank 7: the right answers alternate, place them irregularly"
-  "--two-answer:8|two_answer_same_place.json|questions 3 to 6: the right answer is the same each time, place them irregularly"
-  "--word-cross:3|word_cross_fits_two.json|word 1: \"ACID\" also fits the empty place of word 3 (\"LEAD\") when it is offered"
-  "--word-cross:2|word_cross_same_clue.json|word 2: has the clue of word 1"
-  "--word-cross:3|word_cross_touching.json|word 2: \"CELL\" lies alongside a letter at row 1, column 2 that crosses it nowhere|word 3: \"IN\" lies alongside a letter at row 1, column 1"
-  "--word-cross:4|word_cross_runs_into.json|word 1: \"ACID\" runs into a letter at row 0, column 4|word 3: \"TIN\" runs into a letter at row 0, column 3"
+  "--two-answer+|two_answer_same_place.json|questions 3 to 6: the right answer is the same each time, place them irregularly"
+  "--word-cross+|word_cross_fits_two.json|word 1: \"ACID\" also fits the empty place of word 3 (\"LEAD\") when it is offered"
+  "--word-cross+|word_cross_same_clue.json|word 2: has the clue of word 1"
+  "--word-cross+|word_cross_touching.json|word 2: \"CELL\" lies alongside a letter at row 1, column 2 that crosses it nowhere|word 3: \"IN\" lies alongside a letter at row 1, column 1"
+  "--word-cross+|word_cross_runs_into.json|word 1: \"ACID\" runs into a letter at row 0, column 4|word 3: \"TIN\" runs into a letter at row 0, column 3"
   "--house-ads|house_ads_no_cell_fact.json|has no fact marked \"cell\": true, for the video card about the Daniell cell"
   "--house-ads|house_ads_bad_texts.json|fact 1: field \"text\" writes a negative number with a hyphen or a dash, use the minus sign −|fact 2: field \"cell\" must be true or false|tip 2: field \"text\" is 43 characters long, at most 21")
 foreach(case IN LISTS rejects)
@@ -100,10 +108,11 @@ if(NOT at EQUAL -1)
   list(REMOVE_AT escape_args ${at} ${file_at})
 endif()
 set(escape_out ${CMAKE_BINARY_DIR}/generated/content_escape/content_data.cpp)
-rq_generate_content(${escape_out} ${escape_args})
+set(escape_include ${CMAKE_BINARY_DIR}/generated/content_escape_include)
+rq_generate_content(${escape_out} ${escape_include}/content/texts.h ${escape_args})
 add_executable(content_escape_check ${fixtures}/escape_check.cpp ${escape_out}
                                     ${CMAKE_SOURCE_DIR}/src/content/content.cpp)
-target_include_directories(content_escape_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(content_escape_check PRIVATE ${CMAKE_SOURCE_DIR}/src ${escape_include})
 target_link_libraries(content_escape_check PRIVATE nlohmann_json::nlohmann_json)
 target_compile_definitions(content_escape_check PRIVATE
   RQ_ESCAPE_FIXTURE="${CMAKE_SOURCE_DIR}/${escape_fixture}")

@@ -28,6 +28,6 @@ if(TARGET rq_desktop AND benchmark_FOUND AND NOT RQ_SANITIZE)
   add_executable(bench_promo_loader ${CMAKE_SOURCE_DIR}/bench/desktop/promo_loader_bench.cpp
                                     ${CMAKE_SOURCE_DIR}/tests/support/loopback_https.cpp)
   target_include_directories(bench_promo_loader PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(bench_promo_loader PRIVATE rq_desktop benchmark::benchmark OpenSSL::SSL OpenSSL::Crypto
+  target_link_libraries(bench_promo_loader PRIVATE rq_desktop PkgConfig::DESKTOP_LAZY benchmark::benchmark OpenSSL::SSL OpenSSL::Crypto
                                                    ZLIB::ZLIB)
 endif()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -60,10 +61,12 @@ void refresh_ads(Clip& check) {
 
 ClipDefPtr message_strip() {
     const ui::Rect strip = ui::layout::notice_strip;
-    art::Look l = ui::card(strip, ui::Color::hex(0x263A44), strip.h / 2);
-    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h}, "No internet connection", 24, 600,
+    art::Look l = ui::card(strip, ui::palette::strip, strip.h / 2);
+    l = ui::join(l, ui::text({strip.x + 22, strip.y, 380, strip.h},
+                             std::string(content::texts::connectivity().no_connection), 24, 600,
                              ui::palette::on_dark, art::Align::Left));
-    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 110, strip.y + 5, 104, 34}, "Retry");
+    auto retry = ui::button_clip("retrynet", {strip.x + strip.w - 110, strip.y + 5, 104, 34},
+                                 std::string(content::texts::connectivity().retry));
     return ClipBuilder("internetmasseg")
         .hidden()
         .look(l)

@@ -218,8 +218,8 @@ Look banner_look(const HouseAdsView& v) {
     const content::HouseTip& tip = house_tips()[static_cast<size_t>(v.tip) % house_tips().size()];
     float pad = b.h * 0.1f;
     Rect face{b.x + pad, b.y + pad, b.w - 2 * pad, b.h - 2 * pad};
-    Look l{{ui::outlined(face, art::Color::hex(0x0A2A38, 0.92f), art::Color::hex(0xFFFFFF, 0.25f), 1.5f,
-                         face.h * 0.3f)}};
+    Look l{
+        {ui::outlined(face, palette::banner_face, palette::on_dark.with_alpha(0.25f), 1.5f, face.h * 0.3f)}};
     // Text the player reads is at least 24 design units: the tip has the whole face.
     const float text_x = face.x + pad * 2;
     l.items.push_back(line_of_text({text_x, face.y, face.x + face.w - pad * 2 - text_x, face.h}, tip.text,
@@ -231,21 +231,23 @@ Look banner_look(const HouseAdsView& v) {
 void add_close_controls(Look& l, float cx, float cy, float r, Rect button) {
     l = ui::join(std::move(l),
                  ui::round_button(ui::Icon::Close, cx, cy, r, palette::card_shade, palette::ink));
-    l = ui::join(std::move(l), ui::button(button, "Tap to continue"));
+    l = ui::join(std::move(l), ui::button(button, std::string(content::texts::house_ads().go_on)));
 }
 
 Look interstitial_look(const HouseAdsView& v) {
     const content::HouseFact& f = house_facts()[static_cast<size_t>(v.fact)];
     Look l = ui::join(ui::background(0), ui::card(interstitial::card));
     add_tile(l, interstitial::tile, f.symbol, fact_level(v.fact), 56);
-    l.items.push_back(line_of_text(interstitial::kicker, "Did you know?", 26, 600, palette::ink_soft));
+    l.items.push_back(
+        line_of_text(interstitial::kicker, content::texts::house_ads().kicker, 26, 600, palette::ink_soft));
     l.items.push_back(line_of_text(interstitial::title, f.title, 42, 700, palette::ink));
     l.items.push_back(
         ui::text_item(interstitial::body, std::string(f.text), 32, 400, palette::ink, art::Align::Left));
     if (v.seconds_left > 0)
-        l.items.push_back(line_of_text(interstitial::bottom,
-                                       "You can go on in " + std::to_string(v.seconds_left) + " s", 26, 400,
-                                       palette::ink_soft, art::Align::Center));
+        l.items.push_back(line_of_text(
+            interstitial::bottom,
+            content::fill(content::texts::house_ads().wait, {{"seconds", std::to_string(v.seconds_left)}}),
+            26, 400, palette::ink_soft, art::Align::Center));
     else
         add_close_controls(l, interstitial::close_x, interstitial::close_y, interstitial::close_r,
                            interstitial::button);
@@ -272,7 +274,7 @@ Look video_look(const HouseAdsView& v) {
     bool done = v.seconds_left == 0;
     l.items.push_back(line_of_text(
         video::kicker,
-        done ? "Thanks for watching! Your lives are on their way." : "Watch to refill your lives", 26, 600,
+        done ? content::texts::house_ads().video.done : content::texts::house_ads().video.watching, 26, 600,
         palette::ink_soft));
     add_cell(l, v.step);
     l.items.push_back(line_of_text(video::title, f.title, 36, 700, palette::ink, art::Align::Center));

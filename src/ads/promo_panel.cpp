@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -36,8 +37,9 @@ art::Look own_look() {
     l.items.push_back(ui::rect_item({px, py, 8, 26}, ui::palette::copper, 2));
     l.items.push_back(ui::rect_item({px + 16, py, 8, 26}, ui::palette::zinc, 2));
     l.items.push_back(ui::rect_item({px + 2, py - 5, 20, 3}, ui::palette::ink_soft, 1.5f));
-    return ui::join(l, ui::text({place.x + 56, place.y + 4, place.w - 68, place.h - 8}, "Redox Quest", 24,
-                                700, ui::palette::ink, art::Align::Left));
+    return ui::join(l, ui::text({place.x + 56, place.y + 4, place.w - 68, place.h - 8},
+                                std::string(content::texts::promo_panel().title), 24, 700, ui::palette::ink,
+                                art::Align::Left));
 }
 
 // The largest box of the item's proportions inside the frame, centred.

@@ -1,6 +1,7 @@
 #pragma once
-// The game's texts: question banks and intro captions from content/, checked and compiled into
-// the program by tools/content_gen at build time. Nothing here reads a file.
+// The game's texts: question banks, intro captions and every screen's texts from content/,
+// checked and compiled into the program by tools/content_gen at build time. Nothing here reads a
+// file.
 //
 // Every string_view points into static storage and stays valid for the whole run. Texts are
 // UTF-8 and may hold superscripts and symbols such as "Cu²⁺" or "E°".
@@ -11,11 +12,24 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// Each screen's texts, content/*.texts.json: texts::NAME() for `--texts NAME FILE` in
+// cmake/content.cmake, its fields named as the file's keys.
+#include "content/texts.h"
+
 namespace rq::content {
+
+// A text with its placeholders filled: fill("Piece {n} of {count}", {{"n", "2"}, {"count", "7"}}).
+// Every placeholder of the text must be given.
+struct Value {
+    std::string_view name;
+    std::string value;
+};
+std::string fill(std::string_view text, std::initializer_list<Value> values);
 
 // The misconception line of answer `answer` of a question whose lines stand for its wrong answers
 // in order; empty for the right answer or an index outside the answers.

@@ -35,8 +35,8 @@ void drawn_nodes(Stage& stage, Clip& c, std::vector<std::pair<Clip*, art::Rect>>
     if (!c.visible_now()) return;
     if (c.def().pose_at(c.frame_now()).alpha <= 0) return;
     art::Rect own;
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items) own = own.united(it.bounds());  // drawn, hit or not
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (art::PackedLook::ItemRef it : *l) own = own.united(it.bounds());  // drawn, hit or not
     if (!own.empty()) out.push_back({&c, stage.transform_of(c).apply(own)});
     for (const auto& child : c.slots())
         if (child) drawn_nodes(stage, *child, out);
@@ -59,10 +59,10 @@ struct DrawnText {
 void drawn_texts(Stage& stage, Clip& c, std::vector<DrawnText>& out) {
     if (!c.visible_now() || c.def().pose_at(c.frame_now()).alpha <= 0) return;
     const Transform t = stage.transform_of(c);
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items)
-            if (it.kind == art::Item::Kind::Text && it.alpha > 0 && !it.text.empty())
-                out.push_back({t.apply(it.box), it.text});
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (const auto it : *l)
+            if (it.kind() == art::Item::Kind::Text && it.alpha() > 0 && !it.text().empty())
+                out.push_back({t.apply(it.box()), it.text()});
     for (const auto& child : c.slots())
         if (child) drawn_texts(stage, *child, out);
 }

@@ -12,8 +12,17 @@
 
 namespace rq::keyboard {
 
-// What takes the focus now, in reading order: top to bottom by rows, left to right in a row.
-std::vector<Clip*> focusables(Stage& stage);
+// What takes the focus now, in reading order: top to bottom by rows, left to right in a row, and
+// down each column of a node that reads by columns (ClipDef::columns). With `every_place`, the
+// drop targets on screen too while no piece is held (a screen reader lists them always).
+std::vector<Clip*> focusables(Stage& stage, bool every_place = false);
+
+struct Spot {
+    Clip* node;
+    art::Rect area;  // on screen, in design units
+};
+// Sorts into reading order, as focusables does.
+void reading_order(std::vector<Spot>& spots);
 
 // Where a node that takes the focus stands, in design units: its hit area on screen, else its
 // bounds. Enter presses at its centre.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/content.h"
 #include "game/paths.h"
 
 namespace rq {
@@ -15,7 +16,8 @@ void play_sound(Clip& from, std::string_view sound_node) {
 }
 
 void announce_answer(Clip& from, bool correct) {
-    announce(services(from), correct ? "Correct" : "Wrong");
+    const auto& says = content::texts::answer_feedback();
+    announce(services(from), std::string(correct ? says.correct : says.wrong));
 }
 
 void show_toast(Clip& from, std::string_view message) {

@@ -122,6 +122,9 @@ struct Services {
     // What a screen reader should announce ("Correct", "Question 3 of 10"), oldest first. A front
     // end that speaks takes them; the others leave them, and the game keeps only the latest few.
     std::vector<std::string> announcements{};
+    // Set while a screen reader's button taps a control: a tap on a piece then holds it, as tap to
+    // place does, whatever the options (a tap alone would drop it where it lies).
+    bool reader_tapping = false;
 };
 
 // Queue an announcement for screen readers.

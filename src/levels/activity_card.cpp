@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "progress/star_record.h"
@@ -35,32 +36,32 @@ struct Face {
     int level = 0;             // accent colour
     bool coming_soon = false;  // no activity behind it yet
 };
+const Color platinum = palette::platinum;
 using apparatus::glass;
-using apparatus::metal::platinum;
 using ui::ellipse;
 using ui::outlined;
 using ui::polyline;
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
+using ui::add;
+
+void label(Look& l, Rect r, std::string_view text, float size = 24, Color color = palette::ink) {
+    add(l, ui::text(r, std::string(text), size, 700, color));
 }
 
-void label(Look& l, Rect r, std::string text, float size = 24, Color color = palette::ink) {
-    add(l, ui::text(r, std::move(text), size, 700, color));
+// What the cards' pictures say.
+const content::texts::ActivityCards::Pictures& says() {
+    return content::texts::activity_cards().pictures;
 }
 
 void multiple_choice(Look& l, Rect b, int level) {
-    const char* answers[] = {"Anode", "Cathode", "Salt bridge"};
+    const auto& answers = says().answers;
     float w = b.w * 0.7f, x = b.cx() - w / 2;
     for (int i = 0; i < 3; ++i) {
         Rect pill{x, b.y + 16 + static_cast<float>(i) * 52, w, 42};
         bool right = i == 1;
         add(l, outlined(pill, right ? palette::correct : palette::card,
                         right ? palette::correct : ui::accent(level), 3, 21));
-        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[i], 24,
+        label(l, {pill.x + 12, pill.y, pill.w - 24, pill.h}, answers[static_cast<size_t>(i)], 24,
               right ? palette::on_dark : palette::ink);
         if (right)
             add(l, ui::icon(ui::Icon::Check, {pill.x + pill.w - 40, pill.y + 5, 32, 32}, palette::on_dark));
@@ -75,21 +76,21 @@ void true_false(Look& l, Rect b, int level) {
         const bool t = i == 0;
         add(l, outlined(tile, t ? palette::correct : palette::card, t ? palette::correct : ui::accent(level),
                         4, 20));
-        label(l, tile, t ? "T" : "F", 56, t ? palette::on_dark : palette::ink);
+        label(l, tile, t ? says().true_mark : says().false_mark, 56, t ? palette::on_dark : palette::ink);
     }
 }
 
 // A line of a sentence with a highlighted gap and two words to choose from under it.
 void fill_blank(Look& l, Rect b, int level) {
     const float x = b.x + 24, w = b.w - 48;
-    label(l, {x + 10, b.y + 24, 74, 40}, "Zinc", 26);
-    add(l, outlined({x + 88, b.y + 26, 84, 36}, Color::hex(0xFFF3D1), palette::gold, 3, 10));
-    label(l, {x + 176, b.y + 24, w - 176, 40}, "2e\u207B", 26);
-    const char* words[] = {"loses", "gains"};
+    label(l, {x + 10, b.y + 24, 74, 40}, says().sentence.before, 26);
+    add(l, outlined({x + 88, b.y + 26, 84, 36}, palette::gap, palette::gold, 3, 10));
+    label(l, {x + 176, b.y + 24, w - 176, 40}, says().sentence.after, 26);
+    const auto& words = says().sentence.words;
     for (int i = 0; i < 2; ++i) {
         Rect pill{x + 20 + static_cast<float>(i) * (w / 2), b.y + 100, w / 2 - 40, 46};
         add(l, outlined(pill, palette::card, ui::accent(level), 3, 23));
-        label(l, pill, words[i], 24);
+        label(l, pill, words[static_cast<size_t>(i)], 24);
     }
 }
 
@@ -151,14 +152,14 @@ void timed_true_false(Look& l, Rect b, int level) {
 void dry_cell(Look& l, Rect b) {
     Rect can{b.cx() - 40, b.y + 36, 80, 136};
     add(l, outlined(can, palette::zinc, glass, 3, 10));
-    add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, Color::hex(0x5A4A3A), 6));
-    add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, Color::hex(0x2B2B2B), 4));
+    add(l, ui::rect_item({can.x + 10, can.y + 10, can.w - 20, can.h - 20}, palette::paste, 6));
+    add(l, ui::rect_item({b.cx() - 8, can.y - 14, 16, can.h - 6}, palette::carbon, 4));
     add(l, outlined({b.cx() - 16, can.y - 24, 32, 14}, platinum, glass, 2, 4));
     // The carbon rod in the middle is the positive terminal, the zinc can the negative one.
     add(l, polyline({{b.cx() + 6, can.y + 30}, {can.x + can.w + 22, can.y + 30}}, palette::ink_soft, 2));
-    label(l, {can.x + can.w + 24, can.y + 12, 84, 36}, "C (+)", 24, palette::ink);
+    label(l, {can.x + can.w + 24, can.y + 12, 84, 36}, says().dry_cell.carbon, 24, palette::ink);
     add(l, polyline({{can.x + 2, can.y + 70}, {can.x - 22, can.y + 70}}, palette::ink_soft, 2));
-    label(l, {b.x + 4, can.y + 52, can.x - 26 - b.x - 4, 36}, "Zn (\u2212)", 24, palette::ink);
+    label(l, {b.x + 4, can.y + 52, can.x - 26 - b.x - 4, 36}, says().dry_cell.zinc, 24, palette::ink);
 }
 
 Look picture(Picture p, Rect b, int level) {
@@ -195,7 +196,7 @@ Look card_look(const Face& c) {
         add(l, drawing);
         Rect ribbon{pic.x + 20, pic.y + pic.h - 52, pic.w - 40, 40};
         add(l, ui::decor(ui::rect_item(ribbon, ui::accent(c.level), 20)));
-        label(l, ribbon, "Coming soon", 24, palette::on_dark);
+        label(l, ribbon, content::texts::activity_cards().coming_soon, 24, palette::on_dark);
     } else {
         add(l, drawing);
     }
@@ -224,7 +225,8 @@ Look stage_menu_look(int level, std::string heading, std::string subtitle) {
     const Rect c = ui::layout::content;
     Look l = ui::background(level);
     add(l, ui::text({c.x, c.y + 12, c.w, 56}, std::move(heading), 40, 700, palette::on_dark));
-    add(l, ui::text({c.x, c.y + 68, c.w, 40}, std::move(subtitle), 26, 400, Color::hex(0xFFFFFF, 0.85f)));
+    add(l,
+        ui::text({c.x, c.y + 68, c.w, 40}, std::move(subtitle), 26, 400, palette::on_dark.with_alpha(0.85f)));
     return l;
 }
 
@@ -234,7 +236,9 @@ ClipDefPtr activity_button(const std::string& name, const Face& card, const std:
     ClipBuilder b(name);
     b.look(card_look(card))
         .area(card.face)
-        .spoken(card.coming_soon ? card.title + ", coming soon" : card.title);
+        .spoken(card.coming_soon ? content::fill(content::texts::activity_cards().coming_soon_spoken,
+                                                 {{"title", card.title}})
+                                 : card.title);
     if (!star_name.empty())
         b.child(star_name,
                 star_record_clip(star_record(star_name), card.face.cx(), star_row_y(card.face), 15));

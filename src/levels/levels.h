@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "content/content.h"
 #include "game/paths.h"
 #include "runtime/stage.h"
 
@@ -23,8 +24,7 @@ struct Level {
     int number;          // as the player reads it; its accent colour is ui::accent(number)
     const char* node;    // its root node
     const char* stage;   // its stage menu, from the root
-    const char* tile;    // its button on the levels menu
-    const char* topic;   // the line under the tile's name
+    const char* tile;    // its button on the levels menu (its topic under it is the menu's text)
     const char* banner;  // the title banner's label as it opens
     bool menu_stays;     // the levels menu stays shown beneath it as it opens
     ClipDefPtr (*build)();
@@ -33,15 +33,11 @@ struct Level {
 // In the order of the root scene and of the levels menu. Level 1 is opened by an added tile of its
 // own; the numbered buttons that open levels 2 to 5 bear their names from the first game.
 inline constexpr Level list[] = {
-    {1, paths::level1, paths::level1_stage, "level1entry", "Redox basics", "level1", false, level1_node},
-    {2, paths::level2, paths::level2_stage, "ElectrochemistryLeve1e", "Volta cell", "level2", false,
-     level2_node},
-    {3, paths::level3, paths::level3_stage, "ElectrochemistryLeve2e", "Daniell cell", "level3", true,
-     level3_node},
-    {4, paths::level4, paths::level4_stage, "ElectrochemistryLeve4e", "Against the clock", "level4", true,
-     level4_node},
-    {5, paths::level5, paths::level5_stage, "ElectrochemistryLeve5e", "Word cross", "level5", true,
-     level5_node},
+    {1, paths::level1, paths::level1_stage, "level1entry", "level1", false, level1_node},
+    {2, paths::level2, paths::level2_stage, "ElectrochemistryLeve1e", "level2", false, level2_node},
+    {3, paths::level3, paths::level3_stage, "ElectrochemistryLeve2e", "level3", true, level3_node},
+    {4, paths::level4, paths::level4_stage, "ElectrochemistryLeve4e", "level4", true, level4_node},
+    {5, paths::level5, paths::level5_stage, "ElectrochemistryLeve5e", "level5", true, level5_node},
 };
 
 // Level `number`, 1 to the last.

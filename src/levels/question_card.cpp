@@ -1,5 +1,7 @@
 #include "levels/question_card.h"
 
+#include "content/content.h"
+
 namespace rq::levels {
 
 namespace {
@@ -8,19 +10,24 @@ constexpr float answers_y = 480;
 constexpr ui::Rect true_box{230, answers_y, 380, 120};
 constexpr ui::Rect false_box{670, answers_y, 380, 120};
 constexpr float misconception_room = 92;  // two lines of 24 and the band's margins
+constexpr float question_h = 104;         // a question of two lines of 32 at the top of its card
 
 }  // namespace
 
-art::Look question_card(ui::Rect box, const std::string& over, const std::string& text, int level,
-                        float over_size, bool leaves_room_for_misconception) {
-    const float room = leaves_room_for_misconception ? misconception_room : 0;
+art::Look question_card(const QuestionCard& card) {
+    const ui::Rect box = card.box;
     art::Look l = ui::card(box);
-    l = ui::join(
-        l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, over, over_size, 700, ui::accent_face(level)));
-    l = ui::join(l, ui::text({box.x + 48, box.y + 72, box.w - 96, box.h - 100 - room}, text, 38, 700,
-                             ui::palette::ink));
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    if (card.over.empty()) {
+        l = ui::join(
+            l, ui::text({box.x + 32, box.y + 4, box.w - 64, question_h}, std::string(card.text), 32, 700));
+    } else {
+        const float room = card.leaves_room_for_misconception ? misconception_room : 0;
+        l = ui::join(l, ui::text({box.x + 40, box.y + 26, box.w - 80, 36}, std::string(card.over), 26, 700,
+                                 ui::accent_face(card.level)));
+        l = ui::join(l, ui::text({box.x + 48, box.y + 72, box.w - 96, box.h - 100 - room},
+                                 std::string(card.text), 38, 700, ui::palette::ink));
+    }
+    return ui::decor(std::move(l));
 }
 
 ui::Rect misconception_box(ui::Rect card) {
@@ -29,13 +36,15 @@ ui::Rect misconception_box(ui::Rect card) {
 
 ClipDefPtr true_false_control(const std::string& name, bool says_true, int level) {
     const ui::Rect r = says_true ? true_box : false_box;
-    art::Look l = ui::button(r, says_true ? "True" : "False", ui::ButtonStyle::Answer, level);
+    const auto& says = content::texts::question_card();
+    const std::string answer(says_true ? says.true_answer : says.false_answer);
+    art::Look l = ui::button(r, answer, ui::ButtonStyle::Answer, level);
     l = ui::join(l,
                  ui::round_button(says_true ? ui::Icon::Check : ui::Icon::Cross, r.x + 64, r.cy(), 34,
                                   says_true ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
     ClipBuilder b(name);
     b.look(1, 1, l).area(r);
-    ui::add_answer_feedback(b, r, says_true ? "True" : "False");
+    ui::add_answer_feedback(b, r, answer);
     return b.build();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/content.h"
@@ -12,11 +13,24 @@
 
 namespace rq::levels {
 
-// A white card with a line in the level's accent (dark enough to read) over the question, drawing
-// only.
-art::Look question_card(ui::Rect box, const std::string& over, const std::string& text, int level,
-                        float over_size = 26, bool leaves_room_for_misconception = false);
-// Where a card that leaves room for it shows a wrong answer's misconception line: at its foot.
+// The card a multiple-choice question stands on, over its answers: the question at its top, the
+// misconception line under a wrong answer at its foot (kit::misconception_under_question).
+inline constexpr ui::Rect question_box{200, 96, 960, 206};
+
+// A question or statement on a white card, drawing only. With a line `over` it in the level's accent
+// (dark enough to read), the text stands larger under that line, and the card may keep its foot
+// for a wrong answer's misconception line (`misconception_box`); without, the question takes the
+// card's top.
+struct QuestionCard {
+    ui::Rect box = question_box;
+    std::string_view text;
+    std::string_view over{};
+    int level = 0;  // the line's accent
+    bool leaves_room_for_misconception = false;
+};
+art::Look question_card(const QuestionCard& card);
+// Where a card with a line over its question and room left at its foot shows a wrong answer's
+// misconception line.
 ui::Rect misconception_box(ui::Rect card);
 
 // The answer control `name` of a statement, reading "True" (always on the left) or "False".

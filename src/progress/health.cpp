@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -75,10 +76,8 @@ void store_frame(Clip& meter, int f) {
 }
 
 art::Look meter_look(int frame) {
-    art::Item pill =
-        ui::rect_item(ui::layout::hearts, ui::palette::deep.with_alpha(0.55f), ui::layout::hearts.h / 2);
-    pill.hit = false;
-    art::Look l{{pill}};
+    art::Look l{{ui::decor(
+        ui::rect_item(ui::layout::hearts, ui::palette::deep.with_alpha(0.55f), ui::layout::hearts.h / 2))}};
     const int full = meter_frames - frame;
     for (int i = 0; i < hearts; ++i)
         l = ui::join(l, ui::heart(heart_x0 + heart_size / 2 + static_cast<float>(i) * heart_pitch, row_cy,
@@ -86,32 +85,17 @@ art::Look meter_look(int frame) {
     return l;
 }
 
-// An arc of the ring from the top, clockwise, over `fraction` of the circle.
-art::Item arc(float cx, float cy, float r, float fraction, art::Color color, float width) {
-    art::Item it;
-    it.kind = art::Item::Kind::Path;
-    const int segments = std::max(1, static_cast<int>(std::ceil(fraction * 48)));
-    for (int s = 0; s <= segments; ++s) {
-        float a = static_cast<float>(-M_PI / 2 + 2 * M_PI * fraction * s / segments);
-        it.path.push_back({s ? art::PathOp::Kind::Line : art::PathOp::Kind::Move, cx + r * std::cos(a),
-                           cy + r * std::sin(a)});
-    }
-    it.stroke = art::Paint::solid(color);
-    it.stroke_width = width;
-    it.hit = false;
-    return it;
-}
-
 // Frame n of the ring shows (n - 1) / 20 of the way to the next life.
 ClipDefPtr ring_clip() {
     ClipBuilder b("regeneration ring", ring_steps);
     b.rests().transparent();
     for (int n = 1; n <= ring_steps; ++n) {
-        art::Item track = arc(ring_cx, row_cy, ring_r, 1, art::Color::hex(0xFFFFFF, 0.25f), 4);
+        art::Item track =
+            ui::decor(ui::arc(ring_cx, row_cy, ring_r, 1, ui::palette::on_dark.with_alpha(0.25f), 4));
         art::Look l{{track}};
         if (n > 1)
-            l.items.push_back(
-                arc(ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4));
+            l.items.push_back(ui::decor(ui::arc(
+                ring_cx, row_cy, ring_r, static_cast<float>(n - 1) / ring_steps, ui::palette::gold, 4)));
         l = ui::join(l, ui::heart(ring_cx, row_cy + 1, 11, true));
         b.look(n, n, l);
     }
@@ -136,7 +120,12 @@ ClipDefPtr health_node() {
     b.transparent();
     b.on(1, restore);
     for (int f = 2; f <= meter_frames; ++f) b.on(f, [f](Clip& meter) { store_frame(meter, f); });
-    for (int f = 1; f <= meter_frames; ++f) b.look(f, f, meter_look(f));
+    b.status();
+    for (int f = 1; f <= meter_frames; ++f)
+        b.look(f, f, meter_look(f))
+            .spoken(f,
+                    content::fill(content::texts::lives().says, {{"count", std::to_string(meter_frames - f)},
+                                                                 {"total", std::to_string(hearts)}}));
     return b.child("power", power_clip()).build();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -19,9 +20,8 @@ namespace {
 
 constexpr int video_timer_frames = lives::video_timer_frame + 1;
 constexpr int countdown_frames = lives::countdown_frame + 1;
-constexpr int tps = ticks_per_second;
 // The clock shows whole seconds left until the countdown acts: frame n shows clock_top + 1 - n.
-constexpr int clock_top = (lives::countdown_frame - 1 + tps - 1) / tps;  // 130 s when it starts
+constexpr int clock_top = whole_seconds(lives::countdown_frame - 1);  // 130 s when it starts
 constexpr int clock_frames = clock_top + 1;
 
 // A card hanging under the lives meter. Only the watch-video control takes the pointer: the game
@@ -38,7 +38,7 @@ void cache_adverts(Clip& from) {
 
 // The clock's frame for the countdown standing on frame f.
 int clock_frame(int f) {
-    int seconds = std::max(0, (lives::countdown_frame - f + tps - 1) / tps);
+    int seconds = std::max(0, whole_seconds(lives::countdown_frame - f));
     return clock_frames - std::min(seconds, clock_top);
 }
 
@@ -82,7 +82,7 @@ ClipDefPtr video_timer() {
 // The long countdown moves the panel's clock once a second, and acts at its frame 3120.
 ClipDefPtr countdown() {
     ClipBuilder b("waittime", countdown_frames);
-    for (int f = 1; f <= countdown_frames; f += tps) b.on(f, [f](Clip& t) { set_clock(t, f); });
+    for (int f = 1; f <= countdown_frames; f += ticks_per_second) b.on(f, [f](Clip& t) { set_clock(t, f); });
     b.on(1, [](Clip& t) {
         t.stop();
         set_clock(t, 1);
@@ -103,17 +103,19 @@ ClipDefPtr clock_clip() {
         std::string mm_ss = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
                             std::to_string(seconds % 60);
         b.look(n, n,
-               ui::text(clock_box, "3 lives back in " + mm_ss, 24, 700, ui::palette::ink, art::Align::Left));
+               ui::text(clock_box, content::fill(content::texts::out_of_lives().clock, {{"time", mm_ss}}), 24,
+                        700, ui::palette::ink, art::Align::Left));
     }
     return b.build();
 }
 
 ClipDefPtr watch_button() {
-    art::Look l = ui::button(watch_box, "Watch a video", ui::ButtonStyle::Primary, 0);
+    art::Look l =
+        ui::button(watch_box, std::string(content::texts::out_of_lives().watch), ui::ButtonStyle::Primary, 0);
     return ClipBuilder("adsvideob")
         .look(l)
         .area(ui::touch_area(watch_box))
-        .spoken("Out of lives: watch a video")
+        .spoken(std::string(content::texts::out_of_lives().watch_spoken))
         .build();
 }
 
@@ -131,8 +133,9 @@ art::Look cracked_heart(float cx, float cy, float size) {
 art::Look panel_look() {
     art::Look l = ui::card(card_box, ui::palette::card, 22);
     l = ui::join(l, cracked_heart(card_box.x + 34, card_box.cy(), 42));
-    l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32}, "Out of lives", 26, 700,
-                             ui::palette::ink, art::Align::Left));
+    l = ui::join(l, ui::text({clock_box.x, card_box.y + 4, clock_box.w, 32},
+                             std::string(content::texts::out_of_lives().title), 26, 700, ui::palette::ink,
+                             art::Align::Left));
     return l;
 }
 

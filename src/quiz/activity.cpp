@@ -1,5 +1,6 @@
 #include "quiz/activity.h"
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/countdown.h"
@@ -20,13 +21,25 @@ Action time_out(const Activity& a) {
     };
 }
 
-// What the node's frame shows that a screen reader should say (a question's text), if anything.
+}  // namespace
+
 void say_frame(Clip& node) {
     const std::string& text = node.def().spoken_at(node.current_frame());
     if (!text.empty()) announce(services(node), text);
 }
 
-}  // namespace
+void say_steps(ClipBuilder& b, int from, int to) {
+    constexpr int says_at = 3;  // two ticks after the step is entered
+    const ClipDefPtr words = ClipBuilder("words", says_at)
+                                 .transparent()
+                                 .on(says_at,
+                                     [](Clip& w) {
+                                         w.stop();
+                                         say_frame(*w.parent());
+                                     })
+                                 .build();
+    for (int k = from; k <= to; ++k) b.child("words", words, 0, 0, FrameSet(k));
+}
 
 void open(Clip& from, const Activity& a) {
     const Opening& o = a.open;
@@ -194,8 +207,10 @@ Teaching teaching(std::string_view question, const std::vector<std::string_view>
 
 Teaching statement_teaching(std::string_view statement, bool is_true, std::string_view explanation,
                             std::string_view misconception) {
+    const auto& says = content::texts::question_card();
     return {.question = statement,
-            .answers = {is_true ? "True" : "False", is_true ? "False" : "True"},
+            .answers = {is_true ? says.true_answer : says.false_answer,
+                        is_true ? says.false_answer : says.true_answer},
             .explanation = explanation,
             .misconceptions = {misconception}};
 }
@@ -219,6 +234,7 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
                                         std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
         b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
         const std::string said(lines[i]);
+        for (int f = 3 * j - 1; f <= 3 * j + 1; ++f) b.spoken(f, said);  // in the reader's tree while shown
         b.on(3 * j + 1, [said](Clip& line) {
             line.stop();
             announce(services(line), said);
@@ -239,13 +255,6 @@ void show_misconception(Clip& node, int j) {
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text) {
     quiz.look(k, k, std::move(card));
     quiz.spoken(k, std::string(text));
-}
-
-art::Look question_card(std::string_view text) {
-    art::Look l = ui::card(question_card_box);
-    l = ui::join(l, ui::text({232, 100, 896, 104}, std::string(text), 32, 700));
-    for (auto& it : l.items) it.hit = false;
-    return l;
 }
 
 void answer_controls(ClipBuilder& quiz, int frame, const std::vector<std::string_view>& answers, int correct,

@@ -92,6 +92,13 @@ struct Activity {
 void open(Clip& from, const Activity& a);
 void close(Clip& from, const Activity& a, const Closing& how);
 
+// Announces what the node's frame shows for screen readers (a question, a step's instruction),
+// if anything. Opening an activity says its first.
+void say_frame(Clip& node);
+// Frames from..to of the clip being built each say their words (say_frame) two ticks after they
+// are entered, after the sound of the answer that led there; a step left sooner says nothing.
+void say_steps(ClipBuilder& b, int from, int to);
+
 // [SECTION] One answer per step
 
 // The answer lock: a two-frame child "answerlock" of the activity node. Frame 2 means the step
@@ -165,11 +172,9 @@ ClipBuilder question_quiz(const QuestionQuiz& q);
 // the correct one and then the wrong ones.
 inline constexpr std::array<const char*, 3> answer_control_names{"correct", "wrong", "wrong2"};
 
-// A question's card at the top of the screen, drawing only: the question over the room for its
-// misconception line.
-inline constexpr art::Rect question_card_box{200, 96, 960, 206};
+// Where a wrong answer's misconception line stands under a multiple-choice question
+// (levels::question_box over its answers).
 inline constexpr art::Rect misconception_under_question{220, 206, 920, 84};
-art::Look question_card(std::string_view text);
 // Question `k` of a question quiz: its card on frame k, and its text said for screen readers
 // after the question number when the question comes up.
 void question_frame(ClipBuilder& quiz, int k, art::Look card, std::string_view text);

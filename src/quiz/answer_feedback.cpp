@@ -18,18 +18,12 @@ constexpr float cx = 1172, cy = 132;        // over the question card's corner, 
 
 art::Look badge(bool correct, float scale) {
     float r = 58 * scale;
-    art::Item ring;
-    ring.kind = art::Item::Kind::Ellipse;
-    ring.box = {cx - r, cy - r, 2 * r, 2 * r};
-    ring.fill = art::Paint::solid(correct ? ui::palette::correct : ui::palette::wrong);
-    ring.stroke = art::Paint::solid(ui::palette::card);
-    ring.stroke_width = 6 * scale;
-    ring.hit = false;
-    art::Look l{{ring}};
-    art::Look mark = ui::icon(correct ? ui::Icon::Check : ui::Icon::Cross,
-                              {cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f}, ui::palette::card);
-    for (auto& it : mark.items) it.hit = false, l.items.push_back(it);
-    return l;
+    art::Look l{{ui::ellipse_item({cx - r, cy - r, 2 * r, 2 * r},
+                                  art::Paint::solid(correct ? ui::palette::correct : ui::palette::wrong),
+                                  art::Paint::solid(ui::palette::card), 6 * scale)}};
+    l = ui::join(l, ui::icon(correct ? ui::Icon::Check : ui::Icon::Cross,
+                             {cx - r * 0.7f, cy - r * 0.7f, r * 1.4f, r * 1.4f}, ui::palette::card));
+    return ui::decor(std::move(l));
 }
 
 // A tick that pops (grows past full size and settles), or a cross that shakes, then fades.

@@ -3,6 +3,7 @@
 // room for four digits beside its caption.
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -52,12 +53,21 @@ ClipDefPtr counter(const std::string& name, const std::string& stem, bool correc
     pill = ui::join(pill,
                     ui::round_button(correct ? ui::Icon::Check : ui::Icon::Cross, 26, 25, 18,
                                      correct ? ui::palette::correct : ui::palette::wrong, ui::palette::card));
-    pill = ui::join(pill, ui::text({50, 5, 66, 40}, correct ? "right" : "wrong", 24, 600,
-                                   ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : pill.items) it.hit = false;
+    const std::string label(correct ? content::texts::counters().right : content::texts::counters().wrong);
+    pill = ui::join(pill, ui::text({50, 5, 66, 40}, label, 24, 600, ui::palette::ink_soft, art::Align::Left));
+    // Read as "3 right": the count its digits show.
+    auto says = [stem, label](Clip& c) {
+        const Clip* tens = c.child(stem + "2");
+        const Clip* units = c.child(stem + "1");
+        const int n = tens && units ? (tens->frame_now() - 1) * 10 + units->frame_now() - 1 : 0;
+        return content::fill(content::texts::counters().said,
+                             {{"count", std::to_string(n)}, {"label", label}});
+    };
     return ClipBuilder(name)
-        .look(pill)
+        .look(ui::decor(std::move(pill)))
         .transparent()
+        .status()
+        .says(says)
         .child(stem + "2", tens_digit(stem + "2"), pill_w - 14 - 2 * digit_w, 5)
         .child(stem + "1", units_digit(stem + "1", path + "2"), pill_w - 14 - digit_w, 5)
         .build();

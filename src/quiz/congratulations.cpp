@@ -3,6 +3,7 @@
 // frame 31.
 #include <cmath>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -19,12 +20,9 @@ art::Look run_dots(int filled) {
     const ui::Rect r = ui::layout::run_dots;
     art::Look l;
     for (int i = 0; i < 5; ++i) {
-        art::Item d;
-        d.kind = art::Item::Kind::Ellipse;
-        d.box = {r.x + 3 + i * 18.f, r.y + 19, 12, 12};
-        d.fill = art::Paint::solid(i < filled ? ui::palette::gold : ui::Color::hex(0xFFFFFF, 0.25f));
-        d.hit = false;
-        l.items.push_back(d);
+        l.items.push_back(ui::decor(ui::ellipse_item(
+            {r.x + 3 + i * 18.f, r.y + 19, 12, 12},
+            art::Paint::solid(i < filled ? ui::palette::gold : ui::palette::on_dark.with_alpha(0.25f)))));
     }
     return l;
 }
@@ -36,12 +34,13 @@ art::Look celebration(bool life_back) {
     art::Look l = ui::card(c, ui::palette::card, c.h / 2);
     for (int i = 0; i < 3; ++i)
         l = ui::join(l, ui::star(c.x + 34 + i * 34.f, c.cy(), i == 1 ? 16 : 13, true));
-    l = ui::join(l, ui::text({c.x + 140, c.y, 250, c.h}, "Five in a row!", 28, 700, ui::palette::ink,
-                             art::Align::Left));
-    l = ui::join(l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, life_back ? "+1 life" : "Brilliant!", 26, 700,
-                             life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    const auto& says = content::texts::congratulations();
+    l = ui::join(l, ui::text({c.x + 140, c.y, 250, c.h}, std::string(says.five_in_a_row), 28, 700,
+                             ui::palette::ink, art::Align::Left));
+    l = ui::join(
+        l, ui::text({c.x + 390, c.y, c.w - 404, c.h}, std::string(life_back ? says.life_back : says.praise),
+                    26, 700, life_back ? ui::palette::correct : ui::palette::ink_soft, art::Align::Left));
+    return ui::decor(std::move(l));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "runtime/units.h"
 #include "ui/shapes.h"
@@ -14,16 +15,14 @@ namespace {
 
 using ui::decor;
 
-constexpr int tps = ticks_per_second;
-
 // Where the countdown stands on every timed quiz: over the question card, right of the back
 // control and left of the answer feedback's badge.
 constexpr ui::Rect box{120, 94, 960, 52};
 constexpr ui::Rect bar{box.x + 168, box.y + 17, box.w - 192, 18};
 
-const ui::Color calm = ui::Color::hex(0x3FD08F);  // 9.6:1 on the strip
-const ui::Color amber = ui::Color::hex(0xF5B82E);
-const ui::Color red = ui::Color::hex(0xFF6B6B);  // 5.3:1 on the strip
+const ui::Color calm = ui::palette::calm;
+const ui::Color amber = ui::palette::gold;
+const ui::Color red = ui::palette::hurry;
 
 ui::Color colour_for(int seconds) {
     return seconds <= red_seconds ? red : seconds <= amber_seconds ? amber : calm;
@@ -60,7 +59,7 @@ art::Look countdown_look(int seconds, int total_seconds) {
         ui::text_item({box.x + 58, box.y, 96, box.h}, clock_text(seconds), 28, 700, c, art::Align::Left));
     t.style.wrap = false;
     l.items.push_back(t);
-    l.items.push_back(decor(ui::rect_item(bar, ui::Color::hex(0xFFFFFF, 0.18f), bar.h / 2)));
+    l.items.push_back(decor(ui::rect_item(bar, ui::palette::on_dark.with_alpha(0.18f), bar.h / 2)));
     const float share =
         total_seconds > 0 ? static_cast<float>(seconds) / static_cast<float>(total_seconds) : 0;
     if (share > 0)
@@ -73,7 +72,7 @@ art::Look countdown_look(int seconds, int total_seconds) {
 
 int seconds_left(int ticks, int frame) {
     const int left = std::max(0, ticks - frame + 1);
-    return (left + tps - 1) / tps;
+    return whole_seconds(left);
 }
 
 namespace {
@@ -86,10 +85,12 @@ ClipDefPtr countdown_of(const std::string& kind, int ticks, const Action& time_o
         c.go_to_and_stop(1);
         time_out(c);
     });
-    // One look per second left: frames [ticks + 1 - s * tps, ticks - (s - 1) * tps].
+    // One look per second left: frames [ticks + 1 - s * ticks_per_second, ticks - (s - 1) *
+    // ticks_per_second].
     const int total = seconds_left(ticks, 1);
     for (int s = total; s >= 0; --s) {
-        const int from = std::max(1, ticks + 1 - s * tps), to = s == 0 ? limit : ticks - (s - 1) * tps;
+        const int from = std::max(1, ticks + 1 - s * ticks_per_second),
+                  to = s == 0 ? limit : ticks - (s - 1) * ticks_per_second;
         b.look(from, to, countdown_look(s, total));
     }
     return b.build();
@@ -100,7 +101,8 @@ ClipDefPtr no_limit_face(const std::string& kind) {
     art::Look l;
     l.items.push_back(decor(ui::rect_item(box, ui::palette::deep.with_alpha(0.72f), box.h / 2)));
     stopwatch(l, box.x + 32, box.cy() + 2, 14, calm);
-    art::Item t = decor(ui::text_item({box.x + 58, box.y, box.w - 80, box.h}, "No time limit", 28, 700,
+    art::Item t = decor(ui::text_item({box.x + 58, box.y, box.w - 80, box.h},
+                                      std::string(content::texts::countdown().no_time_limit), 28, 700,
                                       ui::palette::on_dark, art::Align::Left));
     t.style.wrap = false;
     l.items.push_back(t);
@@ -140,8 +142,8 @@ void wind_back(Clip& countdown, int ticks) {
 
 namespace {
 
-constexpr int notice_frames = 2 + 4 * tps;         // shown from frame 2 for four seconds
-constexpr ui::Rect notice_box{390, 601, 500, 50};  // under a stage menu's cards, over no control
+constexpr int notice_frames = 2 + 4 * ticks_per_second;  // shown from frame 2 for four seconds
+constexpr ui::Rect notice_box{390, 601, 500, 50};        // under a stage menu's cards, over no control
 
 }  // namespace
 
@@ -153,8 +155,8 @@ ClipDefPtr time_up_notice() {
     l.items.push_back(decor(pill));
     stopwatch(l, notice_box.x + 40, notice_box.cy() + 2, 14, ui::under_white(ui::palette::wrong));
     l.items.push_back(decor(ui::text_item({notice_box.x + 66, notice_box.y, notice_box.w - 86, notice_box.h},
-                                          "Time's up! The clock cost a life.", 26, 700, ui::palette::ink,
-                                          art::Align::Left)));
+                                          std::string(content::texts::countdown().time_up), 26, 700,
+                                          ui::palette::ink, art::Align::Left)));
     return ClipBuilder(time_up_name, notice_frames)
         .rests()
         .hidden()

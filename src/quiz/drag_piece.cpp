@@ -95,7 +95,9 @@ void arm_drag(Clip& piece, Drop drop_def) {
         if (stage.dragged() != &p) return;
         const bool tap =
             std::hypot(stage.pointer_x() - a->press_x, stage.pointer_y() - a->press_y) <= tap_slop;
-        if (!tap || !stage.has_services() || !services(p).a11y.taps_place()) return drop(p, a->drop);
+        const bool holds =
+            stage.has_services() && (services(p).a11y.taps_place() || services(p).reader_tapping);
+        if (!tap || !holds) return drop(p, a->drop);
         // Tap to place: the piece is held up where it stands, waiting for a tap on a target.
         stage.stop_drag();
         p.set_position(p.home_x(), p.home_y());

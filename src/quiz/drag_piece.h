@@ -8,10 +8,11 @@
 // placed: it never moves again until its step is entered anew); otherwise a miss (the piece
 // goes back to its start position at once, and is drawn gliding home).
 //
-// With tap to place on (or keyboard play), a press and release that does not travel holds the
-// piece up instead: the next tap on a drop target puts it there, centred, and drops it, with the
-// same hit or miss as a drag; a tap on the piece again, or anywhere else, puts it back with no
-// miss (a tap elsewhere then goes on to whatever is there).
+// With tap to place on (or keyboard play, or a screen reader's tap: Services::reader_tapping), a
+// press and release that does not travel holds the piece up instead: the next tap on a drop
+// target puts it there, centred, and drops it, with the same hit or miss as a drag; a tap on the
+// piece again, or anywhere else, puts it back with no miss (a tap elsewhere then goes on to
+// whatever is there).
 #pragma once
 
 #include <functional>

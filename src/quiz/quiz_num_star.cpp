@@ -2,6 +2,7 @@
 // question n) and the star display quizstar (frames 1..4: 0..3 stars of this play).
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -15,12 +16,14 @@ namespace {
 ClipDefPtr number_display(const std::string& name, int questions) {
     const ui::Rect r = ui::layout::question_number;
     ClipBuilder b(name, questions + 1);
-    b.rests().transparent();
+    b.rests().transparent().status();
     for (int n = 1; n <= questions; ++n) {
-        const std::string says = "Question " + std::to_string(n) + " of " + std::to_string(questions);
+        const std::string says =
+            content::fill(content::texts::question_number().says,
+                          {{"n", std::to_string(n)}, {"count", std::to_string(questions)}});
         art::Look l = ui::card({r.x, r.y, r.w, r.h}, ui::palette::card, 25);
         l = ui::join(l, ui::text({r.x + 10, r.y + 4, r.w - 20, r.h - 8}, says, 24, 700));
-        b.look(n + 1, n + 1, l);
+        b.look(n + 1, n + 1, l).spoken(n + 1, says);
         // What the display shows, read out as it changes.
         b.on(n + 1, [says](Clip& display) { announce(services(display), says); });
     }
@@ -30,8 +33,10 @@ ClipDefPtr number_display(const std::string& name, int questions) {
 ClipDefPtr star_display() {
     const ui::Rect r = ui::layout::stars;
     ClipBuilder b("quizstar", 4);
-    b.rests().transparent();
+    b.rests().transparent().status();
     for (int f = 1; f <= 4; ++f) {
+        b.spoken(f, content::fill(content::texts::star_display().says,
+                                  {{"count", std::to_string(f - 1)}, {"total", "3"}}));
         art::Look l;
         for (int i = 0; i < 3; ++i)
             l = ui::join(l, ui::star(r.x + 32 + i * 62.f, r.y + r.h / 2, 24, i < f - 1));

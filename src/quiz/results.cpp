@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/review.h"
@@ -61,10 +62,14 @@ void count_play(Clip& card) {
 // What the card shows, for screen readers, once its counts are final.
 void announce_results(Clip& card) {
     auto shown = [&card](const char* child) { return below(card, child).frame() - 1; };
-    auto stars = [](int n) { return std::to_string(n) + (n == 1 ? " star" : " stars"); };
-    announce(services(card), "Results: " + std::to_string(shown("playright")) + " right, " +
-                                 std::to_string(shown("playwrong")) + " wrong, " + stars(shown("playstars")) +
-                                 ", best " + stars(shown("beststars")));
+    const auto& says = content::texts::results();
+    auto stars = [&says](int n) {
+        return content::fill(n == 1 ? says.one_star : says.stars, {{"n", std::to_string(n)}});
+    };
+    announce(services(card), content::fill(says.announced, {{"right", std::to_string(shown("playright"))},
+                                                            {"wrong", std::to_string(shown("playwrong"))},
+                                                            {"stars", stars(shown("playstars"))},
+                                                            {"best", stars(shown("beststars"))}}));
 }
 
 art::Look card_look() {
@@ -74,8 +79,8 @@ art::Look card_look() {
                                      ui::palette::card));
     l = ui::join(l, ui::round_button(ui::Icon::Cross, strip.x + 130, strip.cy(), 16, ui::palette::wrong,
                                      ui::palette::card));
-    l = ui::join(
-        l, ui::text({strip.x + 424, y, 60, h}, "Best", 24, 700, ui::palette::ink_soft, art::Align::Left));
+    l = ui::join(l, ui::text({strip.x + 424, y, 60, h}, std::string(content::texts::results().best), 24, 700,
+                             ui::palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }
 
@@ -84,14 +89,15 @@ art::Look card_look() {
 ClipDefPtr card_node() {
     const float y = strip.y, h = strip.h;
     ClipBuilder b("results", 2 + shown_ticks);
-    b.look(2, 1 + shown_ticks, card_look()).area(strip).spoken("Close the results");
+    b.look(2, 1 + shown_ticks, card_look()).area(strip).spoken(std::string(content::texts::results().close));
     b.child("playright", number("playright", {strip.x + 52, y, 70, h}, ui::palette::ink));
     b.child("playwrong", number("playwrong", {strip.x + 152, y, 70, h}, ui::palette::ink));
     b.child("playstars", stars("playstars", strip.x + 230));
     b.child("beststars", stars("beststars", strip.x + 480));
     // When this play has wrong answers, a tap on the card opens the review that lists them.
     b.child("review", ClipBuilder("review")
-                          .look(ui::decor(ui::button({strip.x + 322, y + 6, 96, h - 12}, "Review",
+                          .look(ui::decor(ui::button({strip.x + 322, y + 6, 96, h - 12},
+                                                     std::string(content::texts::review().open),
                                                      ui::ButtonStyle::Secondary)))
                           .transparent()
                           .build());

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "runtime/scene.h"
 #include "ui/ui.h"
@@ -43,15 +44,18 @@ ClipDefPtr row(const Entry& e) {
     l.items.push_back(left_text({18, 6, row_w - 36, 60}, std::string(e.question), 24, 700, palette::ink));
     const float half = row_w / 2, answers_y = 82;
     l = ui::join(l, ui::round_button(ui::Icon::Cross, 32, answers_y, 14, palette::wrong, palette::card));
-    art::Item given = ui::text_item({54, answers_y - 17, half - 70, 34}, "You chose: " + std::string(e.given),
-                                    24, 400, palette::ink, art::Align::Left);
+    art::Item given =
+        ui::text_item({54, answers_y - 17, half - 70, 34},
+                      content::fill(content::texts::review().chose, {{"answer", std::string(e.given)}}), 24,
+                      400, palette::ink, art::Align::Left);
     given.style.wrap = false;
     l.items.push_back(given);
     l = ui::join(
         l, ui::round_button(ui::Icon::Check, half + 14, answers_y, 14, palette::correct, palette::card));
     art::Item right =
-        ui::text_item({half + 36, answers_y - 17, half - 54, 34}, "Right: " + std::string(e.right), 24, 700,
-                      palette::ink, art::Align::Left);
+        ui::text_item({half + 36, answers_y - 17, half - 54, 34},
+                      content::fill(content::texts::review().right, {{"answer", std::string(e.right)}}), 24,
+                      700, palette::ink, art::Align::Left);
     right.style.wrap = false;
     l.items.push_back(right);
     if (!e.explanation.empty())
@@ -61,8 +65,9 @@ ClipDefPtr row(const Entry& e) {
 }
 
 std::string count_text(size_t n) {
-    if (n == 0) return "Every answer of this play was right first time: nothing to review.";
-    return std::to_string(n) + (n == 1 ? " answer" : " answers") + " to look at again";
+    const auto& says = content::texts::review();
+    if (n == 0) return std::string(says.none);
+    return content::fill(n == 1 ? says.one : says.many, {{"n", std::to_string(n)}});
 }
 
 // The list of `rows`, a page a frame.
@@ -72,7 +77,10 @@ ClipDefPtr list(const std::vector<std::pair<std::string, ClipDefPtr>>& rows) {
     b.rests().transparent();
     for (int p = 1; p <= pages; ++p) {
         std::string line = count_text(rows.size());
-        if (pages > 1) line += ", page " + std::to_string(p) + " of " + std::to_string(pages);
+        if (pages > 1)
+            line =
+                content::fill(content::texts::review().page,
+                              {{"count", line}, {"n", std::to_string(p)}, {"pages", std::to_string(pages)}});
         b.look(p, p, ui::decor(ui::text(count_box, line, 24, 400, palette::ink_soft, art::Align::Left)));
     }
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -111,13 +119,18 @@ void turn(Clip& control, int by) {
 
 ClipDefPtr card_node() {
     art::Look l = ui::card(card_box);
-    l = ui::join(l, ui::text(title_box, "Review", 32, 700, palette::ink, art::Align::Left));
+    l = ui::join(l, ui::text(title_box, std::string(content::texts::review().title), 32, 700, palette::ink,
+                             art::Align::Left));
     ClipBuilder b("review");
     b.look(l).area(card_box).modal().hidden();
     b.child("list", list({}));
-    b.child("previous", ui::button_clip("previous", previous_box, "Previous", ui::ButtonStyle::Secondary));
-    b.child("next", ui::button_clip("next", next_box, "More", ui::ButtonStyle::Secondary));
-    b.child("close", ui::button_clip("close", close_box, "Close", ui::ButtonStyle::Primary));
+    b.child("previous",
+            ui::button_clip("previous", previous_box, std::string(content::texts::review().previous),
+                            ui::ButtonStyle::Secondary));
+    b.child("next", ui::button_clip("next", next_box, std::string(content::texts::review().more),
+                                    ui::ButtonStyle::Secondary));
+    b.child("close", ui::button_clip("close", close_box, std::string(content::texts::review().close),
+                                     ui::ButtonStyle::Primary));
     b.on(1, [](Clip& card) {
         below(card, "previous").arm_tap([](Clip& c) { turn(c, -1); });
         below(card, "next").arm_tap([](Clip& c) { turn(c, 1); });
@@ -160,7 +173,8 @@ void open(Clip& from) {
     below(*card, "list").go_to_and_stop(1);
     card.show();
     show_page_controls(*card);
-    announce(services(from), "Review: " + count_text(static_cast<size_t>(wrong_count(from))));
+    announce(services(from), content::fill(content::texts::review().announced,
+                                           {{"count", count_text(static_cast<size_t>(wrong_count(from)))}}));
 }
 
 void close(Clip& from) {

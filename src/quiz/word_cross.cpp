@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "quiz/drag_piece.h"
@@ -19,6 +20,7 @@ namespace {
 
 using art::Rect;
 namespace palette = ui::palette;
+namespace texts = content::texts;
 
 constexpr Rect grid_area{120, 92, 432, 432};  // right of the back control, at the top
 constexpr float tray_gap = 16;                // between the grid and a waiting word
@@ -31,7 +33,7 @@ constexpr float max_cell = 48;
 constexpr float clue_line = 33;   // a clue list line of 24-px text, as the fonts lay it out
 constexpr float tile_gap = 2;     // between a square's edge and its tile
 constexpr int acting_frame = 24;  // the advance, 23 ticks (about 1 s) after a hit
-const ui::Color square_edge = ui::Color::hex(0x9FB3BE);
+const ui::Color square_edge = ui::palette::square_edge;
 
 int length(const content::CrossWord& w) {
     return static_cast<int>(w.word.size());
@@ -154,7 +156,7 @@ ClipDefPtr tab(const std::string& name, Rect r, const std::string& label, int le
     return ClipBuilder(name)
         .look(ui::button(r, label, ui::ButtonStyle::Secondary, level))
         .area(ui::touch_area(r))
-        .spoken(label + " clues")
+        .spoken(content::fill(texts::word_cross().tabs.spoken, {{"label", label}}))
         .build();
 }
 
@@ -174,14 +176,15 @@ ClipDefPtr miss_note(const content::WordCross& bank, const std::vector<int>& num
     };
     for (size_t j = 0; j < bank.words.size(); ++j) {
         const int frame = static_cast<int>(j) + 2;
-        const std::string text =
-            "That is " + clue_name(bank.words[j], numbers[j]) + ": " + std::string(bank.words[j].clue);
+        const std::string text = content::fill(
+            texts::word_cross().miss.on_place,
+            {{"place", clue_name(bank.words[j], numbers[j])}, {"clue", std::string(bank.words[j].clue)}});
         b.look(frame, frame, note(text)).spoken(frame, text);
     }
     // Dropped where no place is.
     const int last = 2 + static_cast<int>(bank.words.size());
-    b.look(last, last, note("Not there: find the number of its clue in the grid."))
-        .spoken(last, "Not there: find the number of its clue in the grid.");
+    const std::string off_grid(texts::word_cross().miss.off_grid);
+    b.look(last, last, note(off_grid)).spoken(last, off_grid);
     return b.build();
 }
 
@@ -213,12 +216,13 @@ art::Look complete_look(const content::WordCross& bank, const WordCrossLayout& l
     const Rect c = lay.card;
     art::Look l =
         ui::round_button(ui::Icon::Check, c.cx(), c.y + 150, 56, palette::correct, palette::on_dark);
-    l = ui::join(l, ui::text({c.x + 24, c.y + 226, c.w - 48, 56}, "Puzzle complete!", 40, 700,
+    const auto& says = texts::word_cross().complete;
+    l = ui::join(l, ui::text({c.x + 24, c.y + 226, c.w - 48, 56}, std::string(says.title), 40, 700,
                              ui::under_white(ui::accent(level))));
     l = ui::join(l, ui::text({c.x + 24, c.y + 290, c.w - 48, 44},
-                             "All " + std::to_string(bank.words.size()) + " words are in place.", 28));
-    l = ui::join(l, ui::text({c.x + 40, c.y + 360, c.w - 80, 80},
-                             "Tap the back button to return to the menu.", 24, 400, palette::ink_soft));
+                             content::fill(says.words, {{"count", std::to_string(bank.words.size())}}), 28));
+    l = ui::join(
+        l, ui::text({c.x + 40, c.y + 360, c.w - 80, 80}, std::string(says.back), 24, 400, palette::ink_soft));
     return l;
 }
 
@@ -242,14 +246,17 @@ void missed(Clip& puzzle, const std::shared_ptr<const WordCross>& w, int k, cons
     announce(services(puzzle), note->def().spoken_at(note->current_frame()));
     const std::vector<int> numbers = word_numbers(*w->bank);
     const content::CrossWord& word = w->bank->words[static_cast<size_t>(k - 1)];
-    const std::string given = j >= 0 ? "the place of " + clue_name(w->bank->words[static_cast<size_t>(j)],
-                                                                   numbers[static_cast<size_t>(j)])
-                                     : "off the grid";
-    review::note_wrong(puzzle, {.question = clue_name(word, numbers[static_cast<size_t>(k - 1)]) + ": " +
-                                            std::string(word.clue),
-                                .given = std::string(word.word) + " on " + given,
-                                .right = word.word,
-                                .explanation = word.explanation});
+    const auto& says = texts::word_cross().review;
+    const std::string where =
+        j >= 0 ? content::fill(says.on_place, {{"place", clue_name(w->bank->words[static_cast<size_t>(j)],
+                                                                   numbers[static_cast<size_t>(j)])}})
+               : std::string(says.off_grid);
+    const std::string question = content::fill(
+        says.question,
+        {{"place", clue_name(word, numbers[static_cast<size_t>(k - 1)])}, {"clue", std::string(word.clue)}});
+    const std::string given = content::fill(says.given, {{"word", std::string(word.word)}, {"where", where}});
+    review::note_wrong(
+        puzzle, {.question = question, .given = given, .right = word.word, .explanation = word.explanation});
 }
 
 // Word k's help at rest, its wrong press and "Show me" armed.
@@ -352,7 +359,8 @@ std::vector<int> word_numbers(const content::WordCross& bank) {
 }
 
 std::string clue_name(const content::CrossWord& w, int number) {
-    return std::to_string(number) + (w.across ? " Across" : " Down");
+    const auto& says = texts::word_cross().place;
+    return content::fill(w.across ? says.across : says.down, {{"n", std::to_string(number)}});
 }
 
 namespace {
@@ -390,26 +398,26 @@ ClipDefPtr word_help(const std::string& name, const content::CrossWord& word, co
                      int level) {
     ClipBuilder b(name, help_frames);
     b.rests().transparent();
-    auto note = [&](const char* text, ui::Color color) {
+    const auto& says = texts::word_cross().help;
+    auto note = [&](std::string_view text, ui::Color color) {
         art::Look l{{ui::rect_item(lay.note, palette::card, 12)}};
-        l.items.push_back(ui::text_item({lay.note.x + 12, lay.note.y, lay.note.w - 24, lay.note.h}, text, 24,
-                                        700, color, art::Align::Left));
+        l.items.push_back(ui::text_item({lay.note.x + 12, lay.note.y, lay.note.w - 24, lay.note.h},
+                                        std::string(text), 24, 700, color, art::Align::Left));
         return ui::decor(l);
     };
-    b.look(1, 1, note("Find its clue's number in the grid, then drag the word there.", palette::ink_soft));
+    b.look(1, 1, note(says.how, palette::ink_soft));
     // A wrong press: the word it should have been flashes red before the ghost shows the way.
     const Rect tiles = [&] {
         auto [x, y] = lay.start(word);
         const Rect p = lay.place(word);
         return Rect{x - 6, y - 6, p.w + 12, p.h + 12};
     }();
-    art::Look flash = note("Press the word itself, not the grid.", ui::under_white(palette::wrong));
+    art::Look flash = note(says.wrong_press, ui::under_white(palette::wrong));
     art::Item ring = ui::decor(ui::outlined(tiles, palette::wrong, palette::wrong, 5, 10));
     ring.fill = art::Paint::none();
     flash.items.push_back(ring);
     b.look(2, help_show_frame - 1, flash);
-    b.look(help_show_frame, help_frames,
-           note("Here is its place. Now drag it there.", ui::under_white(ui::accent(level))));
+    b.look(help_show_frame, help_frames, note(says.shown, ui::under_white(ui::accent(level))));
     auto [x, y] = lay.start(word);
     b.child("ghost", ghost(word, lay, level), x, y, FrameSet(help_show_frame, help_frames));
     return b.build();
@@ -418,11 +426,9 @@ ClipDefPtr word_help(const std::string& name, const content::CrossWord& word, co
 art::Look word_tiles(const content::CrossWord& w, float cell, int level) {
     art::Look l;
     const Rect all = strip(w, 0, 0, cell);
-    art::Item shadow =
+    l.items.push_back(ui::decor(
         ui::rect_item({all.x + tile_gap, all.y + tile_gap + 4, all.w - 2 * tile_gap, all.h - 2 * tile_gap},
-                      ui::Color::hex(0x000000, 0.22f), 7);
-    shadow.hit = false;
-    l.items.push_back(shadow);
+                      palette::shadow, 7)));
     for (int i = 0; i < length(w); ++i) {
         const float x = w.across ? static_cast<float>(i) * cell : 0,
                     y = w.across ? 0 : static_cast<float>(i) * cell;
@@ -452,10 +458,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
     const Activity& a = w->activity;
     ClipBuilder b(a.name, end_frame);
     b.modal();  // a screen over the stage menu it was opened from
-    b.look(
-        1, end_frame,
-        std::make_shared<const art::Look>(ui::join(ui::background(w->level), grid_look(bank, lay, numbers))));
-    b.look(1, end_frame, std::make_shared<const art::Look>(ui::card(lay.card)));
+    b.look(1, end_frame, art::pack(ui::join(ui::background(w->level), grid_look(bank, lay, numbers))));
+    b.look(1, end_frame, art::pack(ui::card(lay.card)));
     if (!w->end_closes) b.look(end_frame, end_frame, complete_look(bank, lay, w->level));
 
     for (int k = 1; k <= words; ++k) {
@@ -472,7 +476,8 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
                 ClipBuilder(w->place(k))
                     .area({0, 0, place.w, place.h})
                     .transparent()
-                    .spoken("Its place in the grid, " + clue_name(cw, numbers[static_cast<size_t>(k - 1)]))
+                    .spoken(content::fill(texts::word_cross().place_spoken,
+                                          {{"place", clue_name(cw, numbers[static_cast<size_t>(k - 1)])}}))
                     .build(),
                 place.x, place.y, FrameSet(k));
     }
@@ -482,16 +487,21 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
         b.child(a.rating_counter,
                 rating_counter(a.rating_counter, words + 1, w->rating_star_frames, a.star_record()));
     b.child("clues", clue_list(bank, numbers, lay, w->level), 0, 0, FrameSet(1, words));
-    b.child("across", tab("across", across_tab, "Across", w->level), 0, 0, FrameSet(1, words));
-    b.child("down", tab("down", down_tab, "Down", w->level), 0, 0, FrameSet(1, words));
+    b.child("across", tab("across", across_tab, std::string(texts::word_cross().tabs.across), w->level), 0, 0,
+            FrameSet(1, words));
+    b.child("down", tab("down", down_tab, std::string(texts::word_cross().tabs.down), w->level), 0, 0,
+            FrameSet(1, words));
     if (w->shows_word_number) {
         ClipBuilder n("wordnumber", words);
         n.rests().transparent();
         const Rect box = lay.footer;
         for (int k = 1; k <= words; ++k)
             n.look(k, k,
-                   ui::decor(ui::text(box, "Word " + std::to_string(k) + " of " + std::to_string(words), 24,
-                                      700, palette::ink_soft, art::Align::Right)));
+                   ui::decor(
+                       ui::text(box,
+                                content::fill(texts::word_cross().word_number,
+                                              {{"n", std::to_string(k)}, {"count", std::to_string(words)}}),
+                                24, 700, palette::ink_soft, art::Align::Right)));
         b.child("wordnumber", n.build(), 0, 0, FrameSet(1, words));
     }
     if (!w->help_clip.empty()) {
@@ -501,16 +511,23 @@ ClipBuilder word_cross_puzzle(const WordCross& def) {
             b.child(w->help_clip,
                     word_help(w->help_clip, bank.words[static_cast<size_t>(k - 1)], lay, w->level), 0, 0,
                     FrameSet(k));
-        b.child("wrongpress", ClipBuilder("wrongpress").area(lay.grid).spoken("The grid").build(), 0, 0, on);
+        b.child("wrongpress",
+                ClipBuilder("wrongpress")
+                    .area(lay.grid)
+                    .spoken(std::string(texts::word_cross().help.grid))
+                    .build(),
+                0, 0, on);
         b.child("showanswer",
-                ui::button_clip("showanswer", lay.control, "Show me", ui::ButtonStyle::Secondary, w->level),
+                ui::button_clip("showanswer", lay.control, std::string(texts::word_cross().help.show_me),
+                                ui::ButtonStyle::Secondary, w->level),
                 0, 0, on);
     }
     b.child("missnote", miss_note(bank, numbers, lay), 0, 0, FrameSet(1, words));
     if (w->add_children) w->add_children(b);
     if (!w->skip_control.empty())
         b.child(w->skip_control,
-                ui::button_clip(w->skip_control, lay.control, "Skip", ui::ButtonStyle::Secondary, w->level),
+                ui::button_clip(w->skip_control, lay.control, std::string(texts::word_cross().skip),
+                                ui::ButtonStyle::Secondary, w->level),
                 0, 0, FrameSet(2, words));
     b.child(w->back_control, ui::back_button_clip(w->back_control), ui::layout::back.x, ui::layout::back.y);
     for (int k = 1; k <= words; ++k) {

@@ -2,7 +2,9 @@
 // Coordinates are design units (the stage is 1280x720) in the node's own space.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,14 +92,107 @@ struct Item {
     Rect bounds() const;
 };
 
-// One look: the items of a node on a frame, drawn in order.
+// One look as it is made: the items of a node on a frame, drawn in order.
 struct Look {
     std::vector<Item> items;
 
     Rect bounds() const;  // union of the items that count towards the area
 };
 
-using LookPtr = std::shared_ptr<const Look>;
+class PackedLook;
+using LookPtr = std::shared_ptr<const PackedLook>;
+
+// A look as a scene keeps it, for as long as the game runs: its items packed to 80 bytes each
+// (an Item takes 352), their paints, text styles, texts and picture names shared through tables
+// that hold each distinct value once, their paths and pixels beside them. Read through ItemRef,
+// whose accessors are named as Item's fields.
+class PackedLook {
+public:
+    explicit PackedLook(const Look& look);
+
+    class ItemRef;
+    class Iterator;
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    ItemRef operator[](size_t i) const;
+    Iterator begin() const;
+    Iterator end() const;
+
+    Rect bounds() const { return m_bounds; }  // union of the items that count towards the area
+    Look unpacked() const;                    // the items as made
+
+private:
+    struct Packed {
+        Item::Kind kind;
+        bool hit;
+        const Paint* fill;        // null for none
+        const Paint* stroke;      // null for none
+        const TextStyle* style;   // Text; null otherwise
+        const std::string* name;  // Text: its text; Picture: its asset; null otherwise
+        Rect box;
+        float radius, stroke_width, alpha, rotation;
+        uint32_t path_from, path_count;  // in m_paths; Picture: path_from is its index in m_pixels
+    };
+
+    std::vector<Packed> m_items;
+    std::vector<PathOp> m_paths;
+    std::vector<std::shared_ptr<const Pixels>> m_pixels;
+    Rect m_bounds;
+};
+
+class PackedLook::ItemRef {
+public:
+    Item::Kind kind() const { return m_p->kind; }
+    const Rect& box() const { return m_p->box; }
+    float radius() const { return m_p->radius; }
+    std::span<const PathOp> path() const;
+    const Paint& fill() const;
+    const Paint& stroke() const;
+    float stroke_width() const { return m_p->stroke_width; }
+    float alpha() const { return m_p->alpha; }
+    const std::string& text() const;
+    const TextStyle& style() const;
+    const std::string& asset() const;
+    const std::shared_ptr<const Pixels>& pixels() const;
+    float rotation() const { return m_p->rotation; }
+    bool hit() const { return m_p->hit; }
+
+    Rect bounds() const;  // as Item::bounds
+    Item unpacked() const;
+
+private:
+    friend class PackedLook;
+    ItemRef(const PackedLook* look, const Packed* p) : m_look(look), m_p(p) {}
+    const PackedLook* m_look;
+    const Packed* m_p;
+};
+
+class PackedLook::Iterator {
+public:
+    ItemRef operator*() const { return (*m_look)[m_at]; }
+    Iterator& operator++() { return ++m_at, *this; }
+    bool operator!=(const Iterator& o) const { return m_at != o.m_at; }
+    bool operator==(const Iterator& o) const { return m_at == o.m_at; }
+
+private:
+    friend class PackedLook;
+    Iterator(const PackedLook* look, size_t at) : m_look(look), m_at(at) {}
+    const PackedLook* m_look;
+    size_t m_at;
+};
+
+inline PackedLook::ItemRef PackedLook::operator[](size_t i) const {
+    return {this, &m_items[i]};
+}
+inline PackedLook::Iterator PackedLook::begin() const {
+    return {this, 0};
+}
+inline PackedLook::Iterator PackedLook::end() const {
+    return {this, m_items.size()};
+}
+
+// A look packed to be kept.
+LookPtr pack(Look look);
 
 // Per-frame transform of a node, so pops, shakes and fades are frames of a clip.
 struct Pose {

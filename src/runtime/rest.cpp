@@ -40,11 +40,12 @@ bool hides_what_is_beneath(Stage& stage, Clip& c) {
     for (const Clip* a = &c; a; a = a->parent())
         if (!a->visible_now() || a->def().pose_at(a->frame_now()).alpha < 1) return false;
     const Transform t = stage.transform_of(c);
-    for (const art::Look* l : c.def().looks_at(c.frame_now()))
-        for (const art::Item& it : l->items) {
-            if (it.kind != art::Item::Kind::Rect || it.alpha < 1 || it.rotation != 0 || !opaque(it.fill))
+    for (const art::PackedLook* l : c.def().looks_at(c.frame_now()))
+        for (art::PackedLook::ItemRef it : *l) {
+            if (it.kind() != art::Item::Kind::Rect || it.alpha() < 1 || it.rotation() != 0 ||
+                !opaque(it.fill()))
                 continue;
-            const art::Rect r = t.apply(it.box);
+            const art::Rect r = t.apply(it.box());
             if (r.x <= 0 && r.y <= 0 && r.x + r.w >= design_width && r.y + r.h >= design_height) return true;
         }
     return false;

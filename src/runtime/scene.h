@@ -43,12 +43,18 @@ public:
     ClipBuilder& sound(std::string name, int from_frame = 1, bool loops = false);
     ClipBuilder& spoken(std::string name);                       // a control's name for screen readers
     ClipBuilder& spoken(int frame, std::string text);            // what the frame shows, for screen readers
+    ClipBuilder& says(std::function<std::string(Clip&)> words);  // ClipDef::says
+    ClipBuilder& heading();                                      // reads as the screen's heading
+    ClipBuilder& status();                                       // reads as a short status
+    ClipBuilder& columns(float top, std::vector<float> starts);  // ClipDef::columns
     ClipBuilder& quiet_while(std::function<bool(Clip&)> holds);  // ClipDef::quiet_while
 
     int frame_count() const { return m_def->frame_count; }
     ClipDefPtr build();
 
 private:
+    ClipDef& def();  // the definition being made, copied first when build() has handed it out
+
     std::shared_ptr<ClipDef> m_def;
 };
 

@@ -30,8 +30,24 @@ bool FrameSet::has(int frame) const {
 
 // [SECTION] ClipDef
 
+namespace {
+
+bool frame_before(const std::pair<int, Action>& a, int frame) {
+    return a.first < frame;
+}
+
+}  // namespace
+
 const Action& ClipDef::action(int frame) const {
-    return actions[static_cast<size_t>(frame - 1)];
+    static const Action none;
+    auto at = std::lower_bound(actions.begin(), actions.end(), frame, frame_before);
+    return at != actions.end() && at->first == frame ? at->second : none;
+}
+
+Action& ClipDef::action_slot(int frame) {
+    auto at = std::lower_bound(actions.begin(), actions.end(), frame, frame_before);
+    if (at == actions.end() || at->first != frame) at = actions.insert(at, {frame, Action{}});
+    return at->second;
 }
 
 const std::string& ClipDef::spoken_at(int frame) const {
@@ -39,6 +55,10 @@ const std::string& ClipDef::spoken_at(int frame) const {
     return frame >= 1 && static_cast<size_t>(frame) <= spoken_frames.size()
                ? spoken_frames[static_cast<size_t>(frame - 1)]
                : none;
+}
+
+std::string spoken_now(Clip& clip) {
+    return clip.def().says ? clip.def().says(clip) : clip.def().spoken_name(clip.frame_now());
 }
 
 int ClipDef::label_frame(std::string_view label) const {
@@ -55,21 +75,32 @@ std::string_view ClipDef::label_at_or_before(int frame) const {
     return best;
 }
 
-std::vector<const art::Look*> ClipDef::looks_at(int frame) const {
-    std::vector<const art::Look*> out;
+std::vector<const art::PackedLook*> ClipDef::looks_at(int frame) const {
+    std::vector<const art::PackedLook*> out;
     for (const LookSpan& s : looks)
         if (frame >= s.from && frame <= s.to) out.push_back(s.look.get());
     return out;
 }
 
 art::Pose ClipDef::pose_at(int frame) const {
-    if (poses.empty()) return {};
-    return poses[static_cast<size_t>(frame - 1)];
+    auto at = std::lower_bound(poses.begin(), poses.end(), frame,
+                               [](const std::pair<int, art::Pose>& p, int f) { return p.first < f; });
+    return at != poses.end() && at->first == frame ? at->second : art::Pose{};
 }
 
+// Worked out at each call rather than kept per frame: a frame of a motion span is drawn where
+// the motion settles, keeping its own fade; the last span that holds the frame decides.
 art::Pose ClipDef::calm_pose_at(int frame) const {
-    if (calm_poses.empty()) return pose_at(frame);
-    return calm_poses[static_cast<size_t>(frame - 1)];
+    for (auto m = motion.rbegin(); !poses.empty() && m != motion.rend(); ++m) {
+        const int to = std::min(m->to, frame_count);
+        if (frame < m->from || frame > to) continue;
+        art::Pose p = to < frame_count ? pose_at(to + 1) : art::Pose{};
+        const int fade = m->fades ? std::min(looks::calm_fade_frames, to - m->from + 1) : 1;
+        p.alpha = pose_at(frame).alpha *
+                  std::min(1.f, static_cast<float>(frame - m->from + 1) / static_cast<float>(fade));
+        return p;
+    }
+    return pose_at(frame);
 }
 
 void ClipDef::finish() {
@@ -79,24 +110,7 @@ void ClipDef::finish() {
     for (const LookSpan& s : looks)
         if (s.from > 1 || s.to < frame_count) varies_by_frame = true;
     ambient = frame_count > 1 && varies_by_frame && sound.empty() && !partial_children && !quiet_while &&
-              std::none_of(actions.begin(), actions.end(), [](const Action& a) { return bool(a); });
-
-    calm_poses.clear();
-    if (poses.empty() || motion.empty()) return;
-    calm_poses = poses;
-    for (auto [from, to, fades] : motion) {
-        to = std::min(to, frame_count);
-        if (from > to) continue;
-        // Where the motion settles, keeping each frame's own fade.
-        const art::Pose settled = to < frame_count ? poses[static_cast<size_t>(to)] : art::Pose{};
-        const int fade = fades ? std::min(looks::calm_fade_frames, to - from + 1) : 1;
-        for (int f = from; f <= to; ++f) {
-            art::Pose p = settled;
-            p.alpha =
-                pose_at(f).alpha * std::min(1.f, static_cast<float>(f - from + 1) / static_cast<float>(fade));
-            calm_poses[static_cast<size_t>(f - 1)] = p;
-        }
-    }
+              std::none_of(actions.begin(), actions.end(), [](const auto& a) { return bool(a.second); });
 }
 
 art::Pose drawn_pose(const Clip& clip, bool reduced_motion) {
@@ -502,7 +516,7 @@ Transform Stage::transform_of(Clip& clip) {
 art::Rect Stage::own_area(Clip& clip) {
     if (clip.m_def->area) return *clip.m_def->area;
     art::Rect r;
-    for (const art::Look* l : clip.m_def->looks_at(clip.m_frame)) r = r.united(l->bounds());
+    for (const art::PackedLook* l : clip.m_def->looks_at(clip.m_frame)) r = r.united(l->bounds());
     return r;
 }
 
@@ -586,6 +600,16 @@ void Stage::pointer_up(float x, float y) {
     bubble(target, PointerEvent::Release);
     if (pressed && pressed->m_alive && owner(hit_test(x, y), PointerEvent::Tap) == pressed)
         bubble(pressed, PointerEvent::Tap);
+}
+
+void Stage::pointer_cancel() {
+    m_press_taken = false;
+    if (m_press_owner) touch();
+    m_press_owner = nullptr;
+    if (Clip* piece = m_drag) {
+        piece->set_position(piece->home_x(), piece->home_y());
+        stop_drag();
+    }
 }
 
 void Stage::start_drag(Clip& piece) {

@@ -68,11 +68,15 @@ struct LookSpan {
 struct ClipDef {
     std::string kind;  // a readable name for traces and errors
     int frame_count = 1;
-    std::vector<Action> actions;  // index frame - 1; empty function = no action
+    // The frames' actions by frame, ascending; a frame without one is left out (most frames of a
+    // long timeline have none).
+    std::vector<std::pair<int, Action>> actions;
     std::vector<std::pair<std::string, int>> labels;
     std::vector<ChildSlot> children;
-    std::vector<LookSpan> looks;     // later spans draw over earlier ones
-    std::vector<art::Pose> poses;    // empty, or one per frame
+    std::vector<LookSpan> looks;  // later spans draw over earlier ones
+    // The frames' poses by frame, ascending; a frame left out stands unposed (most frames of the
+    // intros do).
+    std::vector<std::pair<int, art::Pose>> poses;
     float pivot_x = 0, pivot_y = 0;  // centre of the pose's scale and rotation
     std::optional<art::Rect> area;   // on-screen area in own space; else the look's bounds
     bool pointer_transparent = false;
@@ -80,7 +84,18 @@ struct ClipDef {
     bool starts_visible = true;
     std::string spoken;  // a control's name for screen readers ("Back", "Answer: Zinc"); may be empty
     std::vector<std::string> spoken_frames;  // what a frame shows that a screen reader should say
-    std::string sound;                       // a sound that plays while the clip plays from sound_frame
+    // Words worked out from the scene as it is now (a count, a volume), in place of the above.
+    std::function<std::string(Clip&)> says;
+    // How a node that is no control reads when it has words: as text (a question, a step's
+    // instruction), as the screen's heading, or as a short status read where it stands (lives,
+    // counts, stars).
+    enum class Reads { Text, Heading, Status };
+    Reads reads = Reads::Text;
+    // Reads down each column: below `columns_top` (design units), what stands right of each of
+    // `columns` (design x) reads after what stands left of it. Empty: by rows.
+    std::vector<float> columns;
+    float columns_top = 0;
+    std::string sound;  // a sound that plays while the clip plays from sound_frame
     int sound_frame = 1;
     bool sound_loops = false;
     // Frame spans whose poses move the node (a slide, a shake, a pop), as inclusive ranges: with
@@ -100,10 +115,9 @@ struct ClipDef {
     // Decoration that loops by itself: its frames differ, and it has no frame action, no sound and
     // no child that comes or goes. It rests when nobody plays (runtime/rest.h).
     bool ambient = false;
-    // Empty, or one per frame: the poses drawn with reduced motion.
-    std::vector<art::Pose> calm_poses;
 
-    const Action& action(int frame) const;
+    const Action& action(int frame) const;          // empty for none
+    Action& action_slot(int frame);                 // the frame's action to set, empty until it is
     const std::string& spoken_at(int frame) const;  // empty for none
     // A control's name on a frame: the frame's own words ("Music: off"), else its name.
     const std::string& spoken_name(int frame) const {
@@ -112,12 +126,16 @@ struct ClipDef {
     }
     int label_frame(std::string_view label) const;  // 0 when unknown
     std::string_view label_at_or_before(int frame) const;
-    std::vector<const art::Look*> looks_at(int frame) const;
+    std::vector<const art::PackedLook*> looks_at(int frame) const;
     art::Pose pose_at(int frame) const;
     // pose_at, with the motion spans calmed.
     art::Pose calm_pose_at(int frame) const;
     void finish();  // compute the derived fields
 };
+
+// What a screen reader says of a node now: ClipDef::says when it has one, else its frame's words
+// or its name.
+std::string spoken_now(Clip& clip);
 
 enum class PointerEvent { Tap, Press, Release };
 using Handler = std::function<void(Clip&)>;
@@ -291,6 +309,9 @@ public:
     void pointer_down(float x, float y);
     void pointer_move(float x, float y);
     void pointer_up(float x, float y);
+    // The press ends with no release (the browser took the pointer for a pinch of its own): no
+    // tap, and a dragged piece is put back home with no drop.
+    void pointer_cancel();
     Clip* hit_test(float x, float y);
     // What takes `event` for a hit on `target`: itself or its nearest armed ancestor; null for none.
     static Clip* owner(Clip* target, PointerEvent event);

@@ -1,6 +1,7 @@
 // banartext: the title banner, never played; each labelled frame names a screen.
 #include <utility>
 
+#include "content/content.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
 #include "quiz/results.h"
@@ -12,32 +13,34 @@ namespace rq {
 
 namespace {
 
+using Titles = content::texts::Banner::Titles;
+
 struct Title {
     const char* label;
-    const char* text;
+    std::string_view Titles::*text;
     int level;  // accent
 };
 
 constexpr Title titles[] = {
-    {"Chemistrybranches", "Branches of Chemistry", 0},
-    {"Physicalchemistry", "Physical Chemistry", 0},
-    {"Electrochemistry", "Electrochemistry", 0},
-    {"level1", "Level 1", 1},
-    {"elcl1Multiplechoice", "Level 1 · Choose the answer", 1},
-    {"elcl1filltheblank", "Level 1 · Fill in the blanks", 1},
-    {"elcl1trueorfalse", "Level 1 · True or false", 1},
-    {"level2", "Level 2", 2},
-    {"level2m", "Level 2 · Multiple choice", 2},
-    {"level2v", "Level 2 · The Volta cell", 2},
-    {"level3", "Level 3", 3},
-    {"level3m", "Level 3 · Time mode", 3},
-    {"level3d", "Level 3 · The Daniell cell", 3},
-    {"elcl3wordcross", "Level 3 · Word cross", 3},
-    {"level4", "Level 4", 4},
-    {"level4m", "Level 4 · Against the clock", 4},
-    {"level5", "Level 5", 5},
-    {"level5m", "Level 5 · Word cross", 5},
-    {"level4h", "Level 4 · The hydrogen electrode", 4},  // last: scripts go to the others by frame
+    {"Chemistrybranches", &Titles::chemistry_branches, 0},
+    {"Physicalchemistry", &Titles::physical_chemistry, 0},
+    {"Electrochemistry", &Titles::electrochemistry, 0},
+    {"level1", &Titles::level1, 1},
+    {"elcl1Multiplechoice", &Titles::level1_multiple_choice, 1},
+    {"elcl1filltheblank", &Titles::level1_fill_blank, 1},
+    {"elcl1trueorfalse", &Titles::level1_true_false, 1},
+    {"level2", &Titles::level2, 2},
+    {"level2m", &Titles::level2_multiple_choice, 2},
+    {"level2v", &Titles::level2_volta, 2},
+    {"level3", &Titles::level3, 3},
+    {"level3m", &Titles::level3_time_mode, 3},
+    {"level3d", &Titles::level3_daniell_cell, 3},
+    {"elcl3wordcross", &Titles::level3_word_cross, 3},
+    {"level4", &Titles::level4, 4},
+    {"level4m", &Titles::level4_timed_true_false, 4},
+    {"level5", &Titles::level5, 5},
+    {"level5m", &Titles::level5_word_cross, 5},
+    {"level4h", &Titles::level4_hydrogen_electrode, 4},  // last: scripts go to the others by frame
 };
 
 ui::ToastMessage note(StoreNotice notice) {
@@ -49,20 +52,22 @@ ui::ToastMessage note(StoreNotice notice) {
 ClipDefPtr banner_node() {
     constexpr int count = static_cast<int>(std::size(titles));
     ClipBuilder b(paths::banner, count);
-    b.rests().transparent();
+    b.rests().transparent().heading();
     const ui::Rect r = ui::layout::title;
+    const auto& says = content::texts::banner();
     for (int f = 1; f <= count; ++f) {
         const Title& t = titles[f - 1];
         b.label(f, t.label);
         art::Item chip = ui::rect_item({r.x, r.y + 12, 8, r.h - 24}, ui::accent(t.level), 4);
         art::Look l{{chip}};
-        l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, t.text, 32, 700, ui::palette::on_dark,
+        const std::string title(says.titles.*t.text);
+        l = ui::join(l, ui::text({r.x + 20, r.y, r.w - 20, r.h}, title, 32, 700, ui::palette::on_dark,
                                  art::Align::Left));
-        b.look(f, f, l);
+        b.look(f, f, l).spoken(f, title);
     }
     b.child("results", results::card_node());
-    b.child("toast", ui::toast_clip("toast", {{"comingsoon", "Coming soon"},
-                                              {"locked", "Locked: master two activities first"},
+    b.child("toast", ui::toast_clip("toast", {{"comingsoon", std::string(says.notes.coming_soon)},
+                                              {"locked", std::string(says.notes.locked)},
                                               note(StoreNotice::NotSaved),
                                               note(StoreNotice::NotSavedDiskFull),
                                               note(StoreNotice::SavedAgain),

@@ -68,6 +68,13 @@ bool Game::pointer_up(float x, float y) {
     return true;
 }
 
+bool Game::pointer_cancel() {
+    if (m_cover && (m_cover->release() || !m_pointer_held)) return false;
+    m_pointer_held = false;
+    m_stage->pointer_cancel();
+    return true;
+}
+
 void Game::deactivate() {
     if (!m_lifecycle.activation_handlers) return;
     at(m_stage->root(), paths::music_lowered).stop();

@@ -42,6 +42,8 @@ public:
     bool pointer_down(float x, float y);
     bool pointer_move(float x, float y);
     bool pointer_up(float x, float y);
+    // The press ends without a release (Stage::pointer_cancel); a cover's press ends as released.
+    bool pointer_cancel();
     // A press the game took is held, until its release.
     bool pointer_held() const { return m_pointer_held; }
 

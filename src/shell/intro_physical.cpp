@@ -3,6 +3,7 @@
 // timed to the narration; frames 625 to 640 fade it out while the physical-chemistry menu opens
 // beneath it. The music gives way to the lowered track while the narration speaks.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -42,11 +43,15 @@ constexpr Rect caption_box{190, 530, 880, 84};
 constexpr float dots_y = 636;
 constexpr Rect skip_box{1080, 580, 168, 64};
 
-Item text_on_card(Rect r, const std::string& s, float size, int weight = 700, Color c = palette::ink) {
-    return ui::text_item(r, s, size, weight, c);
+Item text_on_card(Rect r, std::string_view s, float size, int weight = 700, Color c = palette::ink) {
+    return ui::text_item(r, std::string(s), size, weight, c);
 }
 
 // [SECTION] The scenes' pictures, in design coordinates on the card
+
+const content::texts::PhysicalIntro& texts() {
+    return content::texts::physical_intro();
+}
 
 struct Picture {
     Look still;
@@ -62,13 +67,14 @@ Picture physical_chemistry() {
         p.moving.push_back(
             {sa::orbiting(apparatus::electron(0, 0, 12), r, r * 0.36f, tilts[i], 60 + 10 * i, 18 * i),
              {cx, cy}});
-    const char* words[] = {"Energy", "Speed", "Light"};
+    const auto& words = texts().words;
     const Rect places[] = {{290, 130, 170, 48}, {820, 130, 170, 48}, {820, 372, 170, 48}};
     for (int i = 0; i < 3; ++i)
-        p.moving.push_back(
-            {sa::appearing("word", sa::chip(places[i], words[i], ui::accent(i + 3), palette::on_dark, 26),
-                           24 + 22 * i, 8),
-             {0, 0}});
+        p.moving.push_back({sa::appearing("word",
+                                          sa::chip(places[i], std::string(words[static_cast<size_t>(i)]),
+                                                   ui::accent(i + 3), palette::on_dark, 26),
+                                          24 + 22 * i, 8),
+                            {0, 0}});
     return p;
 }
 
@@ -89,93 +95,36 @@ Look flask(float cx, float top, float w, float h, Color liquid) {
     return {{fill, glass}};
 }
 
-Picture thermochemistry() {
-    Picture p;
-    const float cx = 640;
-    p.still = flask(cx, 110, 200, 220, Color::hex(0x8FD3E8));
-    p.still.items.push_back(ui::rect_item({cx - 90, 338, 180, 12}, palette::zinc, 4));  // the stand
-    p.moving.push_back({sa::pulsing(sa::flame(cx, 392, 90), cx, 430, 0.08f, 12), {0, 0}});
-    for (int i = 0; i < 4; ++i) {
-        float x = cx - 48 + 32 * static_cast<float>(i);
-        p.moving.push_back({sa::flowing(Look{{ui::ring(0, 0, 7, 7, palette::card, 2.5f)}},
-                                        {{x, 322}, {x + 6, 260}}, 30, 8 * i),
-                            {0, 0}});
-    }
-    p.still = ui::join(
-        p.still, sa::chip({262, 150, 250, 48}, "ΔH < 0: heat out", palette::wrong, palette::on_dark, 24));
-    p.still = ui::join(
-        p.still, sa::chip({768, 150, 250, 48}, "ΔH > 0: heat in", palette::sulphate, palette::on_dark, 24));
-    return p;
-}
-
-Look molecule(Color a, Color b) {
-    return {{ui::circle(-14, 0, 22, a), ui::circle(16, -4, 16, b)}};
-}
-
-Picture kinetics() {
-    Picture p;
-    const float wx = 440, wy = 270, ws = 230;
-    p.still = sa::stopwatch(wx, wy, ws);
-    Look hand{{ui::segment(wx, wy, wx, wy - ws * 0.34f, palette::wrong, 5)}};
-    p.moving.push_back({sa::turning(hand, wx, wy, 48), {0, 0}});
-    // Two molecules meet, bounce and meet again: reactions go as fast as their collisions.
-    p.moving.push_back({sa::flowing(molecule(palette::sulphate, palette::card_shade),
-                                    {{680, 250}, {790, 250}, {680, 250}}, 32, 0),
-                        {0, 0}});
-    p.moving.push_back(
-        {sa::flowing(molecule(palette::copper, palette::gold), {{960, 250}, {850, 250}, {960, 250}}, 32, 0),
-         {0, 0}});
-    p.still = ui::join(
-        p.still, sa::chip({660, 360, 330, 48}, "Faster when hotter", ui::accent(4), palette::on_dark, 24));
-    return p;
-}
-
-Picture spectroscopy() {
-    Picture p;
-    const float px = 560, py = 262;
-    p.still.items.push_back(ui::segment(270, 300, px - 40, 274, Color::hex(0xCFD8DC), 12));  // white light in
-    p.still = ui::join(p.still, sa::prism(px, py, 190));
-    const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
-    for (int i = 0; i < 6; ++i) {
-        Look ray{
-            {ui::segment(px + 40, 262, 1000, 150 + 44 * static_cast<float>(i), Color::hex(colours[i]), 9)}};
-        p.moving.push_back({sa::appearing("ray", ray, 6 + 5 * i, 6, -30, 0, 1), {0, 0}});
-    }
-    p.still = ui::join(
-        p.still, sa::chip({286, 372, 290, 48}, "Light in, colours out", ui::accent(3), palette::on_dark, 24));
-    return p;
-}
-
 // Thermochemistry, kinetics and spectroscopy side by side: energy, speed and light.
 Picture energy_speed_light() {
     Picture p;
     const float ex = 373, sx = 640, lx = 907;
-    p.still = flask(ex, 120, 130, 150, Color::hex(0x8FD3E8));
+    p.still = flask(ex, 120, 130, 150, palette::water);
     p.still.items.push_back(ui::rect_item({ex - 60, 276, 120, 10}, palette::zinc, 4));
     p.moving.push_back({sa::pulsing(sa::flame(ex, 318, 64), ex, 346, 0.1f, 12), {0, 0}});
     p.still = ui::join(p.still, sa::stopwatch(sx, 222, 180));
     p.moving.push_back(
         {sa::turning(Look{{ui::segment(sx, 222, sx, 222 - 180 * 0.34f, palette::wrong, 5)}}, sx, 222, 36),
          {0, 0}});
-    p.still.items.push_back(ui::segment(lx - 130, 250, lx - 30, 230, Color::hex(0xCFD8DC), 9));
+    p.still.items.push_back(ui::segment(lx - 130, 250, lx - 30, 230, palette::white_light, 9));
     p.still = ui::join(p.still, sa::prism(lx - 10, 222, 130));
-    const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     for (int i = 0; i < 6; ++i) {
         Look ray{{ui::segment(lx + 16, 222, lx + 118, 170 + 22 * static_cast<float>(i),
-                              Color::hex(colours[i]), 6)}};
+                              palette::spectrum[static_cast<size_t>(i)], 6)}};
         p.moving.push_back({sa::appearing("ray", ray, 10 + 4 * i, 5, -20, 0, 1), {0, 0}});
     }
-    const char* words[] = {"Energy", "Speed", "Light"};
+    const auto& words = texts().words;
     const float xs[] = {ex, sx, lx};
     for (int i = 0; i < 3; ++i)
-        p.moving.push_back({sa::appearing("word",
-                                          sa::chip({xs[i] - 75, 378, 150, 46}, words[i],
-                                                   ui::accent(i == 0   ? 4
-                                                              : i == 1 ? 1
-                                                                       : 3),
-                                                   palette::on_dark, 26),
-                                          8 + 14 * i, 8),
-                            {0, 0}});
+        p.moving.push_back(
+            {sa::appearing("word",
+                           sa::chip({xs[i] - 75, 378, 150, 46}, std::string(words[static_cast<size_t>(i)]),
+                                    ui::accent(i == 0   ? 4
+                                               : i == 1 ? 1
+                                                        : 3),
+                                    palette::on_dark, 26),
+                           8 + 14 * i, 8),
+             {0, 0}});
     return p;
 }
 
@@ -198,8 +147,8 @@ Picture electrochemistry() {
     p.still = ui::join(p.still, sa::battery(466, 276, 200));
     p.moving.push_back({sa::pulsing(apparatus::bulb(820, 210, 150, true), 820, 200, 0.06f, 24), {0, 0}});
     add_electrons(p, loop, 6, 96);
-    p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, "electrons: − to +", Color::hex(0, 0),
-                                         palette::ink, 24));
+    p.still = ui::join(p.still, sa::chip({330, 300 + 120, 340, 30}, std::string(texts().electrons),
+                                         palette::clear, palette::ink, 24));
     return p;
 }
 
@@ -207,20 +156,21 @@ Picture redox() {
     Picture p;
     const float zx = 430, cx = 850, y = 218;
     Item zn = ui::circle(zx, y, 74, palette::zinc);
-    Item cu = ui::circle(cx, y, 60, Color::hex(0x5AA7E8));
+    Item cu = ui::circle(cx, y, 60, palette::hydrogen_ion);
     p.still = {{zn, cu}};
-    p.still.items.push_back(text_on_card({zx - 74, y - 30, 148, 60}, "Zn", 40));
-    p.still.items.push_back(text_on_card({cx - 60, y - 30, 120, 60}, "Cu²⁺", 36));
+    const auto& says = texts().redox;
+    p.still.items.push_back(text_on_card({zx - 74, y - 30, 148, 60}, says.zinc, 40));
+    p.still.items.push_back(text_on_card({cx - 60, y - 30, 120, 60}, says.copper_ion, 36));
     for (int i = 0; i < 2; ++i)
         p.moving.push_back({sa::flowing(apparatus::electron(0, 0, 13),
                                         {{zx + 70, y - 10}, {640, y - 84}, {cx - 58, y - 10}}, 40, 20 * i),
                             {0, 0}});
-    p.still.items.push_back(text_on_card({250, 318, 360, 44}, "Zn → Zn²⁺ + 2e⁻", 30));
+    p.still.items.push_back(text_on_card({250, 318, 360, 44}, says.oxidation.equation, 30));
     p.still.items.push_back(
-        text_on_card({250, 360, 360, 40}, "oxidation: loses electrons", 24, 400, palette::ink_soft));
-    p.still.items.push_back(text_on_card({670, 318, 360, 44}, "Cu²⁺ + 2e⁻ → Cu", 30));
+        text_on_card({250, 360, 360, 40}, says.oxidation.says, 24, 400, palette::ink_soft));
+    p.still.items.push_back(text_on_card({670, 318, 360, 44}, says.reduction.equation, 30));
     p.still.items.push_back(
-        text_on_card({670, 360, 360, 40}, "reduction: gains electrons", 24, 400, palette::ink_soft));
+        text_on_card({670, 360, 360, 40}, says.reduction.says, 24, 400, palette::ink_soft));
     return p;
 }
 
@@ -240,7 +190,7 @@ Picture daniell_cell() {
 
 Picture explore() {
     Picture p;
-    p.still.items.push_back(text_on_card({260, 110, 760, 80}, "Redox Quest", 60, 700, ui::accent_face(0)));
+    p.still.items.push_back(text_on_card({260, 110, 760, 80}, texts().title, 60, 700, ui::accent_face(0)));
     for (int i = 0; i < 5; ++i) {
         float x = 390 + 125 * static_cast<float>(i);
         Look badge{{ui::circle(x, 290, 48, ui::accent(i + 1))}};
@@ -252,36 +202,22 @@ Picture explore() {
     return p;
 }
 
-Picture picture_for(std::string_view title) {
-    struct Entry {
-        std::string_view word;
-        Picture (*make)();
-    };
-    const Entry entries[] = {{"Energy", energy_speed_light},
-                             {"Thermo", thermochemistry},
-                             {"kinetics", kinetics},
-                             {"Spectro", spectroscopy},
-                             {"Redox", redox},
-                             {"Batter", daniell_cell},
-                             {"explore", explore},
-                             {"Electro", electrochemistry}};
-    for (const Entry& e : entries)
-        if (title.find(e.word) != std::string_view::npos) return e.make();
-    return physical_chemistry();
-}
+// Each scene's picture, in the order of the scenes of content/intro/physical_chemistry.json.
+constexpr Picture (*pictures[])() = {
+    physical_chemistry, energy_speed_light, electrochemistry, redox, daniell_cell, explore};
 
 // [SECTION] Scenes
 
 ClipDefPtr scene(const content::IntroScene& s, int index, int count, int frames) {
-    Picture pic = picture_for(s.title);
+    Picture pic = pictures[static_cast<size_t>(index)]();
     Look l = ui::card(stage_card);
     l = ui::join(l, pic.still);
     l.items.push_back(ui::text_item(title_box, std::string(s.title), 44, 700, palette::on_dark));
-    l.items.push_back(ui::text_item(caption_box, std::string(s.caption), 30, 400, Color::hex(0xD7E7EC)));
+    l.items.push_back(ui::text_item(caption_box, std::string(s.caption), 30, 400, palette::caption));
     for (int i = 0; i < count; ++i) {
         float x = 640 + (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 26;
-        l.items.push_back(
-            ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        l.items.push_back(ui::circle(x, dots_y, i == index ? 7.f : 5.f,
+                                     palette::on_dark.with_alpha(i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", std::max(frames, sa::entrance_frames(0, 8)));
     b.look(ui::decor(l)).transparent().pivot(640, 300);
@@ -292,7 +228,7 @@ ClipDefPtr scene(const content::IntroScene& s, int index, int count, int frames)
 }
 
 Look skip_look() {
-    Look l = ui::button(skip_box, "Skip", ui::ButtonStyle::Secondary);
+    Look l = ui::button(skip_box, std::string(texts().skip), ui::ButtonStyle::Secondary);
     l.items.back().box = {skip_box.x + 14, skip_box.y + 6, 96, skip_box.h - 12};
     return ui::join(l, ui::icon(ui::Icon::Play, {skip_box.x + 104, skip_box.y + 12, 40, 40}, palette::ink));
 }
@@ -313,6 +249,7 @@ ClipDefPtr physical_chemistry_intro_node() {
 
     // The scenes share frames 2 to 624 in proportion to their seconds; the last holds to the end.
     const auto& scenes = content::physical_chemistry_intro();
+    assert(scenes.size() == std::size(pictures) && "every scene of the intro has its picture");
     int total = 0;
     for (const auto& s : scenes) total += s.frames;
     const int span = menu_frame - first_scene_frame + 1;
@@ -331,7 +268,11 @@ ClipDefPtr physical_chemistry_intro_node() {
     }
 
     b.child("skipintro",
-            ClipBuilder("skipintro").look(skip_look()).area(ui::touch_area(skip_box)).spoken("Skip").build(),
+            ClipBuilder("skipintro")
+                .look(skip_look())
+                .area(ui::touch_area(skip_box))
+                .spoken(std::string(texts().skip))
+                .build(),
             0, 0, FrameSet(first_scene_frame, last_skip_frame));
     b.sound("narration-physical", first_scene_frame);
     b.modal();  // it stands over the main menu while it plays

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -29,6 +30,16 @@ using art::Look;
 using art::Rect;
 
 constexpr const char* lock_name = "levellock";
+
+const content::texts::LevelsMenu& texts() {
+    return content::texts::levels_menu();
+}
+// A topic under each level's tile, in the order of the list.
+static_assert(std::tuple_size_v<decltype(content::texts::LevelsMenu::topics)> == std::size(levels::list));
+
+std::string level_name(int level) {
+    return content::fill(texts().level, {{"n", std::to_string(level)}});
+}
 
 // Row 1: levels 1 to 5; row 2: the buttons not built yet; below them the rate button.
 constexpr float tile_w = 188, tile_gap = 25, row1_y = 150, row1_h = 200, row2_y = 374, row2_h = 120;
@@ -58,24 +69,25 @@ int records_of(const char* tile) {
     return n;
 }
 
-std::string tile_name(int level, const char* topic) {
-    return "Level " + std::to_string(level) + ": " + topic;
+std::string_view topic_of(int level) {
+    return texts().topics[static_cast<size_t>(level - 1)];
 }
 
-Look tile_look(int level, const char* topic, int records, int mastered) {
+Look tile_look(int level, int records, int mastered) {
     Look l = ui::card({0, 0, tile_w, row1_h});
     l.items.push_back(ui::circle(tile_w / 2, 56, 38, ui::accent(level)));
     l.items.push_back(
         ui::text_item({tile_w / 2 - 38, 18, 76, 76}, std::to_string(level), 40, 700, palette::on_dark));
-    l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, "Level " + std::to_string(level), 28, 700));
-    l.items.push_back(ui::text_item({8, 132, tile_w - 16, 32}, topic, 24, 400, palette::ink_soft));
+    l.items.push_back(ui::text_item({8, 98, tile_w - 16, 36}, level_name(level), 28, 700));
+    l.items.push_back(
+        ui::text_item({8, 132, tile_w - 16, 32}, std::string(topic_of(level)), 24, 400, palette::ink_soft));
     // One small star per activity; the gold ones are mastered (3 stars).
     for (int i = 0; i < records; ++i) {
         float x = tile_w / 2 + (static_cast<float>(i) - static_cast<float>(records - 1) / 2) * 26;
         Look star = ui::star(x, 178, 11, i < mastered);
         if (i >= mastered) {  // an empty star that reads on the white card
             star.items[0].fill = art::Paint::solid(palette::card_shade);
-            star.items[0].stroke = art::Paint::solid(Color::hex(0xA9B8C1));
+            star.items[0].stroke = art::Paint::solid(palette::star_edge);
         }
         l = ui::join(l, star);
     }
@@ -92,8 +104,10 @@ ClipBuilder level_button(const char* node, int frames) {
 ClipDefPtr level_tile(const levels::Level& l) {
     const int records = records_of(l.tile);
     ClipBuilder b = level_button(l.tile, records + 1);
-    for (int f = 1; f <= records + 1; ++f) b.look(f, f, tile_look(l.number, l.topic, records, f - 1));
-    b.area({0, 0, tile_w, row1_h}).spoken(tile_name(l.number, l.topic));
+    for (int f = 1; f <= records + 1; ++f) b.look(f, f, tile_look(l.number, records, f - 1));
+    b.area({0, 0, tile_w, row1_h})
+        .spoken(content::fill(texts().tile_spoken,
+                              {{"n", std::to_string(l.number)}, {"topic", std::string(topic_of(l.number))}}));
     if (std::string_view(l.tile) == lock_key)
         b.on(3, [](Clip& button) { below(*button.parent(), lock_name).next_frame(); });
     return b.build();
@@ -101,8 +115,8 @@ ClipDefPtr level_tile(const levels::Level& l) {
 
 Look later_tile(int number) {
     Look l = ui::card({0, 0, tile_w, row2_h}, palette::card_shade);
-    l.items.push_back(ui::text_item({8, 0, tile_w - 16, row2_h}, "Level " + std::to_string(number), 28, 700,
-                                    palette::ink_soft));
+    l.items.push_back(
+        ui::text_item({8, 0, tile_w - 16, row2_h}, level_name(number), 28, 700, palette::ink_soft));
     return l;
 }
 
@@ -118,23 +132,31 @@ ClipDefPtr later_button(int number) {
 ClipDefPtr rate_button() {
     Look l = ui::card({0, 0, rate_box.w, rate_box.h}, palette::card, rate_box.h / 2);
     l = ui::join(l, ui::star(52, rate_box.h / 2, 20, true));
-    l.items.push_back(ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, "Rate Redox Quest", 28, 700));
+    l.items.push_back(
+        ui::text_item({84, 0, rate_box.w - 108, rate_box.h}, std::string(texts().rate), 28, 700));
     ClipBuilder b = level_button(button_name(rate_button_number).c_str(), 1);
-    return b.look(l).area(ui::touch_area({0, 0, rate_box.w, rate_box.h})).spoken("Rate Redox Quest").build();
+    return b.look(l)
+        .area(ui::touch_area({0, 0, rate_box.w, rate_box.h}))
+        .spoken(std::string(texts().rate))
+        .build();
 }
 
 // [SECTION] Lock overlay
 
-Look lock_plate(float x, float w, float h, const char* headline, const char* hint) {
-    Look l{{ui::outlined({x, 0, w, h}, Color::hex(0x1F4A5A), Color::hex(0xFFFFFF, 0.18f), 2, 24)}};
+// A plate over a tile: its headline, and under it the hint when there is one.
+Look lock_plate(float x, float w, float h, std::string_view headline, std::string_view hint = {}) {
+    Look l{{ui::outlined({x, 0, w, h}, palette::plate, palette::on_dark.with_alpha(0.18f), 2, 24)}};
     const float icon = h > 150 ? 56 : 40;
     l = ui::join(l, ui::icon(ui::Icon::Lock, {x + w / 2 - icon / 2, h > 150 ? 22.f : 12.f, icon, icon},
                              palette::on_dark));
-    if (hint) {
-        l.items.push_back(ui::text_item({x + 8, 84, w - 16, 34}, headline, 26, 700, palette::on_dark));
-        l.items.push_back(ui::text_item({x + 10, 118, w - 20, 70}, hint, 24, 400, Color::hex(0xD7E7EC)));
+    if (!hint.empty()) {
+        l.items.push_back(
+            ui::text_item({x + 8, 84, w - 16, 34}, std::string(headline), 26, 700, palette::on_dark));
+        l.items.push_back(
+            ui::text_item({x + 10, 118, w - 20, 70}, std::string(hint), 24, 400, palette::caption));
     } else {
-        l.items.push_back(ui::text_item({x + 8, 56, w - 16, 54}, headline, 26, 700, palette::on_dark));
+        l.items.push_back(
+            ui::text_item({x + 8, 56, w - 16, 54}, std::string(headline), 26, 700, palette::on_dark));
     }
     return l;
 }
@@ -143,13 +165,13 @@ Look lock_plate(float x, float w, float h, const char* headline, const char* hin
 ClipDefPtr locked_levels_cover() {
     Look l;
     for (int i = 0; i < 3; ++i)
-        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h, "Locked",
-                                   "Master two activities"));
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row1_h,
+                                   texts().locked.headline, texts().locked.hint));
     return ClipBuilder("locked levels")
         .look(l)
         .area({0, 0, 3 * tile_w + 2 * tile_gap, row1_h})
         .modal()
-        .spoken("Levels 3 to 5, locked: master two activities")
+        .spoken(std::string(texts().locked.spoken))
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "locked"); }); })
         .build();
 }
@@ -157,13 +179,13 @@ ClipDefPtr locked_levels_cover() {
 ClipDefPtr coming_soon_cover() {
     Look l;
     for (int i = 0; i < 5; ++i)
-        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h, "Coming soon",
-                                   nullptr));
+        l = ui::join(l, lock_plate(static_cast<float>(i) * (tile_w + tile_gap), tile_w, row2_h,
+                                   texts().coming_soon.headline));
     return ClipBuilder("coming soon")
         .look(l)
         .area({0, 0, 5 * tile_w + 4 * tile_gap, row2_h})
         .modal()
-        .spoken("Levels 6 to 10, coming soon")
+        .spoken(std::string(texts().coming_soon.spoken))
         .on(1, [](Clip& cover) { cover.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
         .build();
 }
@@ -208,9 +230,7 @@ ClipDefPtr levels_menu_node() {
     b.modal();  // a screen over the main menu
     Look screen = ui::background(0);
     screen.items.push_back(ui::decor(
-        ui::text_item({120, 92, 1040, 44},
-                      "Choose a level. Three stars in any two level 1 or 2 activities open levels 3 to 5.",
-                      28, 400, Color::hex(0xD7E7EC))));
+        ui::text_item({120, 92, 1040, 44}, std::string(texts().choose), 28, 400, palette::caption)));
     b.look(screen);
     // Level 1's own tile, then the ten buttons in their order: a level's tile in its column, the
     // rate button, and the buttons not built yet.

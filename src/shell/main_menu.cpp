@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "game/root_nodes.h"
@@ -61,7 +62,7 @@ Look crystal(float cx, float cy, float s) {
                             {cx + s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.2f, cy + s * 0.38f},
                             {cx - s * 0.32f, cy - s * 0.1f}},
-                           Color::hex(0x9FB7C6));
+                           palette::gem);
     Look l{{gem}};
     l.items.push_back(
         ui::polyline({{cx - s * 0.32f, cy - s * 0.1f}, {cx, cy + s * 0.05f}, {cx + s * 0.32f, cy - s * 0.1f}},
@@ -99,6 +100,13 @@ Look hexagon(float cx, float cy, float s) {
 
 // [SECTION] Pieces
 
+const content::texts::MainMenu& texts() {
+    return content::texts::main_menu();
+}
+const content::texts::PhysicalMenu& physical_texts() {
+    return content::texts::physical_menu();
+}
+
 Look branch_card(const std::string& title, const Look& pictogram, bool open) {
     Look l = ui::card({0, 0, list_w, card_h}, open ? ui::accent_face(0) : palette::card, 20);
     Item disc = ui::circle(44, card_h / 2, 28, open ? palette::card : palette::card_shade);
@@ -110,8 +118,8 @@ Look branch_card(const std::string& title, const Look& pictogram, bool open) {
         l = ui::join(
             l, ui::round_button(ui::Icon::Play, list_w - 44, card_h / 2, 24, palette::card, ui::accent(0)));
     } else {
-        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, "Soon", palette::card_shade,
-                                 palette::ink_soft, 24));
+        l = ui::join(l, sa::chip({list_w - 100, card_h / 2 - 18, 86, 36}, std::string(texts().soon),
+                                 palette::card_shade, palette::ink_soft, 24));
     }
     return l;
 }
@@ -125,9 +133,10 @@ ClipBuilder card_clip(const char* kind, Look look, int delay, std::string spoken
 }
 
 ClipDefPtr physical_entry() {
-    ClipBuilder b = card_clip("Physicalchemistryentry",
-                              branch_card("Physical chemistry", sa::atom(44, card_h / 2, 24), true), 0,
-                              "Physical chemistry");
+    ClipBuilder b =
+        card_clip("Physicalchemistryentry",
+                  branch_card(std::string(texts().branches.physical), sa::atom(44, card_h / 2, 24), true), 0,
+                  std::string(texts().branches.physical));
     // A tappable label: it answers from the moment it is shown with the list.
     b.on(1, [](Clip& entry) {
         entry.arm_tap([](Clip& c) {
@@ -141,13 +150,13 @@ ClipDefPtr physical_entry() {
 }
 
 Look branches_header(bool left) {
-    Look l{{ui::outlined({0, 0, list_w, header_h}, Color::hex(0xFFFFFF, left ? 0.08f : 0.14f),
-                         Color::hex(0xFFFFFF, 0.35f), 2, header_h / 2)}};
-    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, "Show the branches again", 28, 700,
-                                    palette::on_dark, art::Align::Left));
+    Look l{{ui::outlined({0, 0, list_w, header_h}, palette::on_dark.with_alpha(left ? 0.08f : 0.14f),
+                         palette::on_dark.with_alpha(0.35f), 2, header_h / 2)}};
+    l.items.push_back(ui::text_item({28, 0, list_w - 110, header_h}, std::string(texts().show_branches), 28,
+                                    700, palette::on_dark, art::Align::Left));
     // A play mark in a ring: tapping the header plays the list's arrival again.
     l = ui::join(l, ui::round_button(ui::Icon::Play, list_w - 44, header_h / 2, 22,
-                                     Color::hex(0xFFFFFF, 0.9f), Color::hex(0x0E4F5C)));
+                                     palette::on_dark.with_alpha(0.9f), palette::play_mark));
     return l;
 }
 
@@ -157,33 +166,33 @@ ClipDefPtr branches_control() {
         .look(branches_left_frame, branches_left_frame, branches_header(true))
         .area(ui::touch_area({0, 0, list_w, header_h}))
         .pivot(list_w / 2, header_h / 2)
-        .spoken("Show the branches again");
+        .spoken(std::string(texts().show_branches));
     sa::entrance(b, 3, 8, 0, -24, 0.96f, false);
     b.on(wait_frame, [](Clip& c) { c.stop(); }).on(branches_left_frame, [](Clip& c) { c.stop(); });
     return b.build();
 }
 
-ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay, const char* spoken) {
+ClipDefPtr icon_button(const char* kind, ui::Icon icon, int delay, std::string_view spoken) {
     ClipBuilder b(kind, sa::entrance_frames(delay, 8));
     b.look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
         .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
         .pivot(icon_r + 2, icon_r + 2)
-        .spoken(spoken);
+        .spoken(std::string(spoken));
     sa::entrance(b, delay, 8, 0, 0, 0.5f);
     return b.build();
 }
 
 ClipDefPtr music_switch() {
-    auto face = [](const char* kind, ui::Icon icon, const char* spoken) {
+    auto face = [](const char* kind, ui::Icon icon, std::string_view spoken) {
         return ClipBuilder(kind)
             .look(ui::round_button(icon, icon_r + 2, icon_r + 2, icon_r))
             .area(ui::touch_area({2, 2, 2 * icon_r, 2 * icon_r}))
-            .spoken(spoken)
+            .spoken(std::string(spoken))
             .build();
     };
     ClipBuilder b("musiconoff", sa::entrance_frames(12, 8));
-    b.child("musicon", face("musicon", ui::Icon::MusicOn, "Music: on"))
-        .child("musicoff", face("musicoff", ui::Icon::MusicOff, "Music: off"));
+    b.child("musicon", face("musicon", ui::Icon::MusicOn, texts().music_on))
+        .child("musicoff", face("musicoff", ui::Icon::MusicOff, texts().music_off));
     b.pivot(icon_r + 2, icon_r + 2);
     sa::entrance(b, 12, 8, 0, 0, 0.5f);
     b.on(1, [](Clip& sw) {
@@ -206,10 +215,10 @@ ClipDefPtr music_switch() {
 ClipDefPtr hero() {
     const float cx = 340, cy = 236, r = 118;
     Look l = sa::atom(cx, cy, r);
-    l.items.push_back(
-        ui::text_item({120, 386, 480, 76}, "Redox Quest", 60, 700, palette::on_dark, art::Align::Left));
-    l.items.push_back(ui::text_item({122, 460, 480, 44}, "Learn electrochemistry by playing", 28, 400,
-                                    Color::hex(0xD7E7EC), art::Align::Left));
+    l.items.push_back(ui::text_item({120, 386, 480, 76}, std::string(texts().title), 60, 700,
+                                    palette::on_dark, art::Align::Left));
+    l.items.push_back(ui::text_item({122, 460, 480, 44}, std::string(texts().tagline), 28, 400,
+                                    palette::caption, art::Align::Left));
     ClipBuilder b("hero", sa::entrance_frames(0, 10));
     b.look(ui::decor(l)).transparent().pivot(cx, cy);
     const float tilts[] = {0, 60, 120};
@@ -226,9 +235,11 @@ ClipDefPtr hero() {
 constexpr int open_frame = 28;  // 1.1 s at 24 Hz: the opening is over and the back control answers
 constexpr float topic_w = 236, topic_h = 230, topic_gap_x = 32, topic_y0 = 150, topic_gap_y = 24;
 
+using Topics = content::texts::PhysicalMenu::Topics;
+
 struct Topic {
     const char* node;
-    const char* title;
+    std::string_view Topics::*title;
     Look (*pictogram)(float cx, float cy, float s);
 };
 
@@ -236,44 +247,45 @@ Look atom_pictogram(float cx, float cy, float s) {
     return sa::atom(cx, cy, s * 0.5f);
 }
 Look prism_pictogram(float cx, float cy, float s) {
-    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, Color::hex(0x9FB7C6),
-                        4)}};
+    Look l{{ui::segment(cx - s * 0.55f, cy + s * 0.12f, cx - s * 0.2f, cy + s * 0.02f, palette::gem, 4)}};
     l = ui::join(l, sa::prism(cx - s * 0.1f, cy, s * 0.62f));
-    const unsigned colours[] = {0xE53935, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
+    constexpr size_t colours[] = {0, 2, 3, 4, 5};  // the spectrum without its orange
     for (int i = 0; i < 5; ++i)
         l.items.push_back(ui::segment(cx + s * 0.05f, cy, cx + s * 0.55f,
                                       cy - s * 0.22f + s * 0.11f * static_cast<float>(i),
-                                      Color::hex(colours[i]), 3.5f));
+                                      palette::spectrum[colours[i]], 3.5f));
     return l;
 }
 
 const Topic topics[] = {
-    {"Electrochemistry", "Electrochemistry", sa::battery},
-    {"Thermochemistry", "Thermochemistry", sa::flame},
-    {"Chemicalkinetics", "Chemical kinetics", sa::stopwatch},
-    {"Spectroscopy", "Spectroscopy", prism_pictogram},
-    {"Quantummechanics", "Quantum chemistry", atom_pictogram},
-    {"Photochemistry", "Photochemistry", sa::sun},
-    {"Surfacechemistry", "Surface chemistry", sa::surface_molecules},
-    {"Physicalchemistry2", "Chemical equilibrium", sa::equilibrium_arrows},
+    {"Electrochemistry", &Topics::electrochemistry, sa::battery},
+    {"Thermochemistry", &Topics::thermochemistry, sa::flame},
+    {"Chemicalkinetics", &Topics::kinetics, sa::stopwatch},
+    {"Spectroscopy", &Topics::spectroscopy, prism_pictogram},
+    {"Quantummechanics", &Topics::quantum, atom_pictogram},
+    {"Photochemistry", &Topics::photochemistry, sa::sun},
+    {"Surfacechemistry", &Topics::surface, sa::surface_molecules},
+    {"Physicalchemistry2", &Topics::equilibrium, sa::equilibrium_arrows},
 };
 
 Look topic_card(const Topic& t, bool open) {
     Look l = ui::card({0, 0, topic_w, topic_h});
     if (open) {
-        Item frame = ui::outlined({0, 0, topic_w, topic_h}, Color::hex(0, 0), ui::accent(0), 5, 24);
+        Item frame = ui::outlined({0, 0, topic_w, topic_h}, palette::clear, ui::accent(0), 5, 24);
         frame.fill = art::Paint::none();
         l.items.push_back(frame);
     }
-    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? Color::hex(0xDDF3F1) : palette::card_shade));
+    l.items.push_back(ui::circle(topic_w / 2, 64, 50, open ? palette::open_disc : palette::card_shade));
     l = ui::join(l, t.pictogram(topic_w / 2, 64, 78));
-    l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74}, t.title, 26, 700, palette::ink));
+    l.items.push_back(ui::text_item({10, 118, topic_w - 20, 74},
+                                    std::string(physical_texts().topics.*t.title), 26, 700, palette::ink));
     if (open)
-        l = ui::join(
-            l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, "Play", ui::accent_face(0), palette::on_dark, 24));
+        l = ui::join(l, sa::chip({topic_w / 2 - 70, 190, 140, 32}, std::string(physical_texts().play),
+                                 ui::accent_face(0), palette::on_dark, 24));
     else
-        l.items.push_back(
-            ui::text_item({10, 188, topic_w - 20, 34}, "Coming soon", 24, 400, palette::ink_soft));
+        l.items.push_back(ui::text_item({10, 188, topic_w - 20, 34},
+                                        std::string(physical_texts().coming_soon), 24, 400,
+                                        palette::ink_soft));
     return l;
 }
 
@@ -281,7 +293,8 @@ ClipDefPtr topic_control(const Topic& t, int index) {
     const bool open = index == 0;
     ClipBuilder b(t.node, sa::entrance_frames(3 + 2 * index, 7));
     b.look(topic_card(t, open)).area({0, 0, topic_w, topic_h}).pivot(topic_w / 2, topic_h / 2);
-    b.spoken(open ? std::string(t.title) : std::string(t.title) + ", coming soon");
+    const std::string title(physical_texts().topics.*t.title);
+    b.spoken(open ? title : content::fill(physical_texts().coming_soon_spoken, {{"title", title}}));
     // Rising by 20 from 0.9 of its size, the bottom row stays clear of the bottom bar (its cards
     // end 12 above it), where the out-of-lives card may be up.
     sa::entrance(b, 3 + 2 * index, 7, 0, 20, 0.9f);
@@ -303,8 +316,8 @@ ClipDefPtr physical_chemistry_menu() {
     b.modal();  // a screen over the main menu
     const FrameSet shown(2, open_frame);
     Look screen = ui::background(0);
-    screen.items.push_back(ui::decor(ui::text_item(
-        {120, 92, 1040, 48}, "Choose a branch of physical chemistry", 28, 400, Color::hex(0xD7E7EC))));
+    screen.items.push_back(ui::decor(
+        ui::text_item({120, 92, 1040, 48}, std::string(physical_texts().choose), 28, 400, palette::caption)));
     b.look(2, open_frame, screen);
     // The screen fades in over its first frames; the cards follow one by one.
     for (int f = 2; f <= 8; ++f) {
@@ -339,38 +352,40 @@ ClipDefPtr main_menu_node() {
     b.child("hero", hero());
     b.child("Chemistrybranchesb", branches_control(), list_x, header_y);
 
+    using Branches = content::texts::MainMenu::Branches;
     struct Branch {
         const char* node;
-        const char* title;
+        std::string_view Branches::*title;
         Look (*pictogram)(float cx, float cy, float s);
     };
     const Branch silent[] = {
-        {"Analyticalchemistryb", "Analytical chemistry", magnifier},
-        {"Inorganicchemistryb", "Inorganic chemistry", crystal},
-        {"biochemistryb", "Biochemistry", helix},
-        {"organicchemistryb", "Organic chemistry", hexagon},
+        {"Analyticalchemistryb", &Branches::analytical, magnifier},
+        {"Inorganicchemistryb", &Branches::inorganic, crystal},
+        {"biochemistryb", &Branches::biochemistry, helix},
+        {"organicchemistryb", &Branches::organic, hexagon},
     };
     // Each card stands from its own frame of the opening on, so a replay from frame 11 brings the
     // list in again card by card.
     auto from = [](int i) { return FrameSet(list_frame + card_stagger * i, menu_frames); };
     b.child("Physicalchemistryentry", physical_entry(), list_x, card_y0, from(0));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        const std::string title(texts().branches.*silent[i].title);
         b.child(silent[i].node,
-                card_clip(silent[i].node,
-                          branch_card(silent[i].title, silent[i].pictogram(44, card_h / 2, 44), false), 0,
-                          std::string(silent[i].title) + ", coming soon")
+                card_clip(silent[i].node, branch_card(title, silent[i].pictogram(44, card_h / 2, 44), false),
+                          0, content::fill(texts().coming_soon_spoken, {{"title", title}}))
                     .then(1, [](Clip& card) { card.arm_tap([](Clip& c) { show_toast(c, "comingsoon"); }); })
                     .build(),
                 list_x, card_y0 + card_step * static_cast<float>(i + 1), from(i + 1));
+    }
 
     const float top = icon_cy - icon_r - 2;
     b.child("musiconoff", music_switch(), music_cx - icon_r - 2, top);
-    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14, "Our social page"),
-            social_cx - icon_r - 2, top);
-    b.child("share", icon_button("share", ui::Icon::Share, 16, "Share"), share_cx - icon_r - 2, top);
-    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18, "Exit"), exit_cx - icon_r - 2, top);
-    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20, "Options"), options_cx - icon_r - 2,
+    b.child("facebook", icon_button("facebook", ui::Icon::Social, 14, texts().social), social_cx - icon_r - 2,
             top);
+    b.child("share", icon_button("share", ui::Icon::Share, 16, texts().share), share_cx - icon_r - 2, top);
+    b.child("exitbut", icon_button("exitbut", ui::Icon::Exit, 18, texts().exit), exit_cx - icon_r - 2, top);
+    b.child("optionsbut", icon_button("optionsbut", ui::Icon::Gear, 20, texts().options),
+            options_cx - icon_r - 2, top);
     b.child("Physicalchemistryb", physical_chemistry_menu());
     b.child("optionscard", options_card_node());
 

@@ -42,16 +42,16 @@ Look chip(Rect r, const std::string& label, Color fill, Color ink, float size) {
 
 Look atom(float cx, float cy, float r) {
     Look l;
-    const Color orbit = Color::hex(0x2F7FD1, 0.55f);
+    const Color orbit = palette::sulphate.with_alpha(0.55f);
     for (float tilt : {0.f, 60.f, 120.f})
         add(l, ring(cx, cy, r, r * 0.36f, orbit, std::max(2.f, r * 0.03f), tilt));
-    Item glow = circle(cx, cy, r * 0.32f, Color::hex(0xF5B82E, 0.25f));
+    Item glow = circle(cx, cy, r * 0.32f, palette::gold.with_alpha(0.25f));
     glow.fill = Paint::radial(cx, cy, r * 0.12f, r * 0.32f,
-                              {{0, Color::hex(0xFFD28A, 0.5f)}, {1, Color::hex(0xFFD28A, 0)}});
+                              {{0, palette::halo.with_alpha(0.5f)}, {1, palette::halo.with_alpha(0)}});
     add(l, glow);
-    Item nucleus = circle(cx, cy, r * 0.17f, Color::hex(0xE07A3F));
+    Item nucleus = circle(cx, cy, r * 0.17f, palette::nucleus);
     nucleus.fill = Paint::radial(cx - r * 0.05f, cy - r * 0.05f, 0, r * 0.17f,
-                                 {{0, Color::hex(0xFFC48A)}, {1, Color::hex(0xD0542A)}});
+                                 {{0, palette::nucleus_light}, {1, palette::nucleus_dark}});
     add(l, nucleus);
     return l;
 }
@@ -72,9 +72,9 @@ Look flame(float cx, float cy, float s) {
         return it;
     };
     Look l;
-    add(l, tongue(s * 0.38f, s * 0.9f, Color::hex(0xE8553A)));
-    add(l, tongue(s * 0.25f, s * 0.62f, Color::hex(0xF59A2E)));
-    add(l, tongue(s * 0.13f, s * 0.36f, Color::hex(0xFFE27A)));
+    add(l, tongue(s * 0.38f, s * 0.9f, palette::flame_outer));
+    add(l, tongue(s * 0.25f, s * 0.62f, palette::flame_middle));
+    add(l, tongue(s * 0.13f, s * 0.36f, palette::shine));
     return l;
 }
 
@@ -97,30 +97,29 @@ Look stopwatch(float cx, float cy, float s) {
 Look prism(float cx, float cy, float s) {
     float h = s * 0.8f;
     Item tri = polygon({{cx, cy - h / 2}, {cx + s * 0.45f, cy + h / 2}, {cx - s * 0.45f, cy + h / 2}},
-                       Color::hex(0xBFE3F2, 0.9f));
-    tri.stroke = Paint::solid(Color::hex(0x5E9DB8));
+                       palette::prism_glass);
+    tri.stroke = Paint::solid(palette::prism_edge);
     tri.stroke_width = 3;
     return {{tri}};
 }
 
 Look spectrum_bars(float cx, float cy, float s) {
-    const unsigned colours[] = {0xE53935, 0xFB8C00, 0xFDD835, 0x43A047, 0x1E88E5, 0x8E24AA};
     Look l;
     float w = s / 6;
     for (int i = 0; i < 6; ++i)
-        add(l,
-            ui::rect_item({cx - s / 2 + i * w, cy - s * 0.12f, w - 2, s * 0.24f}, Color::hex(colours[i]), 3));
+        add(l, ui::rect_item({cx - s / 2 + i * w, cy - s * 0.12f, w - 2, s * 0.24f},
+                             palette::spectrum[static_cast<size_t>(i)], 3));
     return l;
 }
 
 Look battery(float cx, float cy, float s) {
     float w = s * 0.9f, h = s * 0.46f;
     Look l;
-    Item body = ui::rect_item({cx - w / 2, cy - h / 2, w, h}, Color::hex(0x2E3B44), h * 0.18f);
+    Item body = ui::rect_item({cx - w / 2, cy - h / 2, w, h}, palette::battery_body, h * 0.18f);
     add(l, body);
     // The negative end in zinc grey: the game teaches copper as the positive electrode.
-    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, Color::hex(0x6F7C86), h * 0.18f));
-    add(l, ui::rect_item({cx + w / 2, cy - h * 0.2f, s * 0.07f, h * 0.4f}, Color::hex(0x2E3B44), 3));
+    add(l, ui::rect_item({cx - w / 2, cy - h / 2, w * 0.42f, h}, palette::battery_band, h * 0.18f));
+    add(l, ui::rect_item({cx + w / 2, cy - h * 0.2f, s * 0.07f, h * 0.4f}, palette::battery_body, 3));
     // The bolt: electricity from chemistry.
     add(l, polygon({{cx + w * 0.06f, cy - h * 0.36f},
                     {cx - w * 0.1f, cy + h * 0.05f},
@@ -165,7 +164,7 @@ Look sun(float cx, float cy, float s) {
                        cy + s * 0.46f * std::sin(a), palette::gold, std::max(3.f, s * 0.06f)));
     }
     Item core = circle(cx, cy, s * 0.22f, palette::gold);
-    core.fill = Paint::radial(cx, cy, 0, s * 0.22f, {{0, Color::hex(0xFFE27A)}, {1, palette::gold}});
+    core.fill = Paint::radial(cx, cy, 0, s * 0.22f, {{0, palette::shine}, {1, palette::gold}});
     add(l, core);
     return l;
 }

@@ -1,5 +1,7 @@
 #include "shell/store_notes.h"
 
+#include "content/content.h"
+
 namespace rq {
 
 std::string_view store_note_label(StoreNotice notice) {
@@ -13,11 +15,12 @@ std::string_view store_note_label(StoreNotice notice) {
 }
 
 std::string_view store_note_text(StoreNotice notice) {
+    const auto& says = content::texts::banner().notes;
     switch (notice) {
-        case StoreNotice::NotSaved: return "Progress is not being saved";
-        case StoreNotice::NotSavedDiskFull: return "Disk full: progress is not being saved";
-        case StoreNotice::SavedAgain: return "Progress is being saved again";
-        case StoreNotice::SomeUnread: return "Some progress could not be read";
+        case StoreNotice::NotSaved: return says.not_saved;
+        case StoreNotice::NotSavedDiskFull: return says.not_saved_disk_full;
+        case StoreNotice::SavedAgain: return says.saved_again;
+        case StoreNotice::SomeUnread: return says.some_unread;
     }
     return "";
 }

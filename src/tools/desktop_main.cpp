@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/house_ads.h"
@@ -30,6 +31,7 @@
 #include "platform/desktop/desktop_device.h"
 #include "platform/desktop/desktop_links.h"
 #include "platform/desktop/fonts.h"
+#include "platform/desktop/lazy_library.h"
 #include "platform/desktop/linux_network.h"
 #include "platform/desktop/remote_media.h"
 #include "platform/desktop/render.h"
@@ -120,13 +122,18 @@ int usage(FILE* to) {
     return to == stderr ? 2 : 0;
 }
 
-// Start-up timing for diagnostics (RQ_TRACE_STARTUP=1): when the first frame reached the screen.
+// Start-up timing for diagnostics (RQ_TRACE_STARTUP=1): when the first frame reached the screen,
+// and the processor time of every thread until then, the loader's before main included (which a
+// busy machine stretches far less than the time on the clock).
 void trace_first_frame(Clock::time_point started) {
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    timespec now{};
+    timespec now{}, cpu{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "redoxquest: first frame on screen %.1f ms after main, at %lld.%09ld\n", ms,
-                 static_cast<long long>(now.tv_sec), now.tv_nsec);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(
+        stderr,
+        "redoxquest: first frame on screen %.1f ms after main (%.1f ms of processor time), at %lld.%09ld\n",
+        ms, cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6, static_cast<long long>(now.tv_sec), now.tv_nsec);
 }
 
 // The window on a display, and what draws into it. Empty when there is none, after saying why.
@@ -141,7 +148,8 @@ struct Display {
     }
 };
 
-std::unique_ptr<Display> open_display() {
+// The fonts made ready meanwhile go to the screen's renderer.
+std::unique_ptr<Display> open_display(rq::FontWarmup& fonts) {
     // Touch gives finger events; the mouse events SDL would also make from them are not wanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // Frames are drawn by cairo on the CPU and only when something changed, so the plain window
@@ -171,6 +179,7 @@ std::unique_ptr<Display> open_display() {
     display->window =
         SDL_CreateWindow("Redox Quest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
                          window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    fonts.hand_over();
     if (display->window) display->screen.emplace(display->window);
     if (!display->window || !display->screen->error().empty()) {
         std::fprintf(stderr, "redoxquest: cannot open a window (%s)\n",
@@ -200,6 +209,12 @@ struct Platform {
     rq::DeferredAudio audio;
 #ifdef RQ_HAVE_SDL_AUDIO
     std::optional<rq::SdlAudio> device_audio;
+    // The mixer's libraries are opened meanwhile, so that the device still opens as soon as the
+    // first frame is up (lazy_library.h).
+    std::jthread audio_libraries{[] {
+        rq::lazy::mixer().open();
+        rq::lazy::vorbisfile().open();
+    }};
 #else
     std::optional<SilentAudio> device_audio;
 #endif
@@ -494,9 +509,10 @@ int main(int argc, char** argv) {
     // The scene is built while SDL opens the window: building it touches nothing of SDL's or of
     // the platform's, and it is a third of the time to the first frame.
     std::future<rq::ClipDefPtr> scene = std::async(std::launch::async, rq::root_scene);
-    rq::use_game_fonts();
+    // So are the fonts: our fontconfig configuration and both weights loaded.
+    rq::FontWarmup fonts;
 
-    std::unique_ptr<Display> display = open_display();
+    std::unique_ptr<Display> display = open_display(fonts);
     if (!display) return 1;
     int status = 0;
     {

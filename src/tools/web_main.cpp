@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE double rq_revision() {
     if (!(now == p.ads_seen)) {
         p.ads_seen = now;
         bool shows = now.banner || now.card != rq::HouseAdsView::Card::None;
-        p.ads_look = shows ? std::make_shared<const rq::art::Look>(rq::house_ads_look(now)) : nullptr;
+        p.ads_look = shows ? rq::art::pack(rq::house_ads_look(now)) : nullptr;
         ++p.ads_changes;
     }
     const std::size_t said = p.game->services().announcements.size();
@@ -149,7 +149,7 @@ EMSCRIPTEN_KEEPALIVE const float* rq_frame(int width, int height, int full) {
         p.over_ads = p.ads_look, p.over_ring = ring_look;
         p.over = !ring_look    ? p.ads_look
                  : !p.ads_look ? ring_look
-                               : std::make_shared<const rq::art::Look>(rq::ui::join(*p.ads_look, *ring_look));
+                               : rq::art::pack(rq::ui::join(p.ads_look->unpacked(), ring_look->unpacked()));
     }
     const std::vector<float>& commands = p.draw.frame(p.game->stage(), width, height, p.over);
     g_page->frame_length = static_cast<int>(commands.size());
@@ -162,8 +162,9 @@ EMSCRIPTEN_KEEPALIVE const char* rq_string(int index) {
     return g_page->draw.strings().at(size_t(index)).c_str();
 }
 
-// Pointer, in design units: 0 press, 1 move, 2 release. A house-ads card takes every press that
-// begins while it is up, to its release; a press the game already had stays the game's.
+// Pointer, in design units: 0 press, 1 move, 2 release, 3 cancel (the browser took it). A house-ads card
+// takes every press that begins while it is up, to its release; a press the game already had stays the
+// game's.
 EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
     Page& p = *g_page;
     rq::Game& game = *p.game;
@@ -171,8 +172,10 @@ EMSCRIPTEN_KEEPALIVE void rq_pointer(int kind, float x, float y) {
         game.pointer_down(x, y);
     else if (kind == 1)
         game.pointer_move(x, y);
-    else
+    else if (kind == 2)
         game.pointer_up(x, y);
+    else
+        game.pointer_cancel();
     p.audio.hand_volumes();  // the options card moves them at a tap
 }
 
@@ -206,12 +209,21 @@ EMSCRIPTEN_KEEPALIVE void rq_media_arrived(int id, int width, int height, unsign
     g_page->media.arrived(id, std::move(item));
 }
 
-// The buttons for screen readers over the canvas now (screen_reader.h), one a line:
-// "KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H" in design units. The page asks when rq_revision moved.
+// What screen readers find over the canvas now (screen_reader.h), one a line:
+// "KIND<tab>KEY<tab>NAME<tab>X<tab>Y<tab>W<tab>H<tab>FLAGS" in design units. The page asks when
+// rq_revision moved.
 EMSCRIPTEN_KEEPALIVE const char* rq_reader() {
     Page& p = *g_page;
-    return hand(rq::web::reader_lines(
-        rq::web::reader_buttons(p.game->stage(), p.game->services().a11y, p.ads.view())));
+    return hand(rq::web::reader_lines(rq::web::reader_items(p.game->stage(), p.ads.view())));
+}
+
+// A screen reader's button activated: a tap at its centre (x, y), in design units, that holds a
+// piece it lands on (screen_reader.h).
+EMSCRIPTEN_KEEPALIVE void rq_reader_tap(float x, float y) {
+    rq::web::activate(g_page->game->services(), [x, y] {
+        rq_pointer(0, x, y);
+        rq_pointer(2, x, y);
+    });
 }
 
 // What screen readers should announce since the last call, oldest first, one a line; taken.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "ui/ui.h"
 
 namespace rq::apparatus {
@@ -13,12 +14,7 @@ namespace palette = ui::palette;
 
 namespace {
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
+using ui::add;
 
 float glass_width(const Rect& beaker) {
     return std::clamp(beaker.w * 0.025f, 3.f, 5.f);
@@ -31,9 +27,9 @@ Rect fit(Rect r, float aspect) {
     return {r.cx() - w / 2, r.y, w, r.h};
 }
 
-Item label(Rect box, const std::string& text, int weight = 700, art::Color color = palette::ink,
+Item label(Rect box, std::string_view text, int weight = 700, art::Color color = palette::ink,
            art::Align align = art::Align::Center) {
-    Item it = ui::text_item(box, text, 24, weight, color, align);
+    Item it = ui::text_item(box, std::string(text), 24, weight, color, align);
     it.style.wrap = false;  // one line, smaller when it must
     return it;
 }
@@ -73,7 +69,7 @@ Look beaker(Rect r, art::Color liquid, float level) {
     add(l, wall);
     // A highlight down the glass.
     add(l, ui::segment(r.x + g * 3, r.y + r.h * 0.18f, r.x + g * 3, r.y + r.h * 0.62f,
-                       art::Color::hex(0xFFFFFF, 0.55f), g * 0.8f));
+                       palette::on_dark.with_alpha(0.55f), g * 0.8f));
     return l;
 }
 
@@ -84,7 +80,7 @@ Look plate(Rect r, art::Color metal) {
     add(l, ui::outlined({r.x + w / 2, r.y + w / 2, r.w - w, r.h - w}, metal, edge, w,
                         std::min(3.f, r.w * 0.2f)));
     add(l, ui::rect_item({r.x + r.w * 0.22f, r.y + w + 2, r.w * 0.16f, r.h - 2 * w - 4},
-                         art::Color::hex(0xFFFFFF, 0.3f)));
+                         palette::on_dark.with_alpha(0.3f)));
     return l;
 }
 
@@ -102,7 +98,7 @@ Look bubbles(Rect r, int count) {
         float x = r.x + rad + (r.w - 2 * rad) * side;
         float y = r.y + r.h - rad - (r.h - 2 * rad) * t;
         add(l, ui::ellipse(x, y, rad - edge / 2, rad - edge / 2,
-                           Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)), Paint::solid(glass), edge));
+                           Paint::solid(palette::on_dark.with_alpha(0.85f)), Paint::solid(glass), edge));
     }
     return l;
 }
@@ -124,7 +120,7 @@ Look salt_bridge(Rect r) {
     edge.stroke = Paint::solid(glass);
     edge.stroke_width = t + 2 * g;
     Item gel = tube;
-    gel.stroke = Paint::solid(art::Color::hex(0xEFE3BF));  // potassium nitrate in agar
+    gel.stroke = Paint::solid(palette::gel);  // potassium nitrate in agar
     gel.stroke_width = t;
     return {{edge, gel}};
 }
@@ -135,7 +131,7 @@ Look voltmeter(Rect r, const std::string& reading) {
     add(l, ui::outlined({r.x + edge / 2, r.y + edge / 2, r.w - edge, r.h - edge}, palette::card, palette::ink,
                         edge, r.h * 0.22f));
     Rect display{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-    add(l, ui::rect_item(display, art::Color::hex(0xDDEFD9), r.h * 0.1f));
+    add(l, ui::rect_item(display, palette::display, r.h * 0.1f));
     Item text = ui::text_item(display, reading, display.h * 0.78f, 700, palette::ink);
     text.style.wrap = false;
     add(l, text);
@@ -169,7 +165,7 @@ Look thermometer(Rect r) {
     const float w = std::clamp(r.w * 0.5f, 4.f, 12.f), bulb = w * 0.95f, cx = r.cx();
     Look l;
     add(l,
-        ui::outlined({cx - w / 2, r.y, w, r.h - bulb}, art::Color::hex(0xFFFFFF, 0.8f), glass, 1.5f, w / 2));
+        ui::outlined({cx - w / 2, r.y, w, r.h - bulb}, palette::card.with_alpha(0.8f), glass, 1.5f, w / 2));
     add(l, ui::ellipse(cx, r.y + r.h - bulb, bulb, bulb, Paint::solid(palette::wrong), Paint::solid(glass),
                        1.5f));
     add(l, ui::rect_item({cx - w * 0.2f, r.y + r.h * 0.45f, w * 0.4f, r.h * 0.55f - bulb}, palette::wrong));
@@ -184,13 +180,12 @@ Look bulb(float cx, float cy, float s, bool lit) {
     float r = s * 0.32f;
     Look l;
     if (lit) {
-        Item halo = ui::circle(cx, cy - s * 0.1f, r * 1.9f, art::Color::hex(0xFFE27A, 0.35f));
+        Item halo = ui::circle(cx, cy - s * 0.1f, r * 1.9f, palette::shine.with_alpha(0.35f));
         halo.fill = Paint::radial(cx, cy - s * 0.1f, r * 0.5f, r * 1.9f,
-                                  {{0, art::Color::hex(0xFFE27A, 0.6f)}, {1, art::Color::hex(0xFFE27A, 0)}});
+                                  {{0, palette::shine.with_alpha(0.6f)}, {1, palette::shine.with_alpha(0)}});
         add(l, halo);
     }
-    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r,
-                       Paint::solid(lit ? art::Color::hex(0xFFE27A) : art::Color::hex(0xE6EEF2)),
+    add(l, ui::ellipse(cx, cy - s * 0.1f, r, r, Paint::solid(lit ? palette::shine : palette::card_shade),
                        Paint::solid(palette::ink_soft), 2.5f));
     add(l, ui::rect_item({cx - r * 0.5f, cy + r * 0.75f, r, s * 0.2f}, palette::zinc, 4));
     add(l, ui::polyline({{cx - r * 0.35f, cy + r * 0.7f},
@@ -198,14 +193,14 @@ Look bulb(float cx, float cy, float s, bool lit) {
                          {cx, cy},
                          {cx + r * 0.2f, cy - s * 0.12f},
                          {cx + r * 0.35f, cy + r * 0.7f}},
-                        art::Color::hex(0xB5651D), 2.5f));
+                        palette::filament, 2.5f));
     return l;
 }
 
 Look electron(float cx, float cy, float r) {
     Item ball = ui::circle(cx, cy, r, palette::sulphate);
     ball.fill = Paint::radial(cx - r * 0.3f, cy - r * 0.3f, 0, r,
-                              {{0, art::Color::hex(0x9CCBFF)}, {1, palette::sulphate}});
+                              {{0, palette::electron_light}, {1, palette::sulphate}});
     Look l{{ball}};
     add(l, ui::segment(cx - r * 0.45f, cy, cx + r * 0.45f, cy, palette::on_dark, std::max(1.5f, r * 0.22f)));
     return l;
@@ -255,15 +250,16 @@ Look daniell_cell(const DaniellLayout& at, const std::string& reading) {
     const Rect &zb = at.zinc_beaker, &cb = at.copper_beaker;
     const float bottom = zb.y + zb.h, plate_bottom = at.zinc.y + at.zinc.h;
     const float band = bottom - plate_bottom;
-    add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, "ZnSO₄"));
-    add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, "CuSO₄"));
+    const auto& names = content::texts::apparatus().daniell;
+    add(l, label({zb.x + 6, plate_bottom, zb.w - 12, band - 4}, names.zinc_sulphate));
+    add(l, label({cb.x + 6, plate_bottom, cb.w - 12, band - 4}, names.copper_sulphate));
     const float name_w = std::min(260.f, zb.w * 1.3f);
-    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Zn anode (\u2212)"));
-    add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, "Cu cathode (+)"));
-    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, "salt bridge", 400,
+    add(l, label({zb.cx() - name_w / 2, bottom + 6, name_w, 32}, names.anode));
+    add(l, label({cb.cx() - name_w / 2, bottom + 6, name_w, 32}, names.cathode));
+    add(l, label({zb.x + zb.w + 4, zb.y + 4, cb.x - zb.x - zb.w - 8, 30}, names.salt_bridge, 400,
                  palette::ink_soft));
     const float wire_y = at.wire[1].second;
-    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.meter.x - at.zinc.cx() - 16, 30}, names.electrons));
     return l;
 }
 
@@ -306,14 +302,14 @@ Look volta_cell(const VoltaLayout& at) {
     const Rect& b = at.beaker;
     const float name_y = at.zinc.y + at.zinc.h * 0.3f;
     const float w = at.side - 10;
-    add(l, label({b.x - at.side, name_y, w, 32}, "Zn (\u2212)", 700, palette::ink, art::Align::Right));
-    add(l, label({b.x + b.w + 10, name_y, w, 32}, "Cu (+)", 700, palette::ink, art::Align::Left));
+    const auto& names = content::texts::apparatus().volta;
+    add(l, label({b.x - at.side, name_y, w, 32}, names.zinc, 700, palette::ink, art::Align::Right));
+    add(l, label({b.x + b.w + 10, name_y, w, 32}, names.copper, 700, palette::ink, art::Align::Left));
     add(l,
-        label({b.x + b.w + 10, name_y + 34, w, 30}, "H₂ bubbles", 400, palette::ink_soft, art::Align::Left));
-    add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, "dilute sulphuric acid", 400,
-                 palette::ink_soft));
+        label({b.x + b.w + 10, name_y + 34, w, 30}, names.bubbles, 400, palette::ink_soft, art::Align::Left));
+    add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, names.acid, 400, palette::ink_soft));
     const float wire_y = at.wire[1].second;
-    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, "e⁻ →"));
+    add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, names.electrons));
     return l;
 }
 
@@ -352,14 +348,14 @@ Look hydrogen_platinum(const HydrogenLayout& at) {
     // The hood: a glass sleeve, the acid inside it pushed down below the foil's middle by the gas.
     add(l, ui::rect_item({h.x, at.gas_level, h.w, h.y + h.h - at.gas_level},
                          liquid::hydrochloric_acid.with_alpha(0.9f)));
-    add(l, ui::rect_item({h.x, h.y, h.w, at.gas_level - h.y}, art::Color::hex(0xFFFFFF, 0.55f), 6));
+    add(l, ui::rect_item({h.x, h.y, h.w, at.gas_level - h.y}, palette::card.with_alpha(0.55f), 6));
     add(l, ui::segment(h.x + g, at.gas_level, h.x + h.w - g, at.gas_level, glass.with_alpha(0.5f), 1.5f));
     // The platinum wire sealed in its glass tube, and the foil coated with platinum black.
     const Rect& e = at.electrode;
-    add(l, ui::outlined(e, art::Color::hex(0xFFFFFF, 0.7f), glass, 1.5f, e.w / 2));
-    add(l, ui::segment(e.cx(), e.y + 4, e.cx(), at.foil.y + 2, metal::platinum.with_alpha(1), 2));
+    add(l, ui::outlined(e, palette::card.with_alpha(0.7f), glass, 1.5f, e.w / 2));
+    add(l, ui::segment(e.cx(), e.y + 4, e.cx(), at.foil.y + 2, palette::platinum.with_alpha(1), 2));
     add(l, ui::segment(e.cx(), e.y + 4, e.cx(), at.foil.y + 2, glass, 0.8f));
-    add(l, ui::outlined(at.foil, metal::platinum_black, glass, 1.5f, 2));
+    add(l, ui::outlined(at.foil, palette::platinum_black, glass, 1.5f, 2));
     // Its edges: the hood open at the bottom, two holes near its foot, the inlet near its top.
     Item wall;
     wall.kind = Item::Kind::Path;
@@ -380,7 +376,7 @@ Look hydrogen_platinum(const HydrogenLayout& at) {
     add(l, wall);
     const float inlet_y = at.gas.back().second;
     add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, glass, 9));
-    add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, art::Color::hex(0xFFFFFF, 0.8f), 5));
+    add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, palette::card.with_alpha(0.8f), 5));
     if (h.y + h.h > top) add(l, immersion(at.beaker, liquid::hydrochloric_acid, 0.8f));
     return l;
 }
@@ -389,13 +385,13 @@ Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure) {
     const Rect& c = at.cylinder;
     Look l;
     // The cylinder, its shoulder rounded, and the regulator with its gauge on top.
-    Item body = ui::rect_item(c, art::Color::hex(0xC8462E), c.w * 0.45f);
+    Item body = ui::rect_item(c, palette::cylinder, c.w * 0.45f);
     body.fill = Paint::linear(
         c.x, 0, c.x + c.w, 0,
-        {{0, art::Color::hex(0x9E3322)}, {0.4f, art::Color::hex(0xD9573C)}, {1, art::Color::hex(0x8C2C1D)}});
+        {{0, palette::cylinder_shade}, {0.4f, palette::cylinder_light}, {1, palette::cylinder_dark}});
     add(l, body);
     add(l, ui::segment(c.x + 3, c.y + c.h * 0.3f, c.x + c.w - 3, c.y + c.h * 0.3f,
-                       art::Color::hex(0xFFFFFF, 0.6f), 2));
+                       palette::card.with_alpha(0.6f), 2));
     const float valve_w = c.w * 0.34f, top = at.gas.front().second;
     add(l, ui::rect_item({c.cx() - valve_w / 2, top, valve_w, c.y - top + 4}, palette::ink_soft, 2));
     const float gauge_r = c.w * 0.36f, gy = c.y - c.w * 0.25f;
@@ -405,9 +401,10 @@ Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure) {
                        palette::wrong, 2));
     // The tube to the hood's inlet.
     add(l, ui::polyline(at.gas, glass, 7));
-    add(l, ui::polyline(at.gas, art::Color::hex(0xF2F6F8), 4));
+    add(l, ui::polyline(at.gas, palette::tubing, 4));
     if (c.w >= 40) {
-        add(l, label({c.x, c.y + c.h * 0.36f, c.w, 30}, "H\u2082", 700, palette::on_dark));
+        add(l, label({c.x, c.y + c.h * 0.36f, c.w, 30}, content::texts::apparatus().hydrogen.gas, 700,
+                     palette::on_dark));
         add(l, label({c.x - 4, top - 34, c.w * 2.4f, 30}, pressure, 700, palette::ink, art::Align::Left));
     }
     return l;
@@ -424,7 +421,7 @@ Look hydrogen_electrode(const HydrogenLayout& at, const std::string& pressure) {
             add(l, ui::ellipse(x + out * (r + 3 + 4 * static_cast<float>(i)),
                                y - static_cast<float>(i) * r * 3.4f, r * (1 + 0.2f * static_cast<float>(i)),
                                r * (1 + 0.2f * static_cast<float>(i)),
-                               Paint::solid(art::Color::hex(0xFFFFFF, 0.85f)), Paint::solid(glass), 1.2f));
+                               Paint::solid(palette::card.with_alpha(0.85f)), Paint::solid(glass), 1.2f));
         }
     return l;
 }

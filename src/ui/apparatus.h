@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/art.h"
+#include "ui/palette.h"
 #include "ui/shapes.h"
 
 namespace rq::apparatus {
@@ -18,23 +19,15 @@ using ui::Point;
 
 // The solutions, as they look in a beaker on a white card.
 namespace liquid {
-inline const Color dilute_acid = Color::hex(0xD2E9F1);    // dilute sulphuric acid: clear, a pale tint
-inline const Color zinc_sulphate = Color::hex(0xE6EFF2);  // colourless
-inline const Color copper_sulphate = Color::hex(0x2F7FD1, 0.75f);  // blue
-inline const Color hydrochloric_acid = Color::hex(0xDCEEF4);       // 1 mol/dm³ HCl: colourless
-inline const Color iron_sulphate = Color::hex(0xC9E6BF);           // Fe²⁺(aq): pale green
-inline const Color silver_nitrate = Color::hex(0xEDF1F3);          // Ag⁺(aq): colourless
+inline const Color dilute_acid = ui::palette::dilute_acid;
+inline const Color zinc_sulphate = ui::palette::zinc_sulphate;
+inline const Color copper_sulphate = ui::palette::copper_sulphate;
+inline const Color hydrochloric_acid = ui::palette::hydrochloric_acid;
+inline const Color iron_sulphate = ui::palette::iron_sulphate;
+inline const Color silver_nitrate = ui::palette::silver_nitrate;
 }  // namespace liquid
 
-inline const Color glass = Color::hex(0x6E8794);
-
-// Metals beside palette::copper and palette::zinc.
-namespace metal {
-inline const Color platinum = Color::hex(0xD9DEE2);
-inline const Color platinum_black = Color::hex(0x2A2D30);  // the finely divided platinum coating
-inline const Color iron = Color::hex(0x7A7F85);
-inline const Color silver = Color::hex(0xC7CDD3);
-}  // namespace metal
+inline const Color glass = ui::palette::glass;
 
 // A beaker open at the top: its glass outlines `r`, the liquid fills `level` of its height.
 Look beaker(Rect r, Color liquid, float level = 0.72f);

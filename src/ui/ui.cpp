@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/content.h"
+
 namespace rq::ui {
 
 using art::Item;
@@ -65,13 +67,14 @@ Look background(int level) {
     // Soft bubbles rising in the corners: the laboratory feel without noise behind the text.
     const float bubbles[][3] = {
         {90, 640, 46}, {170, 560, 22}, {1190, 610, 58}, {1100, 520, 26}, {1220, 440, 14}};
-    for (auto& b : bubbles) l.items.push_back(decor(circle(b[0], b[1], b[2], Color::hex(0xFFFFFF, 0.06f))));
+    for (auto& b : bubbles)
+        l.items.push_back(decor(circle(b[0], b[1], b[2], palette::on_dark.with_alpha(0.06f))));
     if (level > 0) l.items.push_back(decor(rect_item({0, 0, design_width, 8}, accent(level))));
     return l;
 }
 
 Look card(Rect r, Color fill, float radius) {
-    Item shadow = decor(rect_item({r.x, r.y + 6, r.w, r.h}, Color::hex(0x000000, 0.18f), radius));
+    Item shadow = decor(rect_item({r.x, r.y + 6, r.w, r.h}, palette::card_shadow, radius));
     return {{shadow, rect_item(r, fill, radius)}};
 }
 
@@ -89,7 +92,7 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
         case ButtonStyle::Danger: face = under_white(palette::wrong); break;
     }
     float radius = std::min(r.h / 2, 22.f);
-    Item shadow = decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius));
+    Item shadow = decor(rect_item({r.x, r.y + 5, r.w, r.h}, palette::shadow, radius));
     Item body = rect_item(r, face, radius);
     Look l{{shadow, body}};
     if (style == ButtonStyle::Answer) {
@@ -100,7 +103,7 @@ Look button(Rect r, std::string label, ButtonStyle style, int level) {
         // lower) as pushed in.
         l.items.push_back(
             decor(rect_item({r.x + radius * 0.6f, r.y + 3, r.w - radius * 1.2f, std::max(2.f, r.h * 0.06f)},
-                            Color::hex(0xFFFFFF, 0.22f), r.h * 0.03f)));
+                            palette::on_dark.with_alpha(0.22f), r.h * 0.03f)));
     }
     float size = std::clamp(r.h * 0.42f, 24.f, 34.f);
     l.items.push_back(text_item({r.x + 16, r.y + 6, r.w - 32, r.h - 12}, std::move(label), size, 600, ink));
@@ -201,7 +204,7 @@ Look icon(Icon which, Rect r, Color c) {
 }
 
 Look round_button(Icon which, float cx, float cy, float radius, Color fill, Color ink) {
-    Look l{{decor(circle(cx, cy + 4, radius, Color::hex(0x000000, 0.22f))), circle(cx, cy, radius, fill)}};
+    Look l{{decor(circle(cx, cy + 4, radius, palette::shadow)), circle(cx, cy, radius, fill)}};
     Look i = icon(which, {cx - radius * 0.62f, cy - radius * 0.62f, radius * 1.24f, radius * 1.24f}, ink);
     for (auto& it : i.items) l.items.push_back(it);
     return l;
@@ -218,9 +221,9 @@ Look star(float cx, float cy, float r, bool filled) {
             {k ? PathOp::Kind::Line : PathOp::Kind::Move, cx + rad * std::cos(a), cy + rad * std::sin(a)});
     }
     it.path.push_back({PathOp::Kind::Close});
-    it.fill = filled ? Paint::radial(cx, cy - r * 0.2f, 0, r, {{0, Color::hex(0xFFE27A)}, {1, palette::gold}})
-                     : Paint::solid(Color::hex(0xFFFFFF, 0.18f));
-    it.stroke = Paint::solid(filled ? Color::hex(0xC98A10) : Color::hex(0xFFFFFF, 0.55f));
+    it.fill = filled ? Paint::radial(cx, cy - r * 0.2f, 0, r, {{0, palette::shine}, {1, palette::gold}})
+                     : Paint::solid(palette::on_dark.with_alpha(0.18f));
+    it.stroke = Paint::solid(filled ? palette::gold_edge : palette::on_dark.with_alpha(0.55f));
     it.stroke_width = 2.5f;
     return {{it}};
 }
@@ -234,8 +237,8 @@ Look heart(float cx, float cy, float size, bool full) {
         {PathOp::Kind::Curve, cx - s * 1.2f, cy + s * 0.1f, cx - s * 0.9f, cy - s * 1.0f, cx, cy - s * 0.45f},
         {PathOp::Kind::Curve, cx + s * 0.9f, cy - s * 1.0f, cx + s * 1.2f, cy + s * 0.1f, cx, cy + s * 0.9f},
         {PathOp::Kind::Close}};
-    it.fill = full ? Paint::solid(Color::hex(0xE84A5F)) : Paint::solid(Color::hex(0xFFFFFF, 0.15f));
-    it.stroke = Paint::solid(full ? Color::hex(0xFFFFFF, 0.9f) : Color::hex(0xFFFFFF, 0.5f));
+    it.fill = full ? Paint::solid(palette::heart) : Paint::solid(palette::on_dark.with_alpha(0.15f));
+    it.stroke = Paint::solid(full ? palette::on_dark.with_alpha(0.9f) : palette::on_dark.with_alpha(0.5f));
     it.stroke_width = 2;
     return {{it}};
 }
@@ -245,12 +248,30 @@ Look join(Look a, const Look& b) {
     return a;
 }
 
+void add(Look& l, const Look& more) {
+    l = join(std::move(l), more);
+}
+void add(Look& l, art::Item it) {
+    l.items.push_back(std::move(it));
+}
+
+Look faded(Look l, float alpha) {
+    for (art::Item& it : l.items) it.alpha *= alpha;
+    return l;
+}
+
+art::Item line_label(Rect box, std::string_view text, float size, int weight, Color color, art::Align align) {
+    art::Item it = text_item(box, std::string(text), size, weight, color, align);
+    it.style.wrap = false;
+    return it;
+}
+
 namespace {
 
 // A rounded band `gap` outside `around`.
 Item band(Rect around, float gap, float width, Color c) {
     const Rect r{around.x - gap, around.y - gap, around.w + 2 * gap, around.h + 2 * gap};
-    Item it = rect_item(r, Color::hex(0, 0), std::min(r.h / 2, 28.f));
+    Item it = rect_item(r, palette::clear, std::min(r.h / 2, 28.f));
     it.fill = Paint::none();
     it.stroke = Paint::solid(c);
     it.stroke_width = width;
@@ -271,13 +292,13 @@ art::LookPtr access_overlay(Rect focus, Rect held) {
     Look l;
     if (!held.empty()) {
         l.items.push_back(band(held, 4, 10, palette::deep));
-        l.items.push_back(band(held, 4, 6, Color::hex(0x4FD1E8)));
+        l.items.push_back(band(held, 4, 6, palette::held));
     }
     if (!focus.empty()) {
         l.items.push_back(band(focus, 6, 9, palette::deep));
-        l.items.push_back(band(focus, 6, 5, Color::hex(0xFFD23F)));
+        l.items.push_back(band(focus, 6, 5, palette::focus));
     }
-    look = std::make_shared<const Look>(std::move(l));
+    look = art::pack(std::move(l));
     last_focus = focus, last_held = held;
     return look;
 }
@@ -285,8 +306,7 @@ art::LookPtr access_overlay(Rect focus, Rect held) {
 Look answer_tint(Rect r, std::string label, bool right) {
     const Color face = under_white(right ? palette::correct : palette::wrong);
     const float radius = std::min(r.h / 2, 22.f);
-    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, Color::hex(0x000000, 0.22f), radius)),
-            rect_item(r, face, radius)}};
+    Look l{{decor(rect_item({r.x, r.y + 5, r.w, r.h}, palette::shadow, radius)), rect_item(r, face, radius)}};
     const float mark = std::min(r.h * 0.5f, 40.f);
     l = join(l, icon(right ? Icon::Check : Icon::Cross, {r.x + 14, r.cy() - mark / 2, mark, mark},
                      palette::on_dark));
@@ -297,7 +317,7 @@ Look answer_tint(Rect r, std::string label, bool right) {
 }
 
 void add_answer_feedback(ClipBuilder& b, Rect r, const std::string& label) {
-    b.spoken("Answer: " + label);
+    b.spoken(content::fill(content::texts::controls().answer, {{"label", label}}));
     b.frames(1 + 2 * answer_feedback_ticks);
     b.rests();
     const int right_from = 2, wrong_from = 2 + answer_feedback_ticks;
@@ -328,7 +348,7 @@ ClipDefPtr back_button_clip(std::string kind) {
     return ClipBuilder(std::move(kind))
         .look(round_button(Icon::Back, 36, 36, 34))
         .area(touch_area({0, 0, 72, 72}))
-        .spoken("Back")
+        .spoken(std::string(content::texts::controls().back))
         .build();
 }
 
@@ -352,11 +372,10 @@ ClipDefPtr toast_clip(std::string kind, const std::vector<ToastMessage>& message
         const int from = 2 + k * toast_ticks, to = from + toast_ticks - 1;
         const ToastMessage& m = messages[static_cast<size_t>(k)];
         b.label(from, m.label);
-        Look l = card(layout::toast, Color::hex(0x1F2F38), layout::toast.h / 2);
+        Look l = card(layout::toast, palette::note, layout::toast.h / 2);
         const Rect r = layout::toast;
         l = join(l, text({r.x + 24, r.y, r.w - 48, r.h}, m.text, 26, 700, palette::on_dark));
-        for (auto& it : l.items) it.hit = false;
-        b.look(from, to, l);
+        b.look(from, to, decor(std::move(l)));
         b.on(to, [](Clip& t) { t.go_to_and_stop(1); });
     }
     return b.build();

@@ -8,6 +8,7 @@
 
 #include "runtime/art.h"
 #include "runtime/scene.h"
+#include "ui/palette.h"
 #include "ui/shapes.h"
 
 namespace rq::ui {
@@ -15,23 +16,6 @@ namespace rq::ui {
 using art::Color;
 using art::Look;
 using art::Rect;
-
-namespace palette {
-inline const Color deep = Color::hex(0x0E3B4F);  // background, top
-inline const Color teal = Color::hex(0x12706F);  // background, bottom
-inline const Color card = Color::hex(0xFFFFFF);
-inline const Color card_shade = Color::hex(0xE6EEF2);
-inline const Color ink = Color::hex(0x17303B);       // text on cards (contrast 12:1 on white)
-inline const Color ink_soft = Color::hex(0x4A6270);  // secondary text on cards (6:1)
-inline const Color on_dark = Color::hex(0xFFFFFF);   // text on the background
-inline const Color correct = Color::hex(0x2E9E5B);
-inline const Color wrong = Color::hex(0xD64545);
-inline const Color gold = Color::hex(0xF5B82E);
-inline const Color copper = Color::hex(0xB87333);
-inline const Color zinc = Color::hex(0xA8B3BD);
-inline const Color sulphate = Color::hex(0x2F7FD1);
-inline const Color disabled = Color::hex(0x8A9BA5);
-}  // namespace palette
 
 // One accent colour per level, as 0xRRGGBB: the shell's first, then levels 1 to accent_levels
 // (levels::list is checked against it).
@@ -80,7 +64,13 @@ Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill 
                   Color ink = palette::ink);
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
-Look join(Look a, const Look& b);  // b drawn over a
+Look join(Look a, const Look& b);     // b drawn over a
+void add(Look& l, const Look& more);  // `more` drawn over l
+void add(Look& l, art::Item it);
+Look faded(Look l, float alpha);  // every item's alpha times `alpha`
+// A label on one line, set smaller when it must to fit `box`.
+art::Item line_label(Rect box, std::string_view text, float size = 24, int weight = 700,
+                     Color color = palette::ink, art::Align align = art::Align::Center);
 // Drawn over the scene for access play: the keyboard focus ring around `focus` (a bright band with
 // a dark edge, so it reads on the dark backgrounds and on white cards alike) and a sky-blue band
 // round the piece held by tap to place (`held`). Either may be empty; null when both are. One

@@ -1,15 +1,15 @@
 # Runs content_gen on the real content with one file swapped for a fixture, and checks the result.
 #   cmake -DGEN=… -DSOURCE_DIR=… -DOUTPUT=… -DCONTENT_ARGS=--multiple-choice|file|…
 #         [-DOPTION=--fill-blank -DFIXTURE=…] [-DEXPECT=message|message] -P run_content_gen.cmake
-# OPTION may also be --two-answer:COUNT, --timed-true-false:COUNT or --word-cross:COUNT, which adds
-# the fixture as one more named bank.
+# OPTION may also be --two-answer+, --timed-true-false+, --word-cross+ or --texts+, which adds the
+# fixture as one more bank or texts file by name.
 # Without EXPECT the run must succeed and write OUTPUT. With EXPECT it must fail, print
 # "FIXTURE: <message>" for every message, and leave no OUTPUT behind.
 
 string(REPLACE "|" ";" files "${CONTENT_ARGS}")
-if(OPTION MATCHES "^(--two-answer|--timed-true-false|--word-cross):([0-9]+)$")
-  # A named bank: the fixture comes as one more bank of that kind, with the count given.
-  list(APPEND files ${CMAKE_MATCH_1} fixture ${CMAKE_MATCH_2} ${FIXTURE})
+if(OPTION MATCHES "^(--two-answer|--timed-true-false|--word-cross|--texts)\\+$")
+  # By name: the fixture comes as one more file of that kind.
+  list(APPEND files ${CMAKE_MATCH_1} fixture ${FIXTURE})
 elseif(OPTION)
   list(FIND files ${OPTION} at)
   if(at EQUAL -1)
@@ -20,8 +20,8 @@ elseif(OPTION)
   list(INSERT files ${at} ${FIXTURE})
 endif()
 
-file(REMOVE ${OUTPUT})
-execute_process(COMMAND ${GEN} ${files} --output ${OUTPUT}
+file(REMOVE ${OUTPUT} ${OUTPUT}.h)
+execute_process(COMMAND ${GEN} ${files} --header ${OUTPUT}.h --output ${OUTPUT}
   WORKING_DIRECTORY ${SOURCE_DIR}
   RESULT_VARIABLE status
   ERROR_VARIABLE errors)
@@ -36,8 +36,8 @@ endif()
 if(status EQUAL 0)
   message(FATAL_ERROR "content_gen accepted ${FIXTURE}")
 endif()
-if(EXISTS ${OUTPUT})
-  message(FATAL_ERROR "content_gen failed but wrote ${OUTPUT}")
+if(EXISTS ${OUTPUT} OR EXISTS ${OUTPUT}.h)
+  message(FATAL_ERROR "content_gen failed but wrote ${OUTPUT} or its header")
 endif()
 string(REPLACE "|" ";" messages "${EXPECT}")
 foreach(m IN LISTS messages)

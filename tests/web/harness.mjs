@@ -120,8 +120,9 @@ export async function openGame(server, viewport = landscape, name = "phone") {
 }
 
 // Drags a node onto another by touch: a finger down at the piece's centre, moving in steps, and
-// up at the target's centre (centres from the driver's `print` bounds, in CSS pixels).
-export async function dragByTouch(page, read, piece, target) {
+// up at the target's centre (centres from the driver's `print` bounds, in CSS pixels); with `end`
+// "touchCancel", the browser takes the finger there instead (as for a pinch).
+export async function dragByTouch(page, read, piece, target, end = "touchEnd") {
   const centre = async (path) => {
     const line = await read(`rqTest.print(${JSON.stringify(path)})`);
     const [x, y, w, h] = line.match(/bounds=([-\d.,]+)/)[1].split(",").map(Number);
@@ -136,6 +137,6 @@ export async function dragByTouch(page, read, piece, target) {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove",
                                                  touchPoints: [{ x: px + (tx - px) * i / 8, y: py + (ty - py) * i / 8 }] });
   }
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.send("Input.dispatchTouchEvent", { type: end, touchPoints: [] });
   await cdp.detach();
 }

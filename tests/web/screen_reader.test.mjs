@@ -1,6 +1,7 @@
 // The web build for screen readers and keyboards: the page's invisible buttons, found by their
 // accessible names as a screen reader finds them, play the game; the live region tells how an
-// answer went; Tab is the browser's until keyboard play is turned on, then the game's. The site
+// answer went; Tab is the browser's until keyboard play is turned on, then the game's, and the
+// page's focus follows the game's ring. The site
 // runs in a phone's browser as in phone.test.mjs; screenshots go to RQ_WEB_SCRATCH/screens.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -113,7 +114,9 @@ test("Tab walks the buttons until keyboard play is on; then Tab and Enter play t
     const header = "Chemistrybarnch.Chemistrybranchesb";
     await p.page.keyboard.press("Tab");
     await until("the game's focus on the first control", async () => (await node(p.read, header)).line.includes("focused=1") || (await node(p.read, header)).line);
-    assert.equal(await p.read(`document.activeElement.closest("#reader") === null`), true, "the browser moved its focus too");
+    // The page's focus follows the ring, onto its button, so a screen reader says where it is.
+    await until("the page's focus on the ring's button", async () =>
+      (await p.read(`document.activeElement.dataset.key || ""`)) === header || p.read(`document.activeElement.outerHTML`));
     await p.page.screenshot({ path: join(screens, "reader-keys-844x390.png") });
     // Enter on the focused header replays the list's arrival.
     await p.page.keyboard.press("Enter");

@@ -4,6 +4,8 @@
 //   content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE
 //               --intro FILE --narration FILE --house-ads FILE --hydrogen-electrode FILE
 //               --output FILE.cpp
+//               [--two-answer|--timed-true-false|--word-cross NAME FILE]...
+//               [--texts NAME FILE]... [--header FILE.h] [--characters FILE]
 //
 // Every problem is reported as "FILE: ITEM: REASON" on standard error and fails the run
 // (exit 1) without touching the output; a bad command line exits 2.
@@ -444,6 +446,7 @@ std::optional<std::size_t> for_each_in(Report& report, const json& doc, const ch
     if (!items) return std::nullopt;
     if (expected && items->size() != *expected)
         report.fail("", "has " + plural(items->size(), noun) + ", expected " + std::to_string(*expected));
+    if (!expected && items->empty()) report.fail("", "has no " + noun + "s");
     for (std::size_t i = 0; i < items->size(); ++i) {
         const std::string where = noun + " " + std::to_string(i + 1);
         if (report.is_object((*items)[i], where)) read((*items)[i], where, i);
@@ -470,12 +473,15 @@ std::optional<std::size_t> for_each_item(Report& report, const char* list, const
     return for_each_in(report, *doc, list, noun, expected, read);
 }
 
-std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t questions = kQuestions,
+// `questions`: how many the bank must hold; a named bank's own count is the game's. `on_top` reads
+// the file's other top-level fields, named in `top_fields`.
+std::vector<MultipleChoice> read_multiple_choice(Report& report,
+                                                 std::optional<std::size_t> questions = kQuestions,
                                                  std::size_t kAnswers = 3,
                                                  const std::function<void(const json& top)>& on_top = {},
                                                  std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<MultipleChoice> out;
-    for_each_item(
+    const auto count = for_each_item(
         report, "questions", "question", questions,
         [&](const json& q, const std::string& where, std::size_t) {
             report.only_fields(q, where, {"text", "answers", "correct", "explanation", "misconceptions"});
@@ -550,7 +556,7 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
             if (ok) out.push_back(std::move(item));
         },
         on_top, top_fields);
-    if (out.size() == questions) {
+    if (count && out.size() == *count && (!questions || *count == *questions)) {
         std::vector<int> positions;
         for (const auto& q : out) positions.push_back(static_cast<int>(q.correct));
         check_irregular(report, positions, "questions", static_cast<int>(kAnswers));
@@ -558,7 +564,7 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report, std::size_t que
     return out;
 }
 
-std::vector<Statement> read_true_false(Report& report, std::size_t statements = kStatements,
+std::vector<Statement> read_true_false(Report& report, std::optional<std::size_t> statements = kStatements,
                                        const std::function<void(const json& top)>& on_top = {},
                                        std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<Statement> out;
@@ -581,14 +587,13 @@ std::vector<Statement> read_true_false(Report& report, std::size_t statements = 
         },
         on_top, top_fields);
     // The balance only means something once every statement is sound: 40 to 60 % true.
-    if (out.size() == statements && count == statements) {
+    if (count && out.size() == *count && (!statements || *count == *statements)) {
         std::vector<int> truths;
         for (const auto& st : out) truths.push_back(st.is_true);
         check_irregular(report, truths, "statements", 2);
         std::size_t trues = 0;
         for (const auto& s : out) trues += s.is_true;
-        const std::size_t low = statements * kMinTrue / kStatements,
-                          high = statements * kMaxTrue / kStatements;
+        const std::size_t low = *count * kMinTrue / kStatements, high = *count * kMaxTrue / kStatements;
         if (trues < low || trues > high)
             report.fail("", "has " + plural(trues, "true statement") + ", expected " + std::to_string(low) +
                                 " to " + std::to_string(high));
@@ -603,7 +608,7 @@ struct TimedTrueFalse {
     std::int64_t countdown_ticks = 0, wind_back_ticks = 0;
 };
 
-TimedTrueFalse read_timed_true_false(Report& report, std::size_t statements) {
+TimedTrueFalse read_timed_true_false(Report& report) {
     TimedTrueFalse out;
     auto ticks = [&](const json& top, const char* name, std::int64_t& into) {
         const json* v = report.field(top, "top level", name);
@@ -615,7 +620,7 @@ TimedTrueFalse read_timed_true_false(Report& report, std::size_t statements) {
             into = v->get<std::int64_t>();
     };
     out.statements = read_true_false(
-        report, statements,
+        report, std::nullopt,
         [&](const json& top) {
             ticks(top, "countdown_ticks", out.countdown_ticks);
             ticks(top, "wind_back_ticks", out.wind_back_ticks);
@@ -946,7 +951,7 @@ void check_places(Report& report, const WordCross& out, const std::vector<std::v
     }
 }
 
-WordCross read_word_cross(Report& report, std::size_t words) {
+WordCross read_word_cross(Report& report) {
     WordCross out;
     auto size = [&](const json& top, const char* name, std::int64_t& into) {
         const json* v = report.field(top, "top level", name);
@@ -958,7 +963,7 @@ WordCross read_word_cross(Report& report, std::size_t words) {
             into = v->get<std::int64_t>();
     };
     const auto count = for_each_item(
-        report, "words", "word", words,
+        report, "words", "word", std::nullopt,
         [&](const json& w, const std::string& where, std::size_t) {
             report.only_fields(w, where, {"word", "clue", "row", "col", "across", "explanation"});
             CrossWord cw;
@@ -1454,12 +1459,320 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
     return o.str();
 }
 
+// [SECTION] Screen texts (--texts NAME FILE)
+//
+// A texts file holds what one screen or activity says, as one object: each key names a text, a
+// group of texts (an object) or a list of them (whose items share one shape). The code reaches
+// them as fields of a type made from the file's shape (content/texts.h), so a text the code needs
+// and the file lacks fails the build, and a second language is a second file of the same shape.
+// A text may hold placeholders such as {count}, filled in by content::fill.
+
+constexpr std::size_t kMaxText = 300;  // a paragraph on a card
+
+struct TextNode {
+    enum class Kind { Text, Group, List } kind = Kind::Text;
+    std::string text;                                      // Text
+    std::vector<std::pair<std::string, TextNode>> fields;  // Group, in key order
+    std::vector<TextNode> items;                           // List, all of one shape
+};
+
+struct TextsFile {
+    std::string name, file;
+    TextNode root;
+};
+
+bool is_key(std::string_view k) {
+    if (k.empty() || k[0] < 'a' || k[0] > 'z') return false;
+    for (char c : k)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Words a field of a C++ struct cannot be called.
+bool is_cpp_word(std::string_view k) {
+    static const std::set<std::string_view> words = {
+        "alignas",   "alignof",   "and",       "asm",       "auto",          "bitand",   "bitor",
+        "bool",      "break",     "case",      "catch",     "char",          "class",    "compl",
+        "concept",   "const",     "consteval", "constexpr", "constinit",     "continue", "co_await",
+        "co_return", "co_yield",  "decltype",  "default",   "delete",        "do",       "double",
+        "else",      "enum",      "explicit",  "export",    "extern",        "false",    "float",
+        "for",       "friend",    "goto",      "if",        "inline",        "int",      "long",
+        "mutable",   "namespace", "new",       "noexcept",  "not",           "nullptr",  "operator",
+        "or",        "private",   "protected", "public",    "register",      "requires", "return",
+        "short",     "signed",    "sizeof",    "static",    "static_assert", "struct",   "switch",
+        "template",  "this",      "throw",     "true",      "try",           "typedef",  "typeid",
+        "typename",  "union",     "unsigned",  "using",     "virtual",       "void",     "volatile",
+        "while",     "xor"};
+    return words.count(k) > 0;
+}
+
+// False, with a report, when a text's braces are not placeholders like {count}.
+bool placeholders_sound(Report& report, std::string_view s, const std::string& where,
+                        const std::string& what) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '}') {
+            report.fail(where, what + " has a } that closes no placeholder");
+            return false;
+        }
+        if (s[i] != '{') continue;
+        const std::size_t end = s.find('}', i);
+        if (end == std::string_view::npos || !is_key(s.substr(i + 1, end - i - 1))) {
+            report.fail(where,
+                        what + " has a placeholder that is not a lower-case name in braces, such as {count}");
+            return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
+// The shape of a node: what its type is made of, so that a list's items can be compared.
+std::string shape(const TextNode& n) {
+    switch (n.kind) {
+        case TextNode::Kind::Text: return "t";
+        case TextNode::Kind::List:
+            return "[" + std::to_string(n.items.size()) + " " + shape(n.items[0]) + "]";
+        case TextNode::Kind::Group: {
+            std::string s = "{";
+            for (const auto& [k, v] : n.fields) s += k + ":" + shape(v) + ",";
+            return s + "}";
+        }
+    }
+    return "";
+}
+
+std::string type_name(std::string_view key) {
+    std::string out;
+    bool up = true;
+    for (char c : key) {
+        if (c == '_') {
+            up = true;
+            continue;
+        }
+        out += up && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        up = false;
+    }
+    return out;
+}
+
+// A list's item type: the list's name made singular ("pieces" gives Piece), or NameItem.
+std::string item_type_name(std::string_view key) {
+    std::string t = type_name(key);
+    auto ends = [&](std::string_view e) { return t.size() > e.size() && t.ends_with(e); };
+    if (ends("ies")) return t.substr(0, t.size() - 3) + "y";
+    if (ends("ches") || ends("shes") || ends("sses") || ends("xes")) return t.substr(0, t.size() - 2);
+    if (ends("s") && !ends("ss")) return t.substr(0, t.size() - 1);
+    return t + "Item";
+}
+
+// `key` names the node in its group; empty for a text in a list.
+std::optional<TextNode> read_text_node(Report& report, const json& v, const std::string& where,
+                                       const std::string& key, std::set<std::string> types);
+
+// Where a node inside `where` is, in messages: "pieces 3", "start".
+std::string inside(const std::string& where, const std::string& part) {
+    return where == "top level" ? part : where + ", " + part;
+}
+
+// The fields of an object; `types` holds the type names of the enclosing structs, which no
+// field's type may repeat.
+std::optional<TextNode> read_text_group(Report& report, const json& obj, const std::string& where,
+                                        std::set<std::string> types) {
+    TextNode group{TextNode::Kind::Group, {}, {}, {}};
+    bool ok = true;
+    if (obj.empty()) {
+        report.fail(where, "holds no texts");
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> made;  // type name -> the key that makes it
+    for (const auto& [key, value] : obj.items()) {
+        const std::string what = "field \"" + key + "\"";
+        if (!is_key(key)) {
+            report.fail(where, "key \"" + key + "\" must be lower-case letters, digits and _, from a letter");
+            ok = false;
+            continue;
+        }
+        if (is_cpp_word(key)) {
+            report.fail(where, "key \"" + key + "\" is a word of C++, name it otherwise");
+            ok = false;
+            continue;
+        }
+        if (value.is_object() || value.is_array()) {
+            const std::string type = value.is_object() ? type_name(key) : item_type_name(key);
+            if (types.count(type) || made.count(type)) {
+                report.fail(where, what + " would make a second type named " + type +
+                                       (made.count(type) ? " (as \"" + made[type] + "\" does)" : "") +
+                                       ", name it otherwise");
+                ok = false;
+                continue;
+            }
+            made[type] = key;
+        }
+        auto node = read_text_node(report, value, where, key, types);
+        if (!node) {
+            ok = false;
+            continue;
+        }
+        group.fields.emplace_back(key, std::move(*node));
+    }
+    if (!ok) return std::nullopt;
+    return group;
+}
+
+std::optional<TextNode> read_text_node(Report& report, const json& v, const std::string& where,
+                                       const std::string& key, std::set<std::string> types) {
+    const std::string what = key.empty() ? "the text" : "field \"" + key + "\"";
+    if (v.is_string()) {
+        auto s = report.text_value(v, where, what, kMaxText);
+        if (!s || !placeholders_sound(report, *s, where, what)) return std::nullopt;
+        return TextNode{TextNode::Kind::Text, *s, {}, {}};
+    }
+    if (v.is_object()) {
+        types.insert(type_name(key));
+        return read_text_group(report, v, inside(where, key), types);
+    }
+    if (!v.is_array()) {
+        report.fail(where, what + " must be a text, a group of texts or a list of them");
+        return std::nullopt;
+    }
+    if (v.empty()) {
+        report.fail(where, what + " is an empty list");
+        return std::nullopt;
+    }
+    TextNode list{TextNode::Kind::List, {}, {}, {}};
+    types.insert(item_type_name(key));
+    bool ok = true;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string item_where = inside(where, key + " " + std::to_string(i + 1));
+        std::optional<TextNode> item;
+        if (v[i].is_array())
+            report.fail(item_where, "is a list in a list, make it a group");
+        else if (v[i].is_object())
+            item = read_text_group(report, v[i], item_where, types);
+        else
+            item = read_text_node(report, v[i], item_where, "", types);
+        if (!item) {
+            ok = false;
+            continue;
+        }
+        if (!list.items.empty() && shape(*item) != shape(list.items[0])) {
+            report.fail(item_where,
+                        "is not of the shape of " + key + " 1 (the same fields, lists of the same length)");
+            ok = false;
+            continue;
+        }
+        list.items.push_back(std::move(*item));
+    }
+    if (!ok) return std::nullopt;
+    return list;
+}
+
+std::optional<TextNode> read_texts(Report& report) {
+    auto doc = load_json(report, {});
+    if (!doc || !report.is_object(*doc, "top level")) return std::nullopt;
+    return read_text_group(report, *doc, "top level", {});
+}
+
+// The C++ type of a node, declaring the structs it needs into `decl` at `indent`.
+std::string declare_type(std::ostringstream& decl, const TextNode& n, const std::string& key,
+                         const std::string& indent);
+
+void declare_struct(std::ostringstream& decl, const std::string& name, const TextNode& group,
+                    const std::string& indent) {
+    decl << indent << "struct " << name << " {\n";
+    std::ostringstream members;
+    for (const auto& [key, value] : group.fields)
+        members << indent << "    " << declare_type(decl, value, key, indent + "    ") << " " << key << ";\n";
+    decl << members.str() << indent << "};\n";
+}
+
+std::string declare_type(std::ostringstream& decl, const TextNode& n, const std::string& key,
+                         const std::string& indent) {
+    switch (n.kind) {
+        case TextNode::Kind::Text: return "std::string_view";
+        case TextNode::Kind::Group: declare_struct(decl, type_name(key), n, indent); return type_name(key);
+        case TextNode::Kind::List: {
+            const TextNode& first = n.items[0];
+            std::string item = "std::string_view";
+            if (first.kind == TextNode::Kind::Group) {
+                item = item_type_name(key);
+                declare_struct(decl, item, first, indent);
+            }
+            return "std::array<" + item + ", " + std::to_string(n.items.size()) + ">";
+        }
+    }
+    return "";
+}
+
+// The value of a node as an initialiser of its type.
+void initialiser(std::ostringstream& o, const TextNode& n, const std::string& indent) {
+    switch (n.kind) {
+        case TextNode::Kind::Text: o << literal(n.text); break;
+        case TextNode::Kind::Group:
+            o << "{\n";
+            for (const auto& [key, value] : n.fields) {
+                o << indent << "    ." << key << " = ";
+                initialiser(o, value, indent + "    ");
+                o << ",\n";
+            }
+            o << indent << "}";
+            break;
+        case TextNode::Kind::List:
+            o << "{{\n";
+            for (const TextNode& item : n.items) {
+                o << indent << "    ";
+                initialiser(o, item, indent + "    ");
+                o << ",\n";
+            }
+            o << indent << "}}";
+            break;
+    }
+}
+
+std::string generate_texts_header(const std::vector<TextsFile>& files) {
+    std::ostringstream o;
+    o << "// Generated by content_gen from the texts files of cmake/content.cmake; edit those files.\n"
+      << "// Reached through content/content.h.\n"
+      << "#pragma once\n\n#include <array>\n#include <string_view>\n\n"
+      << "namespace rq::content::texts {\n\n";
+    for (const TextsFile& f : files) {
+        o << "// " << f.file << "\n";
+        declare_struct(o, type_name(f.name), f.root, "");
+        o << "const " << type_name(f.name) << "& " << f.name << "();\n\n";
+    }
+    o << "}  // namespace rq::content::texts\n";
+    return o.str();
+}
+
+void generate_texts(std::ostringstream& o, const std::vector<TextsFile>& files) {
+    o << "namespace texts {\n\n";
+    for (const TextsFile& f : files) {
+        const std::string type = type_name(f.name);
+        o << "const " << type << "& " << f.name << "() {\n  static constexpr " << type << " t";
+        initialiser(o, f.root, "  ");
+        o << ";\n  return t;\n}\n\n";
+    }
+    o << "}  // namespace texts\n\n";
+}
+
+// Writes `text` to `path` unless it holds it already, so that what includes it is not rebuilt
+// when only the texts changed.
+bool write_if_changed(const std::string& path, const std::string& text) {
+    if (auto old = read_file(path); old && *old == text) return true;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
 int usage(const std::string& why) {
     std::cerr
         << "content_gen: " << why << "\n"
         << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
         << "                   --intro FILE --narration FILE --hydrogen-electrode FILE --output FILE.cpp\n"
-        << "                   [--two-answer|--timed-true-false|--word-cross NAME COUNT FILE]...\n"
+        << "                   [--two-answer|--timed-true-false|--word-cross NAME FILE]...\n"
+        << "                   [--texts NAME FILE]...   a screen's texts, reached as texts::NAME()\n"
+        << "                   [--header FILE.h]   where the texts' types go (content/texts.h)\n"
         << "                   [--characters FILE]   every text keeps to the characters in FILE\n";
     return 2;
 }
@@ -1473,20 +1786,30 @@ int main(int argc, char** argv) {
                                          "--output",          "--hydrogen-electrode"};
     struct NamedFile {
         std::string kind, name, file;
-        std::size_t count;
     };
     std::vector<NamedFile> named_files;
-    std::string characters_file;
+    std::vector<TextsFile> texts_files;
+    std::string characters_file, header;
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
-        if (key == "--two-answer" || key == "--timed-true-false" || key == "--word-cross") {
-            if (i + 3 >= argc) return usage(key + " needs a name, a count and a file");
-            std::size_t count = 0;
-            const std::string_view c = argv[i + 2];
-            if (std::from_chars(c.data(), c.data() + c.size(), count).ec != std::errc{} || count == 0)
-                return usage(key + " " + argv[i + 1] + ": the count must be a whole number above 0");
-            named_files.push_back({key, argv[i + 1], argv[i + 3], count});
-            i += 2;
+        if (key == "--two-answer" || key == "--timed-true-false" || key == "--word-cross" ||
+            key == "--texts") {
+            if (i + 2 >= argc) return usage(key + " needs a name and a file");
+            const std::string name = argv[i + 1];
+            if (!is_key(name) || is_cpp_word(name))
+                return usage(key + " " + name + ": the name must be lower-case letters, digits and _");
+            for (const TextsFile& t : texts_files)
+                if (key == "--texts" && t.name == name) return usage("--texts " + name + " is given twice");
+            if (key == "--texts")
+                texts_files.push_back({name, argv[i + 2], {}});
+            else
+                named_files.push_back({key, name, argv[i + 2]});
+            i += 1;
+            continue;
+        }
+        if (key == "--header") {
+            if (i + 1 >= argc) return usage(key + " needs a file");
+            header = argv[i + 1];
             continue;
         }
         if (key == "--characters") {
@@ -1532,11 +1855,16 @@ int main(int argc, char** argv) {
     for (const NamedFile& f : named_files) {
         Report report(f.file);
         if (f.kind == "--two-answer")
-            named.two_answer.emplace_back(f.name, read_multiple_choice(report, f.count, 2));
+            named.two_answer.emplace_back(f.name, read_multiple_choice(report, std::nullopt, 2));
         else if (f.kind == "--timed-true-false")
-            named.timed_true_false.emplace_back(f.name, read_timed_true_false(report, f.count));
+            named.timed_true_false.emplace_back(f.name, read_timed_true_false(report));
         else
-            named.word_cross.emplace_back(f.name, read_word_cross(report, f.count));
+            named.word_cross.emplace_back(f.name, read_word_cross(report));
+        problems += report.problems();
+    }
+    for (TextsFile& t : texts_files) {
+        Report report(t.file);
+        if (auto root = read_texts(report)) t.root = std::move(*root);
         problems += report.problems();
     }
     if (problems > 0) {
@@ -1545,7 +1873,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::string code = generate(src, mc, tf, fb, intro, *narration, ads, named, hydrogen);
+    std::string code = generate(src, mc, tf, fb, intro, *narration, ads, named, hydrogen);
+    std::ostringstream texts;
+    texts << "\nnamespace rq::content {\n\n";
+    generate_texts(texts, texts_files);
+    code += texts.str() + "}  // namespace rq::content\n";
+    if (!header.empty() && !write_if_changed(header, generate_texts_header(texts_files))) {
+        std::cerr << "content_gen: cannot write " << header << "\n";
+        return 1;
+    }
     const std::string& path = opts["--output"];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << code;

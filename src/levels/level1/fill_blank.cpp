@@ -1,7 +1,8 @@
-// Level 1 fill-in-the-blank quiz l1filltheblank: fifteen sentences, one per frame, whose blanks
-// are filled in order by choosing one of two words. Each sentence clip elcl1qS has a frame per
-// blank (step k offers the words of blank k) and a completion frame; frame 16 closes the quiz.
-#include <cassert>
+// Level 1 fill-in-the-blank quiz l1filltheblank: the sentences of its bank (fifteen), one per
+// frame, whose blanks are filled in order by choosing one of two words. Each sentence clip elcl1qS
+// has a frame per blank (step k offers the words of blank k) and a completion frame; the frame
+// after the last sentence closes the quiz.
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -18,8 +19,6 @@ namespace rq::level1 {
 
 namespace {
 
-constexpr int sentences = 15;
-constexpr int end_frame = sentences + 1;
 constexpr int acting_frame = 24;  // the delay steps the quiz 23 ticks after the completion
 
 constexpr ui::Rect card_box{120, 88, 1040, 448};
@@ -29,13 +28,13 @@ constexpr ui::Rect misconception_box{144, 468, 992, 62};
 constexpr ui::Rect choice_boxes[2] = {{220, 544, 400, 92}, {660, 544, 400, 92}};
 
 namespace colour {
-const ui::Color filled_ink = ui::Color::hex(0x0B527D);  // 7.6:1 on its pill
-const ui::Color filled_pill = ui::Color::hex(0xDDEFFA);
-const ui::Color slot_fill = ui::Color::hex(0xFFF3D1);
-const ui::Color later_ink = ui::Color::hex(0x6F818B);  // greyed, still 4.5:1 on white
-const ui::Color later_slot = ui::Color::hex(0xE9EEF1);
-const ui::Color done_ink = ui::Color::hex(0x17683B);  // 6.3:1 on its pill
-const ui::Color done_pill = ui::Color::hex(0xDDF2E5);
+const ui::Color filled_ink = ui::palette::filled_ink;
+const ui::Color filled_pill = ui::palette::filled_pill;
+const ui::Color slot_fill = ui::palette::gap;
+const ui::Color later_ink = ui::palette::later_ink;
+const ui::Color later_slot = ui::palette::later_gap;
+const ui::Color done_ink = ui::palette::done_ink;
+const ui::Color done_pill = ui::palette::done_pill;
 }  // namespace colour
 
 // [SECTION] Choices and completion
@@ -117,9 +116,10 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         l = ui::join(l, ui::round_button(ui::Icon::Check, caption_box.x + 16, caption_box.cy(), 17,
                                          ui::palette::correct, ui::palette::card));
         l = ui::join(l, ui::text({caption_box.x + 44, caption_box.y, caption_box.w - 44, caption_box.h},
-                                 "Sentence complete", 24, 700, colour::done_ink, art::Align::Left));
+                                 std::string(content::texts::fill_blank().complete), 24, 700,
+                                 colour::done_ink, art::Align::Left));
     } else {
-        l = ui::join(l, ui::text(caption_box, "Tap the word that fills the highlighted gap", 24, 400,
+        l = ui::join(l, ui::text(caption_box, std::string(content::texts::fill_blank().caption), 24, 400,
                                  ui::palette::ink_soft, art::Align::Left));
     }
     // Neighbouring words of one colour on one line are drawn as one run, spaced by the font itself.
@@ -165,8 +165,7 @@ art::Look step_look(const content::Sentence& s, const level1::SentenceLayout& la
         run_end = p.box.x + p.box.w;
     }
     flush();
-    for (auto& it : l.items) it.hit = false;
-    return l;
+    return ui::decor(std::move(l));
 }
 
 ClipDefPtr sentence_clip(const std::string& name, const content::Sentence& s) {
@@ -222,7 +221,7 @@ const kit::Activity& fill_blank_activity() {
 
 ClipDefPtr fill_blank_quiz_node() {
     const auto& bank = content::level1_fill_blank();
-    assert(bank.size() == sentences && "the quiz has fifteen sentences");
+    const int sentences = static_cast<int>(bank.size()), end_frame = sentences + 1;
     const kit::Activity& a = fill_blank_activity();
     ClipBuilder b(a.name, end_frame);
     b.look(1, sentences, ui::card(card_box));

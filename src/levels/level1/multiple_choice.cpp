@@ -3,15 +3,12 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "levels/level1/level1.h"
+#include "levels/question_card.h"
 #include "ui/ui.h"
 
 namespace rq::level1 {
 
-namespace {
-
-constexpr int questions = 10;
-
-}  // namespace
+namespace {}  // namespace
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a{
@@ -34,6 +31,7 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
+    const int questions = static_cast<int>(bank.size());
     std::vector<kit::Teaching> teaching;
     for (const content::MultipleChoiceQuestion& mc : bank)
         teaching.push_back(kit::teaching(mc.text, {mc.answers.begin(), mc.answers.end()}, mc.correct,
@@ -50,7 +48,7 @@ ClipDefPtr multiple_choice_quiz_node() {
     });
     for (int n = 1; n <= questions; ++n) {
         const content::MultipleChoiceQuestion& mc = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(b, n, kit::question_card(mc.text), mc.text);
+        kit::question_frame(b, n, levels::question_card({.text = mc.text}), mc.text);
         kit::answer_controls(b, n, {mc.answers.begin(), mc.answers.end()}, mc.correct, {280, 318, 720, 88},
                              100, level);
     }

@@ -1,6 +1,6 @@
-// Level 1 true-or-false quiz l1trueorfalse: twenty statements, one per frame, each answered by a
-// tap on "True" or "False"; any answer moves on after the advance delay. Frame 21 closes the quiz.
-#include <cassert>
+// Level 1 true-or-false quiz l1trueorfalse: the statements of its bank (twenty), one per frame,
+// each answered by a tap on "True" or "False"; any answer moves on after the advance delay. The
+// frame after the last statement closes the quiz.
 #include <string>
 
 #include "content/content.h"
@@ -12,8 +12,6 @@
 namespace rq::level1 {
 
 namespace {
-
-constexpr int questions = 20;
 
 constexpr ui::Rect card_box{160, 104, 960, 330};
 
@@ -41,7 +39,7 @@ const kit::Activity& true_false_activity() {
 
 ClipDefPtr true_false_quiz_node() {
     const auto& bank = content::level1_true_false();
-    assert(bank.size() == questions && "the quiz has twenty statements");
+    const int questions = static_cast<int>(bank.size());
     ClipBuilder b = kit::question_quiz({
         .activity = true_false_activity(),
         .questions = questions,
@@ -55,9 +53,13 @@ ClipDefPtr true_false_quiz_node() {
     });
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = bank[static_cast<size_t>(k - 1)];
-        kit::question_frame(
-            b, k, levels::question_card(card_box, "True or false?", std::string(s.text), level, 26, true),
-            s.text);
+        kit::question_frame(b, k,
+                            levels::question_card({.box = card_box,
+                                                   .text = s.text,
+                                                   .over = content::texts::true_false().over,
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
+                            s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }
     return b.build();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "game/paths.h"
 #include "levels/level2/lab_art.h"
@@ -36,7 +37,7 @@ constexpr Rect caption_box{200, 530, 840, 84};
 constexpr float dots_y = 636;
 constexpr Rect skip_box{1060, 566, 180, 80};
 
-const Color caption_ink = Color::hex(0xD7E7EC);  // 9:1 on the background's deepest blue
+const Color caption_ink = palette::caption;
 
 struct Moving {
     ClipDefPtr clip;
@@ -49,19 +50,17 @@ struct Picture {
     Look over;  // drawn over the moving pieces
 };
 
+// Each scene's title and caption are the intro's texts, in the order of `scenes`.
 struct Scene {
-    const char* title;
-    const char* caption;
     double seconds;  // its share of the intro
     Picture (*picture)();
 };
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
+const content::texts::ElectroIntro& texts() {
+    return content::texts::electro_intro();
 }
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
+
+using ui::add;
 
 Pose entering(int f, int delay, int length, float dy) {
     Pose p;
@@ -97,8 +96,8 @@ Look battery(float cx, float cy) {
     add(l, ui::rect_item({cx - 70, cy - 28, 70, 56}, palette::zinc, 8));
     add(l, ui::rect_item({cx, cy - 28, 70, 56}, palette::copper, 8));
     add(l, ui::rect_item({cx + 70, cy - 10, 8, 20}, palette::copper, 2));
-    add(l, lab::label({cx - 70, cy - 28, 70, 56}, "\u2212", 34, 700));
-    add(l, lab::label({cx, cy - 28, 70, 56}, "+", 34, 700, palette::on_dark));
+    add(l, lab::label({cx - 70, cy - 28, 70, 56}, texts().minus, 34, 700));
+    add(l, lab::label({cx, cy - 28, 70, 56}, texts().plus, 34, 700, palette::on_dark));
     return l;
 }
 
@@ -108,8 +107,7 @@ Picture circuit() {
     add(p.still, apparatus::wire(loop, 6));
     add(p.still, battery(640, 390));
     p.over = apparatus::bulb(640, 176, 94, true);
-    add(p.still,
-        lab::label({460, 250, 360, 40}, "electrons flow from \u2212 to +", 26, 600, palette::ink_soft));
+    add(p.still, lab::label({460, 250, 360, 40}, texts().circuit, 26, 600, palette::ink_soft));
     electrons_along(p, loop, 6, 120);
     return p;
 }
@@ -118,15 +116,16 @@ Picture redox() {
     Picture p;
     const float zx = 420, zy = 230;
     add(p.still, ui::circle(zx, zy, 64, palette::zinc));
-    add(p.still, lab::label({zx - 64, zy - 30, 128, 60}, "Zn", 40));
+    const auto& says = texts().redox;
+    add(p.still, lab::label({zx - 64, zy - 30, 128, 60}, says.zinc, 40));
     for (float hy : {180.f, 290.f}) {
         add(p.still, ui::circle(860, hy, 38, lab::hydrogen_ion));
-        add(p.still, lab::label({822, hy - 24, 76, 48}, "H\u207A", 30));
+        add(p.still, lab::label({822, hy - 24, 76, 48}, says.hydrogen_ion, 30));
     }
-    add(p.still, lab::label({250, 330, 340, 44}, "Zn \u2192 Zn\u00B2\u207A + 2e\u207B", 30));
-    add(p.still, lab::label({240, 374, 360, 36}, "oxidation: loses electrons", 24, 600, palette::ink_soft));
-    add(p.still, lab::label({690, 330, 340, 44}, "2H\u207A + 2e\u207B \u2192 H\u2082", 30));
-    add(p.still, lab::label({680, 374, 360, 36}, "reduction: gains electrons", 24, 600, palette::ink_soft));
+    add(p.still, lab::label({250, 330, 340, 44}, says.oxidation.equation, 30));
+    add(p.still, lab::label({240, 374, 360, 36}, says.oxidation.says, 24, 600, palette::ink_soft));
+    add(p.still, lab::label({690, 330, 340, 44}, says.reduction.equation, 30));
+    add(p.still, lab::label({680, 374, 360, 36}, says.reduction.says, 24, 600, palette::ink_soft));
     p.moving.push_back(
         {lab::travelling(apparatus::electron(0, 0, 12), {{490, 215}, {640, 160}, {818, 180}}, 48, 0)});
     p.moving.push_back(
@@ -138,7 +137,7 @@ Picture redox() {
 Picture pile() {
     Picture p;
     const float cx = 520, bottom = 420, w = 180;
-    const Color cloth = Color::hex(0xD9C7A0);
+    const Color cloth = palette::cloth;
     for (int i = 0; i < 6; ++i) {
         const float y = bottom - 38 * static_cast<float>(i + 1);
         Look unit;
@@ -148,26 +147,27 @@ Picture pile() {
         p.moving.push_back(appearing(unit, 6 + 10 * i));
     }
     const float top = bottom - 38 * 6;
-    add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, Color::hex(0x8A6A4A), 4));  // the stand
+    add(p.still, ui::rect_item({cx - w / 2 - 14, bottom, w + 28, 14}, palette::wood, 4));  // the stand
     add(p.still, apparatus::wire({{cx, top}, {cx, top - 26}, {cx - 150, top - 26}}, 4));
     add(p.still, apparatus::wire({{cx - w / 2, bottom - 7}, {cx - 150, bottom - 7}}, 4));
-    add(p.still, lab::label({cx - 196, top - 46, 40, 40}, "+", 32));
-    add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, "\u2212", 32));
+    add(p.still, lab::label({cx - 196, top - 46, 40, 40}, texts().plus, 32));
+    add(p.still, lab::label({cx - 196, bottom - 27, 40, 40}, texts().minus, 32));
     struct Tag {
-        const char* text;
+        std::string_view text;
         float y;
         Color ink;
     };
-    const Tag tags[] = {{"copper", top + 7, lab::copper_ink},
-                        {"cloth soaked in brine", top + 38 + 19, palette::ink_soft},
-                        {"zinc", top + 76 + 31, palette::ink}};
+    const auto& says = texts().pile;
+    const Tag tags[] = {{says.copper, top + 7, lab::copper_ink},
+                        {says.cloth, top + 38 + 19, palette::ink_soft},
+                        {says.zinc, top + 76 + 31, palette::ink}};
     for (int i = 0; i < 3; ++i) {
         const float ty = 200 + 64 * static_cast<float>(i);
         add(p.still, ui::polyline({{cx + w / 2 + 4, tags[i].y}, {700, ty}}, apparatus::glass, 2));
         add(p.still,
             lab::label({708, ty - 20, 300, 40}, tags[i].text, 26, 700, tags[i].ink, art::Align::Left));
     }
-    add(p.still, lab::chip({860, 112, 120, 44}, "1800", palette::gold, palette::ink, 26));
+    add(p.still, lab::chip({860, 112, 120, 44}, says.year, palette::gold, palette::ink, 26));
     return p;
 }
 
@@ -180,9 +180,10 @@ Picture simple_cell() {
     add(p.still, apparatus::plate({575, 190, 22, 196}, palette::zinc));
     add(p.still, apparatus::plate({683, 190, 22, 196}, palette::copper));
     p.over = apparatus::bulb(640, 134, 62, true);
-    add(p.still, lab::label({430, 272, 100, 44}, "Zn", 32));
-    add(p.still, lab::label({750, 272, 100, 44}, "Cu", 32, 700, lab::copper_ink));
-    add(p.still, lab::label({500, 414, 280, 36}, "dilute sulphuric acid", 24, 600, palette::ink_soft));
+    const auto& says = texts().simple_cell;
+    add(p.still, lab::label({430, 272, 100, 44}, says.zinc, 32));
+    add(p.still, lab::label({750, 272, 100, 44}, says.copper, 32, 700, lab::copper_ink));
+    add(p.still, lab::label({500, 414, 280, 36}, says.acid, 24, 600, palette::ink_soft));
     electrons_along(p, wire, 3, 60);
     const float surface = apparatus::liquid_top(glass, 0.7f);
     for (int i = 0; i < 5; ++i) {
@@ -195,13 +196,13 @@ Picture simple_cell() {
 
 Picture your_turn() {
     Picture p;
-    const char* steps[] = {"Build", "Watch", "Label"};
+    const auto& steps = texts().your_turn.steps;
     for (int i = 0; i < 3; ++i) {
         const float x = 300 + 240 * static_cast<float>(i);
         Look card = ui::card({x, 130, 200, 250}, palette::card_shade, 20);
         add(card, ui::circle(x + 100, 130, 26, ui::accent_face(2)));
         add(card, lab::label({x + 74, 104, 52, 52}, std::to_string(i + 1), 30, 700, palette::on_dark));
-        add(card, lab::label({x, 322, 200, 44}, steps[i], 30));
+        add(card, lab::label({x, 322, 200, 44}, steps[static_cast<size_t>(i)], 30));
         if (i == 0) {
             add(card, apparatus::beaker({x + 50, 210, 100, 96}, apparatus::liquid::dilute_acid, 0.6f));
             add(card, apparatus::plate({x + 68, 176, 14, 110}, palette::zinc));
@@ -212,31 +213,31 @@ Picture your_turn() {
                 add(card, lab::bubble(x + 70 + 20 * static_cast<float>(b),
                                       292 - 12 * static_cast<float>(b % 2), 7));
         } else {
-            add(card, lab::chip({x + 30, 230, 140, 50}, "Anode", ui::accent_face(2), palette::on_dark, 26));
+            add(card, lab::chip({x + 30, 230, 140, 50}, texts().your_turn.anode, ui::accent_face(2),
+                                palette::on_dark, 26));
         }
         p.moving.push_back(appearing(ui::decor(card), 4 + 12 * i));
     }
     return p;
 }
 
-const Scene scenes[] = {
-    {"Electrochemistry", "Reactions that push electrons round a circuit", 4.5, circuit},
-    {"Oxidation and reduction", "One substance loses electrons while another gains them", 7, redox},
-    {"Volta, 1800", "Zinc and copper discs stacked with brine-soaked cloth: the first battery", 8, pile},
-    {"A simple cell", "Zinc and copper in dilute acid, joined by a wire", 6.5, simple_cell},
-    {"Your turn", "Build the cell, watch it work, then label it", 6.8, your_turn},
+constexpr Scene scenes[] = {
+    {4.5, circuit}, {7, redox}, {8, pile}, {6.5, simple_cell}, {6.8, your_turn},
 };
 constexpr int scene_count = static_cast<int>(std::size(scenes));
+static_assert(std::tuple_size_v<decltype(content::texts::ElectroIntro::scenes)> == std::size(scenes));
 
 ClipDefPtr scene(const Scene& s, int index, int frames) {
     Picture pic = s.picture();
     Look l = ui::card(picture_card);
     add(l, pic.still);
-    add(l, lab::label(title_box, s.title, 44, 700, palette::on_dark));
-    add(l, lab::label(caption_box, s.caption, 30, 400, caption_ink));
+    const auto& says = texts().scenes[static_cast<size_t>(index)];
+    add(l, lab::label(title_box, says.title, 44, 700, palette::on_dark));
+    add(l, lab::label(caption_box, says.caption, 30, 400, caption_ink));
     for (int i = 0; i < scene_count; ++i) {
         const float x = 640 + (static_cast<float>(i) - static_cast<float>(scene_count - 1) / 2) * 26;
-        add(l, ui::circle(x, dots_y, i == index ? 7.f : 5.f, Color::hex(0xFFFFFF, i == index ? 1.f : 0.4f)));
+        add(l, ui::circle(x, dots_y, i == index ? 7.f : 5.f,
+                          palette::on_dark.with_alpha(i == index ? 1.f : 0.4f)));
     }
     ClipBuilder b("intro scene", frames);
     b.look(ui::decor(l)).transparent();
@@ -249,7 +250,7 @@ ClipDefPtr scene(const Scene& s, int index, int frames) {
 }
 
 Look skip_look() {
-    Look l = ui::button(skip_box, "Skip", ui::ButtonStyle::Secondary);
+    Look l = ui::button(skip_box, std::string(texts().skip), ui::ButtonStyle::Secondary);
     l.items.back().box = {skip_box.x + 16, skip_box.y + 8, 100, skip_box.h - 16};
     return ui::join(l, ui::icon(ui::Icon::Play, {skip_box.x + 112, skip_box.y + 18, 44, 44}, palette::ink));
 }
@@ -291,8 +292,12 @@ ClipDefPtr build() {
     b.child("narration", ClipBuilder("narration-electro").sound("narration-electro").transparent().build(), 0,
             0, FrameSet(intro::first_scene_frame, last_scene_frame));
     b.child("Skipbutton12",
-            ClipBuilder("Skipbutton12").look(skip_look()).area(skip_box).spoken("Skip").build(), 0, 0,
-            FrameSet(intro::first_scene_frame, last_scene_frame));
+            ClipBuilder("Skipbutton12")
+                .look(skip_look())
+                .area(skip_box)
+                .spoken(std::string(texts().skip))
+                .build(),
+            0, 0, FrameSet(intro::first_scene_frame, last_scene_frame));
 
     b.on(1, [](Clip& in) {
         in.stop();

@@ -5,22 +5,22 @@ namespace rq::level2::lab {
 using art::Paint;
 using art::Pose;
 
-Item label(Rect box, std::string text, float size, int weight, Color color, art::Align align) {
-    return ui::text_item(box, std::move(text), size, weight, color, align);
+Item label(Rect box, std::string_view text, float size, int weight, Color color, art::Align align) {
+    return ui::text_item(box, std::string(text), size, weight, color, align);
 }
 
 Look bubble(float cx, float cy, float r) {
-    return ui::decor(Look{{ui::ellipse(cx, cy, r, r, Paint::solid(Color::hex(0xFFFFFF, 0.85f)),
+    return ui::decor(Look{{ui::ellipse(cx, cy, r, r, Paint::solid(ui::palette::on_dark.with_alpha(0.85f)),
                                        Paint::solid(apparatus::glass), 1.5f),
-                           ui::circle(cx - r * 0.35f, cy - r * 0.35f, r * 0.3f, Color::hex(0xFFFFFF))}});
+                           ui::circle(cx - r * 0.35f, cy - r * 0.35f, r * 0.3f, ui::palette::on_dark)}});
 }
 
 Look plate_slot(Rect r) {
-    return ui::decor(Look{{ui::outlined({r.x - 6, r.y - 6, r.w + 12, r.h + 12}, Color::hex(0xFFFFFF, 0.35f),
-                                        ui::accent_face(2), 3, 8)}});
+    return ui::decor(Look{{ui::outlined({r.x - 6, r.y - 6, r.w + 12, r.h + 12},
+                                        ui::palette::on_dark.with_alpha(0.35f), ui::accent_face(2), 3, 8)}});
 }
 
-Look chip(Rect r, const std::string& text, Color fill, Color ink, float size) {
+Look chip(Rect r, std::string_view text, Color fill, Color ink, float size) {
     return ui::decor(Look{{ui::rect_item(r, fill, r.h / 2), label(r, text, size, 700, ink)}});
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/scene.h"
@@ -19,17 +20,17 @@ using art::Look;
 using art::Rect;
 using ui::Point;
 
-inline const Color hydrogen_ion = Color::hex(0x5AA7E8);
-inline const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on a light card
+inline const Color hydrogen_ion = ui::palette::hydrogen_ion;
+inline const Color copper_ink = ui::palette::copper_ink;
 
-Item label(Rect box, std::string text, float size = 24, int weight = 700, Color color = ui::palette::ink,
+Item label(Rect box, std::string_view text, float size = 24, int weight = 700, Color color = ui::palette::ink,
            art::Align align = art::Align::Center);
 // One gas bubble about its centre.
 Look bubble(float cx, float cy, float r);
 // The place a plate goes: a soft outline of it.
 Look plate_slot(Rect r);
 // A rounded chip with a short text, e.g. an equation beside a diagram.
-Look chip(Rect r, const std::string& text, Color fill, Color ink, float size = 24);
+Look chip(Rect r, std::string_view text, Color fill, Color ink, float size = 24);
 
 // A decorative clip of `frames` frames whose look stands moved by `pose(frame)`. It loops while it
 // stands, or rests on its last frame when `once`. Its frames 1 to `slide_end` are a slide into

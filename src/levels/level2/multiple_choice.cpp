@@ -4,15 +4,10 @@
 #include "content/content.h"
 #include "game/nav.h"
 #include "levels/level2/level2.h"
+#include "levels/question_card.h"
 #include "ui/ui.h"
 
 namespace rq::level2 {
-
-namespace {
-
-constexpr int questions = 10;
-
-}  // namespace
 
 const kit::Activity& multiple_choice_activity() {
     static const kit::Activity a{
@@ -33,6 +28,7 @@ const kit::Activity& multiple_choice_activity() {
 
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::two_answer_bank(quiz_bank);
+    const int questions = static_cast<int>(bank.size());
     std::vector<kit::Teaching> teaching;
     for (const content::TwoAnswerQuestion& tq : bank)
         teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
@@ -46,9 +42,9 @@ ClipDefPtr multiple_choice_quiz_node() {
         .teaching = teaching,
         .misconception_box = kit::misconception_under_question,
     });
-    for (int n = 1; n <= questions && static_cast<size_t>(n) <= bank.size(); ++n) {
+    for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
-        kit::question_frame(b, n, kit::question_card(tq.text), tq.text);
+        kit::question_frame(b, n, levels::question_card({.text = tq.text}), tq.text);
         kit::answer_controls(b, n, {tq.answers.begin(), tq.answers.end()}, tq.correct, {280, 328, 720, 96},
                              116, level);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
 #include "game/assets.h"
 #include "game/nav.h"
 #include "game/paths.h"
@@ -100,7 +101,11 @@ ClipDefPtr narration_clip() {
 
 // [SECTION] Art
 
-Look caption(const char* title, const char* detail) {
+const content::texts::Volta& texts() {
+    return content::texts::volta();
+}
+
+Look caption(std::string_view title, std::string_view detail) {
     Look l = ui::card(caption_box);
     l.items.push_back(lab::label({caption_box.x + 28, caption_box.y + 6, caption_box.w - 56, 40}, title, 30,
                                  700, palette::ink, art::Align::Left));
@@ -120,20 +125,20 @@ Look cell() {
     for (float x : {zinc_x, copper_x})
         l.items.push_back(ui::rect_item({x - 9, plate_top - 14, 18, 18}, palette::ink, 4));
     l.items.push_back(lab::label({beaker_box.x - 20, beaker_box.y + beaker_box.h + 6, beaker_box.w + 40, 34},
-                                 "dilute sulphuric acid", 24, 600, palette::on_dark));
+                                 texts().acid, 24, 600, palette::on_dark));
     for (float hx : {404.f, 530.f})  // the acid's hydrogen ions
-        l.items.push_back(lab::label({hx - 22, beaker_box.y + beaker_box.h - 42, 44, 32}, "H\u207A", 24, 700,
-                                     palette::ink_soft));
+        l.items.push_back(lab::label({hx - 22, beaker_box.y + beaker_box.h - 42, 44, 32},
+                                     texts().hydrogen_ion, 24, 700, palette::ink_soft));
     return ui::decor(l);
 }
 
-Look tray_card(const char* title) {
+Look tray_card(std::string_view title = {}) {
     Look l = ui::card(tray);
-    if (title) l.items.push_back(lab::label({tray.x, tray.y + 10, tray.w, 36}, title, 26));
+    if (!title.empty()) l.items.push_back(lab::label({tray.x, tray.y + 10, tray.w, 36}, title, 26));
     return ui::decor(l);
 }
 
-Look tray_plate(float cx, const char* name) {
+Look tray_plate(float cx, std::string_view name) {
     Look l =
         apparatus::plate(plate_rect(cx, tray_plate_top), cx == tray_zinc_x ? palette::zinc : palette::copper);
     l.items.push_back(lab::label({cx - 60, tray_plate_top + plate_h + 8, 120, 34}, name, 24));
@@ -142,55 +147,55 @@ Look tray_plate(float cx, const char* name) {
 
 // What the moving pieces stand for, while the cell works.
 Look key_card() {
-    Look l = tray_card("Key");
+    Look l = tray_card(texts().key);
     const float icon_x = tray.x + 48, text_x = tray.x + 88, first = tray.y + 90, pitch = 72;
     const Look icons[] = {
         apparatus::electron(icon_x, first, 12),
         lab::bubble(icon_x, first + pitch, 10),
-        lab::chip({icon_x - 34, first + 2 * pitch - 17, 68, 34}, "Zn\u00B2\u207A", palette::card_shade,
+        lab::chip({icon_x - 34, first + 2 * pitch - 17, 68, 34}, texts().zinc_ion, palette::card_shade,
                   palette::ink),
-        lab::chip({icon_x - 34, first + 3 * pitch - 17, 68, 34}, "H\u207A", palette::card_shade,
+        lab::chip({icon_x - 34, first + 3 * pitch - 17, 68, 34}, texts().hydrogen_ion, palette::card_shade,
                   palette::ink),
     };
-    const char* names[] = {"electron, e\u207B", "hydrogen, H\u2082", "zinc ion", "hydrogen ion"};
+    const auto& names = texts().key_names;
     for (int i = 0; i < 4; ++i) {
         l = ui::join(l, icons[i]);
         l.items.push_back(
             lab::label({text_x, first + pitch * static_cast<float>(i) - 20, tray.x + tray.w - text_x - 8, 40},
-                       names[i], 24, 600, palette::ink, art::Align::Left));
+                       names[static_cast<size_t>(i)], 24, 600, palette::ink, art::Align::Left));
     }
     return ui::decor(l);
 }
 
-Look side_title(float x, const char* name) {
+Look side_title(float x, std::string_view name) {
     return ui::decor({{lab::label({x, side_title_y, side_w, 40}, name, 30, 700, palette::on_dark)}});
 }
 
-Look side_note(float x, const char* text) {
+Look side_note(float x, std::string_view text) {
     return ui::decor(
-        {{lab::label({x, name_slot_y + 4, side_w, 80}, text, 24, 600, Color::hex(0xFFFFFF, 0.9f))}});
+        {{lab::label({x, name_slot_y + 4, side_w, 80}, text, 24, 600, palette::on_dark.with_alpha(0.9f))}});
 }
 
-Look equation(float x, const char* text) {
+Look equation(float x, std::string_view text) {
     return lab::chip({x, equation_y, side_w, 44}, text, palette::card, palette::ink, 24);
 }
 
 // [SECTION] Pieces
 
-ClipDefPtr plate_piece(const char* name, Color metal, const char* spoken) {
+ClipDefPtr plate_piece(const char* name, Color metal, std::string_view spoken) {
     return ClipBuilder(name)
         .look(apparatus::plate({0, 0, plate_w, plate_h}, metal))
         .area(plate_area)
-        .spoken(spoken)
+        .spoken(std::string(spoken))
         .build();
 }
 
-ClipDefPtr plate_target(const char* name, const char* spoken) {
+ClipDefPtr plate_target(const char* name, std::string_view spoken) {
     return ClipBuilder(name)
         .look(lab::plate_slot({0, 0, plate_w, plate_h}))
         .area(plate_area)
         .transparent()
-        .spoken(spoken)
+        .spoken(std::string(spoken))
         .build();
 }
 
@@ -202,9 +207,9 @@ ClipDefPtr zinc_plate() {
     b.rests()
         .look(apparatus::plate({0, 0, plate_w, plate_h}, palette::zinc))
         .area(plate_area)
-        .spoken("Zinc plate");
+        .spoken(std::string(texts().zinc_plate));
     b.on(period + 1, [](Clip& z) { z.go_to_and_play(2); });
-    const Look ion = lab::chip({0, 0, 60, 30}, "Zn\u00B2\u207A", palette::card, palette::ink);
+    const Look ion = lab::chip({0, 0, 60, 30}, texts().zinc_ion, palette::card, palette::ink);
     for (int i = 0; i < 3; ++i) {
         const float y = 100 + 40 * static_cast<float>(i);
         const int phase = 16 * i;
@@ -241,7 +246,7 @@ ClipBuilder chain_clip(const char* name, int loop_end, int last, const char* nex
 ClipDefPtr surface_bubbles() {
     ClipBuilder b = chain_clip("buble", 62, 120, "zndrag");
     const Look ring{{ui::ellipse_item({-8, -4, 16, 8}, art::Paint::none(),
-                                      art::Paint::solid(Color::hex(0xFFFFFF, 0.9f)), 2)}};
+                                      art::Paint::solid(palette::on_dark.with_alpha(0.9f)), 2)}};
     for (int i = 0; i < 5; ++i) {
         const float x = copper_x + (i % 2 ? 22.f : -22.f) + static_cast<float>(i);
         const int from = 70 + 9 * i;
@@ -284,7 +289,7 @@ ClipDefPtr copper_bubbles() {
 ClipDefPtr result_clip() {
     ClipBuilder b("zndragg", 48);
     b.rests().transparent();
-    b.look(2, 48, equation(zinc_side, "Zn \u2192 Zn\u00B2\u207A + 2e\u207B"));
+    b.look(2, 48, equation(zinc_side, texts().zinc_equation));
     for (int f = 2; f <= 48; ++f) {
         const float t = std::min(1.f, static_cast<float>(f - 1) / 12);
         Pose p;
@@ -315,28 +320,23 @@ ClipDefPtr electron_flow() {
 
 // [SECTION] The matching board
 
+// Each tag's text and its slot's hint are the texts' tags, in this order.
 struct Tag {
     const char* piece;
     const char* target;
     const char* marker;
-    const char* text;
-    const char* slot_hint;
-    float x, y;       // the target
-    const char* why;  // said in the step's card when the label misses its place
-    const char* side() const { return x == zinc_side ? "Zinc" : "Copper"; }
+    float x, y;  // the target
+    std::string_view side() const { return x == zinc_side ? texts().zinc : texts().copper; }
 };
 
 // Copper is the cathode, where hydrogen ions are reduced; zinc the anode, where it is oxidised.
-const std::array<Tag, 4> tags{{
-    {"oxdrag", "oxbox", "oxstop", "Oxidation", "reaction", zinc_side, process_slot_y,
-     "Oxidation is loss of electrons: each zinc atom gives up two, Zn \u2192 Zn\u00B2\u207A + 2e\u207B."},
-    {"cu2drag", "cu2box", "custop", "Cathode (+)", "electrode", copper_side, name_slot_y,
-     "Copper is the cathode: it is where H\u207A ions gain electrons."},
-    {"redrag", "rebox", "restop", "Reduction", "reaction", copper_side, process_slot_y,
-     "Reduction is gain of electrons: at the copper, 2H\u207A + 2e\u207B \u2192 H\u2082."},
-    {"zn2drag", "zn2box", "znstop", "Anode (\u2212)", "electrode", zinc_side, name_slot_y,
-     "Zinc is the anode: it is oxidised, and its electrons leave through the wire."},
+constexpr std::array<Tag, 4> tags{{
+    {"oxdrag", "oxbox", "oxstop", zinc_side, process_slot_y},
+    {"cu2drag", "cu2box", "custop", copper_side, name_slot_y},
+    {"redrag", "rebox", "restop", copper_side, process_slot_y},
+    {"zn2drag", "zn2box", "znstop", zinc_side, name_slot_y},
 }};
+static_assert(std::tuple_size_v<decltype(content::texts::Volta::tags)> == tags.size());
 
 std::string board_node(const char* name) {
     return node("voltadrag2") + "." + name;
@@ -365,16 +365,19 @@ ClipDefPtr board_counter() {
 // drop; and the drop in the play's review.
 void missed(Clip& board, size_t tag, const art::Rect& dropped) {
     kit::show_misconception(board, static_cast<int>(tag) + 1);
-    const char* where = "Off the cell";
+    const auto& says = texts().review;
+    std::string_view where = says.off_the_cell;
     for (const Tag& other : tags)
         if (Ref target = below(board, other.target);
             target && board.stage().bounds(*target).overlaps(dropped))
-            where = other.side() == std::string_view("Zinc") ? "The zinc side" : "The copper side";
+            where = other.x == zinc_side ? says.zinc_side : says.copper_side;
     const Tag& t = tags[tag];
-    review::note_wrong(board, {.question = std::string("Where does \u201C") + t.text + "\u201D go?",
-                               .given = where,
-                               .right = std::string(t.side()) + " side: " + t.slot_hint,
-                               .explanation = t.why});
+    const auto& tag_says = texts().tags[tag];
+    const std::string question = content::fill(says.question, {{"label", std::string(tag_says.text)}});
+    const std::string right = content::fill(
+        texts().slot_spoken, {{"side", std::string(t.side())}, {"slot", std::string(tag_says.slot)}});
+    review::note_wrong(board,
+                       {.question = question, .given = where, .right = right, .explanation = tag_says.why});
 }
 
 void set_up_board(Clip& board) {
@@ -404,9 +407,11 @@ void set_up_board(Clip& board) {
 ClipDefPtr board() {
     ClipBuilder b("voltadrag2");
     b.transparent();
-    for (const Tag& t : tags) {
-        Look slot{{lab::label({0, 0, tag_w, tag_h}, t.slot_hint, 24, 600, palette::ink_soft)}};
-        art::Item face = ui::rect_item({0, 0, tag_w, tag_h}, Color::hex(0xFFFFFF, 0.82f), 18);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const Tag& t = tags[i];
+        const auto& says = texts().tags[i];
+        Look slot{{lab::label({0, 0, tag_w, tag_h}, says.slot, 24, 600, palette::ink_soft)}};
+        art::Item face = ui::rect_item({0, 0, tag_w, tag_h}, palette::on_dark.with_alpha(0.82f), 18);
         face.stroke = art::Paint::solid(palette::card);
         face.stroke_width = 3;
         slot.items.insert(slot.items.begin(), face);
@@ -415,14 +420,16 @@ ClipDefPtr board() {
                     .look(ui::decor(slot))
                     .area({0, 0, tag_w, tag_h})
                     .transparent()
-                    .spoken(std::string(t.side()) + " side: " + t.slot_hint)
+                    .spoken(content::fill(texts().slot_spoken, {{"side", std::string(t.side())},
+                                                                {"slot", std::string(says.slot)}}))
                     .build(),
                 t.x, t.y);
     }
     for (size_t i = 0; i < tags.size(); ++i) {
         const Tag& t = tags[i];
-        Look face = ui::button({0, 0, tag_w, tag_h}, t.text, ui::ButtonStyle::Primary, level);
-        b.child(t.piece, ClipBuilder(t.piece).look(face).area({0, 0, tag_w, tag_h}).spoken(t.text).build(),
+        const std::string text(texts().tags[i].text);
+        Look face = ui::button({0, 0, tag_w, tag_h}, text, ui::ButtonStyle::Primary, level);
+        b.child(t.piece, ClipBuilder(t.piece).look(face).area({0, 0, tag_w, tag_h}).spoken(text).build(),
                 board_x, board_y + board_pitch * static_cast<float>(i));
     }
     // A marker stands beside its slot, on the outer side, so it never lies over the placed piece.
@@ -436,7 +443,7 @@ ClipDefPtr board() {
     b.child("vlotatostare", board_counter());
     // Over the step card's line, on a band of its own.
     std::vector<std::string_view> whys;
-    for (const Tag& t : tags) whys.push_back(t.why);
+    for (const auto& t : texts().tags) whys.push_back(t.why);
     b.child(kit::misconception_name,
             kit::misconception_line({caption_box.x + 20, caption_box.y + 40, caption_box.w - 40, 66}, whys,
                                     true));
@@ -461,80 +468,74 @@ void plate_step(Clip& volta, const char* piece, const char* target) {
                        .on_miss = [](Clip& plate) { play_sound(plate, "wrongsound"); }});
 }
 
+// The step's instruction as a screen reader says it.
+std::string instruction(int step) {
+    const auto& c = texts().steps[static_cast<size_t>(step - 1)];
+    return content::fill(texts().said_step,
+                         {{"title", std::string(c.title)}, {"detail", std::string(c.detail)}});
+}
+
 Look step_look(int step) {
-    struct Caption {
-        const char* title;
-        const char* detail;
-    };
-    static const Caption captions[steps] = {
-        {"The Volta cell", "The acid contains hydrogen ions, H\u207A. Tap Start to build the cell."},
-        {"The copper plate",
-         "Drag the copper plate into the acid. Copper does not react with the acid on its own."},
-        {"The zinc plate", "Drag the zinc plate in. The wire joins the two metals into a circuit."},
-        {"The cell at work",
-         "Zinc gives up electrons, the bulb lights and bubbles of hydrogen form on the copper."},
-        {"Zinc is oxidised",
-         "Each zinc atom loses two electrons and leaves the plate as a Zn\u00B2\u207A ion. Tap Next."},
-        {"Hydrogen ions are reduced",
-         "Electrons flow through the wire to the copper. There H\u207A ions take them and become H\u2082 "
-         "gas; the copper is not used up."},
-        {"Label the cell", "Drag each label to its place: oxidation at the anode, reduction at the cathode."},
-    };
-    const Caption& c = captions[step - 1];
+    static_assert(std::tuple_size_v<decltype(content::texts::Volta::steps)> == steps);
+    const auto& c = texts().steps[static_cast<size_t>(step - 1)];
     // Drawn over the level's background.
     Look l = caption(c.title, c.detail);
     l = ui::join(l, cell());
     if (step < 4) l = ui::join(l, apparatus::bulb(bulb_at.first, bulb_at.second, bulb_size, false));
     if (step <= 3) {
-        l = ui::join(l, tray_card("Electrodes"));
+        l = ui::join(l, tray_card(texts().electrodes));
         if (step == 1)
-            l = ui::join(l, tray_plate(tray_copper_x, "Copper"));
+            l = ui::join(l, tray_plate(tray_copper_x, texts().copper));
         else if (step == 2)
             l.items.push_back(
-                lab::label({tray_copper_x - 60, tray_plate_top + plate_h + 8, 120, 34}, "Copper", 24));
+                lab::label({tray_copper_x - 60, tray_plate_top + plate_h + 8, 120, 34}, texts().copper, 24));
         if (step <= 2)
-            l = ui::join(l, tray_plate(tray_zinc_x, "Zinc"));
+            l = ui::join(l, tray_plate(tray_zinc_x, texts().zinc));
         else
             l.items.push_back(
-                lab::label({tray_zinc_x - 60, tray_plate_top + plate_h + 8, 120, 34}, "Zinc", 24));
+                lab::label({tray_zinc_x - 60, tray_plate_top + plate_h + 8, 120, 34}, texts().zinc, 24));
     } else if (step < board_step) {
         l = ui::join(l, key_card());
     } else {
-        l = ui::join(l, tray_card(nullptr));
+        l = ui::join(l, tray_card());
     }
-    if (step >= 3) l = ui::join(l, side_title(copper_side, "Copper"));
-    if (step >= 4) l = ui::join(l, side_title(zinc_side, "Zinc"));
-    if (step == 5 || step == 6) l = ui::join(l, side_note(zinc_side, "gives up two electrons"));
-    if (step == 6) l = ui::join(l, side_note(copper_side, "H\u207A ions take them"));
-    if (step >= 6) l = ui::join(l, equation(copper_side, "2H\u207A + 2e\u207B \u2192 H\u2082"));
+    if (step >= 3) l = ui::join(l, side_title(copper_side, texts().copper));
+    if (step >= 4) l = ui::join(l, side_title(zinc_side, texts().zinc));
+    if (step == 5 || step == 6) l = ui::join(l, side_note(zinc_side, texts().zinc_gives));
+    if (step == 6) l = ui::join(l, side_note(copper_side, texts().hydrogen_takes));
+    if (step >= 6) l = ui::join(l, equation(copper_side, texts().hydrogen_equation));
     return l;
 }
 
 ClipDefPtr build() {
     ClipBuilder b("volta", steps);
-    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s));
+    for (int s = 1; s <= steps; ++s) b.look(s, s, step_look(s)).spoken(s, instruction(s));
 
-    b.child("cudragebox", plate_target("cudragebox", "Copper side of the cell"), copper_x - plate_w / 2,
-            plate_top, FrameSet(2));
-    b.child("zndragebox", plate_target("zndragebox", "Zinc side of the cell"), zinc_x - plate_w / 2,
-            plate_top, FrameSet(3));
+    b.child("cudragebox", plate_target("cudragebox", texts().copper_side), copper_x - plate_w / 2, plate_top,
+            FrameSet(2));
+    b.child("zndragebox", plate_target("zndragebox", texts().zinc_side), zinc_x - plate_w / 2, plate_top,
+            FrameSet(3));
     // The bubbles and the electrons go under the plates, so nothing is drawn over a piece.
     b.child("electronflow", electron_flow(), 0, 0, FrameSet(4, steps));
     b.child("cububle", copper_bubbles(), 0, 0, FrameSet(4, steps));
-    b.child("cudrage", plate_piece("cudrage", palette::copper, "Copper plate"), tray_copper_x - plate_w / 2,
-            tray_plate_top, FrameSet(2, steps));
+    b.child("cudrage", plate_piece("cudrage", palette::copper, texts().copper_plate),
+            tray_copper_x - plate_w / 2, tray_plate_top, FrameSet(2, steps));
     b.child("zndrag", zinc_plate(), tray_zinc_x - plate_w / 2, tray_plate_top, FrameSet(3, steps));
     b.child("zndragg", result_clip(), 0, 0, FrameSet(4, steps));
     b.child("startbutton",
-            ui::button_clip("startbutton", control_box, "Start", ui::ButtonStyle::Primary, level), 0, 0,
-            FrameSet(1));
-    b.child("nextbutton", ui::button_clip("nextbutton", control_box, "Next", ui::ButtonStyle::Primary, level),
+            ui::button_clip("startbutton", control_box, std::string(texts().start), ui::ButtonStyle::Primary,
+                            level),
+            0, 0, FrameSet(1));
+    b.child("nextbutton",
+            ui::button_clip("nextbutton", control_box, std::string(texts().next), ui::ButtonStyle::Primary,
+                            level),
             0, 0, FrameSet(5, 6));
     b.child("voltadrag2", board(), 0, 0, FrameSet(board_step));
     b.child(narration_name, narration_clip());
     b.child(intro_name, electrochemistry_intro());
     b.child("backbuttonelcl2v", ui::back_button_clip("backbuttonelcl2v"), ui::layout::back.x,
             ui::layout::back.y);
+    kit::say_steps(b, 2, steps);  // the opening says step 1
 
     b.on(1, [](Clip& v) {
         v.stop();

@@ -1,7 +1,6 @@
-// Level 3 time-mode quiz elcl3Timemodeqiz: thirty questions of two answers against a three-minute
-// countdown; any answer moves on 23 ticks later, and each correct one gives back three seconds.
-// Stars come after 9, 19 and 27 correct answers.
-#include <cassert>
+// Level 3 time-mode quiz elcl3Timemodeqiz: the questions of its bank (thirty), of two answers each,
+// against a three-minute countdown; any answer moves on 23 ticks later, and each correct one gives
+// back three seconds. Stars come after 9, 19 and 27 correct answers.
 #include <string>
 
 #include "content/content.h"
@@ -16,7 +15,6 @@ namespace rq::level3 {
 
 namespace {
 
-constexpr int questions = 30;
 constexpr int countdown_ticks = 3 * 60 * ticks_per_second;  // three minutes
 constexpr int wind_back_ticks = 3 * ticks_per_second;       // three seconds back per correct answer
 
@@ -61,7 +59,7 @@ void open_time_mode_from_daniell(Clip& from) {
 
 ClipDefPtr time_mode_quiz_node() {
     const auto& bank = content::two_answer_bank("level3_time_mode");
-    assert(bank.size() == questions && "the time-mode quiz has thirty questions");
+    const int questions = static_cast<int>(bank.size());
     std::vector<kit::Teaching> teaching;
     for (const content::TwoAnswerQuestion& tq : bank)
         teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
@@ -80,8 +78,11 @@ ClipDefPtr time_mode_quiz_node() {
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& tq = bank[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n,
-                            levels::question_card(card_box, "Quick: tap the right answer",
-                                                  std::string(tq.text), level, 26, true),
+                            levels::question_card({.box = card_box,
+                                                   .text = tq.text,
+                                                   .over = content::texts::time_mode().over,
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
                             tq.text);
         for (int i = 0; i < 2; ++i) {
             const char* name = kit::answer_control_names[i == tq.correct ? 0 : 1];

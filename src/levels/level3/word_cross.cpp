@@ -2,7 +2,6 @@
 // it goes.
 #include "quiz/word_cross.h"
 
-#include <cassert>
 #include <string>
 
 #include "content/content.h"
@@ -15,7 +14,6 @@ namespace rq::level3 {
 
 namespace {
 
-constexpr int words = 10;
 constexpr const char* answer_clip = "elcl3wcanswer";
 
 }  // namespace
@@ -53,7 +51,6 @@ std::string place(int k) {
 
 ClipDefPtr word_cross_quiz_node() {
     const content::WordCross& bank = content::word_cross_bank("level3_word_cross");
-    assert(bank.words.size() == words && "the level 3 puzzle has ten words");
     kit::WordCross w{
         .activity = word_cross_activity(),
         .bank = &bank,

@@ -16,6 +16,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ constexpr const char* hydrogen_rung = "rungh";
 const content::HydrogenElectrode& says() {
     return content::hydrogen_electrode();
 }
+// What the screen reader says of the stands and the wire's arrows.
+const content::texts::HydrogenLabels& labels() {
+    return content::texts::hydrogen_labels();
+}
 
 const content::MeasuredMetal& metal(int m) {
     return says().metals[static_cast<size_t>(m)];
@@ -88,6 +93,13 @@ int rung_of(int m) {
     int below = 0;
     for (int k = 0; k < metals_count; ++k) below += metal(k).potential < metal(m).potential;
     return below;
+}
+
+// The potential of the metal on rung `rank`, counted from the bottom.
+double rung_potential(int rank) {
+    for (int m = 0; m < metals_count; ++m)
+        if (rung_of(m) == rank) return metal(m).potential;
+    return 0;
 }
 
 // [SECTION] Where things stand
@@ -125,10 +137,10 @@ struct MetalLook {
     Color metal, solution, ion;
 };
 const std::array<MetalLook, 4> looks{{
-    {"Zn", palette::zinc, apparatus::liquid::zinc_sulphate, Color::hex(0x7D8A95)},
-    {"Fe", apparatus::metal::iron, apparatus::liquid::iron_sulphate, Color::hex(0x5E8F4E)},
-    {"Cu", palette::copper, apparatus::liquid::copper_sulphate, Color::hex(0xB87333)},
-    {"Ag", apparatus::metal::silver, apparatus::liquid::silver_nitrate, Color::hex(0x8E979F)},
+    {"Zn", palette::zinc, apparatus::liquid::zinc_sulphate, palette::zinc_ion},
+    {"Fe", palette::iron, apparatus::liquid::iron_sulphate, palette::iron_ion},
+    {"Cu", palette::copper, apparatus::liquid::copper_sulphate, palette::copper_ion},
+    {"Ag", palette::silver, apparatus::liquid::silver_nitrate, palette::silver_ion},
 }};
 const MetalLook& look_of(int m) {
     for (const MetalLook& l : looks)
@@ -142,44 +154,32 @@ const Color hydrogen_ion = lab::hydrogen_ion;
 // [SECTION] Art
 
 // A reading on its way, written as the content writes potentials: "−0.41 V", "+0.12 V", "0.00 V".
-std::string volts(double v) {
+std::string volts(double v, int decimals = 2) {
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%.2f", std::fabs(v));
-    const bool zero = std::string_view(digits) == "0.00";
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(v));
+    const bool zero = std::strspn(digits, "0.") == std::strlen(digits);
     return std::string(zero ? "" : v < 0 ? "\u2212" : "+") + digits + "\u00a0V";
 }
 
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
+using ui::add;
 
-Item label(Rect box, std::string_view text, float size = 24, int weight = 700, Color ink = palette::ink,
-           art::Align align = art::Align::Center) {
-    Item it = ui::text_item(box, std::string(text), size, weight, ink, align);
-    it.style.wrap = false;  // one line, smaller when it must
-    return it;
-}
+using ui::line_label;
 
-Look faded(Look l, float alpha) {
-    for (Item& it : l.items) it.alpha *= alpha;
-    return l;
-}
+using ui::faded;
 
 // The card over the bench: the step's title and what it is for.
 Look caption(std::string_view title, std::string_view text) {
     Look l = ui::card(caption_box);
-    add(l, label({caption_box.x + 28, caption_box.y + 8, caption_box.w - 56, 40}, title, 28, 700,
-                 palette::ink, art::Align::Left));
+    add(l, line_label({caption_box.x + 28, caption_box.y + 8, caption_box.w - 56, 40}, title, 28, 700,
+                      palette::ink, art::Align::Left));
     add(l, ui::text_item({caption_box.x + 28, caption_box.y + 48, caption_box.w - 56, 70}, std::string(text),
                          24, 400, palette::ink_soft, art::Align::Left));
     return ui::decor(l);
 }
 
 Look chip(Rect r, std::string_view text, Color fill, Color ink) {
-    return Look{{ui::rect_item(r, fill, r.h / 2), label({r.x + 8, r.y, r.w - 16, r.h}, text, 24, 700, ink)}};
+    return Look{
+        {ui::rect_item(r, fill, r.h / 2), line_label({r.x + 8, r.y, r.w - 16, r.h}, text, 24, 700, ink)}};
 }
 
 const apparatus::HydrogenLayout& electrode() {
@@ -192,8 +192,8 @@ Look placed_piece(int p) {
     switch (p) {
         case 0: {
             Look l = apparatus::hydrogen_acid(at);
-            add(l, label({at.beaker.x - 30, at.beaker.y + at.beaker.h + 4, at.beaker.w + 60, 30},
-                         says().build[0].label, 24, 700, palette::ink_soft));
+            add(l, line_label({at.beaker.x - 30, at.beaker.y + at.beaker.h + 4, at.beaker.w + 60, 30},
+                              says().build[0].label, 24, 700, palette::ink_soft));
             return l;
         }
         case 1: return apparatus::hydrogen_platinum(at);
@@ -223,17 +223,17 @@ Look tray_piece(int p) {
             break;
         }
     }
-    add(l, label({tray.x + 10, tray.y + 290, tray.w - 20, 32}, says().build[static_cast<size_t>(p)].piece, 24,
-                 700));
-    add(l, label({tray.x + 10, tray.y + 324, tray.w - 20, 30}, says().build[static_cast<size_t>(p)].label, 24,
-                 400, palette::ink_soft));
+    add(l, line_label({tray.x + 10, tray.y + 290, tray.w - 20, 32},
+                      says().build[static_cast<size_t>(p)].piece, 24, 700));
+    add(l, line_label({tray.x + 10, tray.y + 324, tray.w - 20, 30},
+                      says().build[static_cast<size_t>(p)].label, 24, 400, palette::ink_soft));
     return l;
 }
 
 Look tray_card(std::string_view title) {
     Look l = ui::card(tray, palette::card_shade, 20);
     if (!title.empty())
-        add(l, label({tray.x + 8, tray.y + 6, tray.w - 16, 34}, title, 24, 700, palette::ink_soft));
+        add(l, line_label({tray.x + 8, tray.y + 6, tray.w - 16, 34}, title, 24, 700, palette::ink_soft));
     return ui::decor(l);
 }
 
@@ -249,7 +249,7 @@ Look half_cell_in_tray(int m, bool measured) {
     const Rect beaker{s.x + 8, s.y + 46, s.w - 16, 72};
     Look l = apparatus::half_cell(beaker, {beaker.x + beaker.w * 0.58f - 7, s.y + 4, 14, 100}, ml.metal,
                                   ml.solution);
-    add(l, label({s.x, s.y + 120, s.w, 30}, metal(m).symbol, 24, 700));
+    add(l, line_label({s.x, s.y + 120, s.w, 30}, metal(m).symbol, 24, 700));
     if (measured) {
         l = faded(l, 0.4f);
         add(l, ui::circle(s.x + s.w - 14, s.y + 14, 14, palette::correct));
@@ -263,9 +263,10 @@ Look half_cell_on_stand(int m) {
     const apparatus::HydrogenCellLayout& at = cell();
     Look l = apparatus::half_cell(at.metal_beaker, at.metal_plate, ml.metal, ml.solution);
     const Rect& b = at.metal_beaker;
-    add(l, label({b.x + 6, b.y + b.h - 40, b.w * 0.5f, 30}, metal(m).solution, 24, 700, palette::ink_soft));
-    add(l, label({at.metal_plate.x + at.metal_plate.w + 6, at.metal_plate.y + 2, 60, 30}, metal(m).symbol, 24,
-                 700));
+    add(l,
+        line_label({b.x + 6, b.y + b.h - 40, b.w * 0.5f, 30}, metal(m).solution, 24, 700, palette::ink_soft));
+    add(l, line_label({at.metal_plate.x + at.metal_plate.w + 6, at.metal_plate.y + 2, 60, 30},
+                      metal(m).symbol, 24, 700));
     return l;
 }
 
@@ -275,17 +276,17 @@ Look bench_look(int f) {
     Look l = ui::card(bench);
     add(l, apparatus::hydrogen_cell_frame(cell(), volts(0)));
     const apparatus::HydrogenCellLayout& at = cell();
-    add(l, label({at.bridge.x - 20, at.bridge.y - 32, at.bridge.w + 40, 30}, says().measure.bridge, 24, 400,
-                 palette::ink_soft));
+    add(l, line_label({at.bridge.x - 20, at.bridge.y - 32, at.bridge.w + 40, 30}, says().measure.bridge, 24,
+                      400, palette::ink_soft));
     add(l, ui::text_item(
                {at.meter.x + at.meter.w + 14, at.meter.y, tray.x - at.meter.x - at.meter.w - 22, at.meter.h},
                std::string(says().measure.meter), 24, 400, palette::ink_soft, art::Align::Left));
     if (f >= built_frame) {
         add(l, apparatus::thermometer(
                    {temperature_chip.x + 4, temperature_chip.y + 2, 12, temperature_chip.h - 4}));
-        add(l,
-            label({temperature_chip.x + 22, temperature_chip.y, temperature_chip.w - 26, temperature_chip.h},
-                  says().built.temperature, 26, 700, palette::ink, art::Align::Left));
+        add(l, line_label(
+                   {temperature_chip.x + 22, temperature_chip.y, temperature_chip.w - 26, temperature_chip.h},
+                   says().built.temperature, 26, 700, palette::ink, art::Align::Left));
         add(l, chip(zero_chip, says().built.zero, ui::accent_face(level), palette::on_dark));
     }
     return ui::decor(l);
@@ -304,23 +305,43 @@ Look electrode_so_far(int f) {
 Look ladder_look() {
     const auto& ladder = says().ladder;
     Look l = ui::card(ladder_card);
-    add(l, label({ladder_card.x + 12, ladder_card.y + 4, 80, 32}, ladder.axis, 26, 700,
-                 ui::accent_face(level), art::Align::Left));
+    add(l, line_label({ladder_card.x + 12, ladder_card.y + 4, 80, 32}, ladder.axis, 26, 700,
+                      ui::accent_face(level), art::Align::Left));
     add(l, ui::segment(axis_x, scale_top, axis_x, scale_bottom, palette::ink, 3));
     add(l, ui::polygon({{axis_x, scale_top - 14}, {axis_x - 7, scale_top}, {axis_x + 7, scale_top}},
                        palette::ink));
     for (const content::LadderTick& t : ladder.ticks) {
         const float y = scale_y(t.potential);
         add(l, ui::segment(axis_x - 8, y, axis_x, y, palette::ink, 2));
-        add(l, label({ladder_card.x + 6, y - 15, axis_x - ladder_card.x - 14, 30}, t.reading, 24, 400,
-                     palette::ink_soft, art::Align::Right));
+        add(l, line_label({ladder_card.x + 6, y - 15, axis_x - ladder_card.x - 14, 30}, t.reading, 24, 400,
+                          palette::ink_soft, art::Align::Right));
     }
     // The hydrogen electrode's own rung, 0.00 V by definition.
     const auto [hx, hy] = rung_at(0);
     add(l, ui::outlined({hx, hy, rung_area.w, rung_area.h}, ui::accent_face(level), ui::accent_face(level), 2,
                         10));
-    add(l, label({hx + 6, hy, rung_area.w - 12, rung_area.h}, ladder.hydrogen, 26, 700, palette::on_dark));
+    add(l,
+        line_label({hx + 6, hy, rung_area.w - 12, rung_area.h}, ladder.hydrogen, 26, 700, palette::on_dark));
     return ui::decor(l);
+}
+
+// What frame f's card says, as a screen reader says it; the check questions say their own, and a
+// metal's card on the placing frame is its caption's (metal_caption).
+std::string instruction(int f) {
+    const auto& s = says();
+    auto said = [](std::string_view title, std::string_view text) {
+        return std::string(title) + ": " + std::string(text);
+    };
+    if (f >= first_piece_frame && f < built_frame) {
+        const auto& piece = s.build[static_cast<size_t>(f - first_piece_frame)];
+        return said(piece.title, piece.text);
+    }
+    if (f == start_frame) return said(s.start.title, s.start.text);
+    if (f == built_frame) return said(s.built.title, s.built.text);
+    if (f == measure_frame) return said(s.measure.title, s.measure.text);
+    if (f == place_frame) return std::string(s.ladder.place);
+    if (f == ladder_frame) return said(s.ladder.done_title, s.ladder.done_text);
+    return {};
 }
 
 Look frame_look(int f) {
@@ -344,8 +365,8 @@ Look frame_look(int f) {
         add(l, caption(s.measure.title, s.measure.text));
         add(l, tray_card(s.measure.tray));
         // The empty stand waits, outlined.
-        add(l, ui::decor(ui::outlined(cell().metal_beaker, Color::hex(0xFFFFFF, 0.2f), ui::accent_face(level),
-                                      3, 10)));
+        add(l, ui::decor(ui::outlined(cell().metal_beaker, palette::card.with_alpha(0.2f),
+                                      ui::accent_face(level), 3, 10)));
     } else if (f == place_frame) {
         add(l, tray_card(""));
         add(l, ui::decor(Look{
@@ -412,8 +433,9 @@ ClipDefPtr electron_flow() {
             b.child("electron",
                     lab::travelling(apparatus::electron(0, 0, 9), electron_way(to_platinum), 144, 48 * i), 0,
                     0, FrameSet(f));
-        Look arrow{{label({mx - 6, y, px - mx + 12, 30}, to_platinum ? "\u2190 e\u207B" : "e\u207B \u2192",
-                          24, 700, palette::sulphate)}};
+        Look arrow{{line_label({mx - 6, y, px - mx + 12, 30},
+                               to_platinum ? labels().electrons_to_platinum : labels().electrons_to_metal, 24,
+                               700, palette::sulphate)}};
         b.look(f, f, ui::decor(arrow));
     }
     return b.build();
@@ -499,7 +521,9 @@ ClipDefPtr metal_reaction() {
 ClipDefPtr metal_caption() {
     ClipBuilder b("metalcaption", 1 + metals_count);
     b.rests().transparent();
-    for (int m = 0; m < metals_count; ++m) b.look(2 + m, 2 + m, caption(metal(m).title, metal(m).text));
+    for (int m = 0; m < metals_count; ++m)
+        b.look(2 + m, 2 + m, caption(metal(m).title, metal(m).text))
+            .spoken(2 + m, std::string(metal(m).title) + ": " + std::string(metal(m).text));
     return b.build();
 }
 
@@ -550,9 +574,9 @@ ClipDefPtr tag(int m) {
     const Rect r = rung_area;
     Look waiting = ui::button(r, std::string(metal(m).couple), ui::ButtonStyle::Primary, level);
     Look placed{{ui::rect_item(r, palette::card, 10)}};
-    add(placed, ui::outlined(r, Color::hex(0xF3FAF6), palette::correct, 3, 10));
-    add(placed, label({r.x + 6, r.y + 2, r.w - 12, 28}, metal(m).couple, 24, 700));
-    add(placed, label({r.x + 6, r.y + 28, r.w - 12, 28}, metal(m).reading, 24, 400, palette::ink_soft));
+    add(placed, ui::outlined(r, palette::rung_filled, palette::correct, 3, 10));
+    add(placed, line_label({r.x + 6, r.y + 2, r.w - 12, 28}, metal(m).couple, 24, 700));
+    add(placed, line_label({r.x + 6, r.y + 28, r.w - 12, 28}, metal(m).reading, 24, 400, palette::ink_soft));
     return ClipBuilder(tag_name(m), 2)
         .rests()
         .hidden()
@@ -573,13 +597,13 @@ ClipDefPtr target(const std::string& name, Rect area, std::string spoken, Look l
 }
 
 ClipDefPtr rung(int rank) {
-    Look slot{{ui::rect_item(rung_area, Color::hex(0xFFFFFF, 0.6f), 10)}};
-    Item edge = ui::outlined(rung_area, Color::hex(0, 0), ui::accent_face(level), 2.5f, 10);
+    Look slot{{ui::rect_item(rung_area, palette::card.with_alpha(0.6f), 10)}};
+    Item edge = ui::outlined(rung_area, palette::clear, ui::accent_face(level), 2.5f, 10);
     edge.fill = art::Paint::none();
     add(slot, edge);
     add(slot, ui::segment(-8, rung_area.h / 2, 0, rung_area.h / 2, ui::accent_face(level), 3));
     return target(rung_names[static_cast<size_t>(rank)], rung_area,
-                  std::string(says().ladder.rung) + " " + std::to_string(rank + 1), slot);
+                  content::fill(says().ladder.rung, {{"reading", volts(rung_potential(rank), 1)}}), slot);
 }
 
 // [SECTION] What each step does
@@ -713,6 +737,8 @@ void enter_place(Clip& e) {
     below(e, "metalreaction").go_to_and_stop(metal(m).symbol);
     kit::show_misconception(e, 0);
     narrate(e, "she-" + lower(metal(m).symbol));
+    announce(services(e), std::string(metal(m).title) + ": " + std::string(metal(m).text) + " " +
+                              std::string(says().ladder.place));
     for (const char* r : rung_names)
         if (Ref t = below(e, r)) kit::arm_target(*t);
     if (Ref h = below(e, hydrogen_rung)) kit::arm_target(*h);
@@ -783,8 +809,11 @@ ClipDefPtr check_quiz() {
     for (int n = 1; n <= questions; ++n) {
         const content::TwoAnswerQuestion& q = qs[static_cast<size_t>(n - 1)];
         kit::question_frame(b, n,
-                            levels::question_card(question_box, std::string(says().check_over),
-                                                  std::string(q.text), level, 26, true),
+                            levels::question_card({.box = question_box,
+                                                   .text = q.text,
+                                                   .over = says().check_over,
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
                             q.text);
         kit::answer_controls(b, n, {q.answers.begin(), q.answers.end()}, q.correct, first_answer,
                              answer_pitch, level);
@@ -801,12 +830,12 @@ void silence(Clip& from) {
 ClipDefPtr build() {
     const auto& s = says();
     ClipBuilder b(hydrogen_activity().name, frames);
-    for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f));
+    for (int f = 1; f <= frames; ++f) b.look(f, f, frame_look(f)).spoken(f, instruction(f));
 
     const apparatus::HydrogenLayout& he = electrode();
     const Rect left_area{he.cylinder.x, he.hood.y, he.beaker.x + he.beaker.w - he.cylinder.x,
                          he.beaker.y + he.beaker.h - he.hood.y};
-    b.child(left_stand, target(left_stand, left_area, "The left-hand stand"), 0, 0,
+    b.child(left_stand, target(left_stand, left_area, std::string(labels().left_stand)), 0, 0,
             FrameSet(first_piece_frame, built_frame - 1));
     const Rect& mb = cell().metal_beaker;
     b.child(
@@ -828,16 +857,13 @@ ClipDefPtr build() {
     b.child("metalcaption", metal_caption(), 0, 0, FrameSet(place_frame));
     b.child(kit::misconception_name, ladder_reasons(), 0, 0, FrameSet(place_frame));
     for (int rank = 0; rank < metals_count; ++rank) {
-        double v = 0;
-        for (int m = 0; m < metals_count; ++m)
-            if (rung_of(m) == rank) v = metal(m).potential;
-        const auto [x, y] = rung_at(v);
+        const auto [x, y] = rung_at(rung_potential(rank));
         b.child(rung_names[static_cast<size_t>(rank)], rung(rank), x, y,
                 FrameSet(measure_frame, check_frame));
     }
     {
         const auto [x, y] = rung_at(0);
-        b.child(hydrogen_rung, target(hydrogen_rung, rung_area, "Hydrogen electrode, 0.00 volts"), x, y,
+        b.child(hydrogen_rung, target(hydrogen_rung, rung_area, std::string(labels().hydrogen_rung)), x, y,
                 FrameSet(measure_frame, check_frame));
     }
     for (int m = 0; m < metals_count; ++m)
@@ -873,6 +899,9 @@ ClipDefPtr build() {
     sounds.push_back("she-ladder");
     sounds.push_back("she-check");
     b.child(narration_name, narration_clip(narration_name, sounds, 4));
+    // The opening says the start; the placing frame says its metal's reading as it comes.
+    kit::say_steps(b, first_piece_frame, measure_frame);
+    kit::say_steps(b, ladder_frame, ladder_frame);
 
     auto next = [](Clip& c) { c.parent()->next_frame(); };
     b.on(start_frame, [next](Clip& e) {

@@ -3,6 +3,7 @@
 // record.
 #include "levels/level4/level4.h"
 
+#include "content/content.h"
 #include "game/nav.h"
 #include "levels/activity_card.h"
 #include "quiz/countdown.h"
@@ -12,19 +13,20 @@ namespace rq {
 
 ClipDefPtr level4_node() {
     using levels::Picture;
+    const auto& says = content::texts::level4_menu();
     return levels::level_node(levels::level(level4::level),
-                              {.heading = "Electrode potentials",
-                               .subtitle = "How readily each half-cell is reduced, compared with hydrogen",
+                              {.heading = std::string(says.heading),
+                               .subtitle = std::string(says.subtitle),
                                .back_control = "backbutl4stge",
                                .cards = {{.activity = &level4::timed_activity(),
                                           .node = level4::timed_quiz_node(),
-                                          .title = "Against the clock",
-                                          .blurb = "Twenty true-or-false questions in two minutes",
+                                          .title = std::string(says.cards.timed_true_false.title),
+                                          .blurb = std::string(says.cards.timed_true_false.blurb),
                                           .picture = Picture::TimedTrueFalse},
                                          {.activity = &level4::hydrogen_activity(),
                                           .node = level4::hydrogen_electrode_node(),
-                                          .title = "Standard hydrogen electrode",
-                                          .blurb = "The zero of every electrode potential",
+                                          .title = std::string(says.cards.hydrogen_electrode.title),
+                                          .blurb = std::string(says.cards.hydrogen_electrode.blurb),
                                           .picture = Picture::HydrogenElectrode}}});
 }
 

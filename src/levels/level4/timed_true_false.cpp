@@ -1,8 +1,9 @@
-// Level 4 timed true-or-false quiz elcl3timemodtruefulse: twenty statements against a two-minute
-// countdown. Any answer moves on 24 ticks later; each correct one gives back three seconds, and
-// running out costs a life and returns to the menu. Stars come after 6, 12 and 18 correct answers.
-#include <cassert>
+// Level 4 timed true-or-false quiz elcl3timemodtruefulse: the statements of its bank (twenty)
+// against a two-minute countdown. Any answer moves on 24 ticks later; each correct one gives back
+// three seconds, and running out costs a life and returns to the menu. Stars come after 6, 12 and
+// 18 correct answers.
 #include <string>
+#include <vector>
 
 #include "content/content.h"
 #include "game/nav.h"
@@ -14,8 +15,6 @@
 namespace rq::level4 {
 
 namespace {
-
-constexpr int questions = 20;
 
 constexpr ui::Rect card_box{160, 166, 960, 296};  // under the countdown
 
@@ -59,7 +58,7 @@ const kit::Activity& timed_activity() {
 
 ClipDefPtr timed_quiz_node() {
     const std::vector<content::TrueFalse>& statements = bank().statements;
-    assert(statements.size() == questions && "the timed quiz has twenty statements");
+    const int questions = static_cast<int>(statements.size());
     ClipBuilder b = kit::question_quiz({
         .activity = timed_activity(),
         .questions = questions,
@@ -74,8 +73,11 @@ ClipDefPtr timed_quiz_node() {
     for (int k = 1; k <= questions; ++k) {
         const content::TrueFalse& s = statements[static_cast<size_t>(k - 1)];
         kit::question_frame(b, k,
-                            levels::question_card(card_box, "True or false? Against the clock",
-                                                  std::string(s.text), level, 26, true),
+                            levels::question_card({.box = card_box,
+                                                   .text = s.text,
+                                                   .over = content::texts::timed_true_false().over,
+                                                   .level = level,
+                                                   .leaves_room_for_misconception = true}),
                             s.text);
         levels::true_false_controls(b, k, s.is_true, level);
     }

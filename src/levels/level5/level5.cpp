@@ -2,7 +2,6 @@
 // puzzle `wordcrosselcl5`, twelve words without stars; the other two cards have no activity yet.
 // Every frame's word is `dragl5wc` and its place `dragboxl5wc`; frame 13 is where the puzzle rests
 // once all twelve are in.
-#include <cassert>
 #include <string>
 
 #include "content/content.h"
@@ -17,7 +16,6 @@ namespace rq {
 namespace {
 
 constexpr int level = 5;
-constexpr int words = 12;
 
 // The puzzle counts its words itself ("Word k of 12"); the shared question number, which stays on
 // question 1 while it is open, is not drawn meanwhile.
@@ -53,7 +51,6 @@ const kit::Activity& word_cross_activity() {
 
 ClipDefPtr word_cross_node() {
     const content::WordCross& bank = content::word_cross_bank("level5_word_cross");
-    assert(bank.words.size() == words && "the level 5 puzzle has twelve words");
     return kit::word_cross_puzzle(
                {.activity = word_cross_activity(),
                 .bank = &bank,
@@ -73,22 +70,24 @@ ClipDefPtr word_cross_node() {
 
 ClipDefPtr level5_node() {
     using levels::Picture;
-    return levels::level_node(levels::level(level), {.heading = "Words of electrochemistry",
-                                                     .subtitle = "Put the key words where they belong",
-                                                     .back_control = "backbuttonl5stage",
-                                                     .cards = {{.activity = &word_cross_activity(),
-                                                                .node = word_cross_node(),
-                                                                .title = "Word cross",
-                                                                .blurb = "Twelve words to drag onto the grid",
-                                                                .picture = Picture::WordCross},
-                                                               {.title = "Drag and drop",
-                                                                .blurb = "Sort the parts of a cell",
-                                                                .picture = Picture::MultipleChoice,
-                                                                .button = "Draganddropbuttonl5"},
-                                                               {.title = "The dry cell",
-                                                                .blurb = "What is inside a torch battery?",
-                                                                .picture = Picture::DryCell,
-                                                                .button = "Drycellbuttonelcl5"}}});
+    const auto& says = content::texts::level5_menu();
+    return levels::level_node(levels::level(level),
+                              {.heading = std::string(says.heading),
+                               .subtitle = std::string(says.subtitle),
+                               .back_control = "backbuttonl5stage",
+                               .cards = {{.activity = &word_cross_activity(),
+                                          .node = word_cross_node(),
+                                          .title = std::string(says.cards.word_cross.title),
+                                          .blurb = std::string(says.cards.word_cross.blurb),
+                                          .picture = Picture::WordCross},
+                                         {.title = std::string(says.cards.drag_and_drop.title),
+                                          .blurb = std::string(says.cards.drag_and_drop.blurb),
+                                          .picture = Picture::MultipleChoice,
+                                          .button = "Draganddropbuttonl5"},
+                                         {.title = std::string(says.cards.dry_cell.title),
+                                          .blurb = std::string(says.cards.dry_cell.blurb),
+                                          .picture = Picture::DryCell,
+                                          .button = "Drycellbuttonelcl5"}}});
 }
 
 }  // namespace rq

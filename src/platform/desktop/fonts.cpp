@@ -2,14 +2,15 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <string>
+
 namespace rq {
 
 namespace {
 
 // Every folder and file is set aside but the two families' files and the folders on their way
-// (a folder set aside is not looked into); the system's caches still serve.
-const char* const only_the_games_families = R"(<?xml version="1.0"?>
-<fontconfig>
+// (a folder set aside is not looked into).
+const char* const only_the_games_families = R"(
   <selectfont>
     <rejectfont><glob>*</glob></rejectfont>
     <acceptfont>
@@ -22,7 +23,6 @@ const char* const only_the_games_families = R"(<?xml version="1.0"?>
       <glob>*/DejaVuSans-*</glob>
     </acceptfont>
   </selectfont>
-</fontconfig>
 )";
 
 bool has_family(FcConfig* config, const char* family) {
@@ -36,13 +36,11 @@ bool has_family(FcConfig* config, const char* family) {
     return any;
 }
 
-}  // namespace
-
-bool use_game_fonts() {
-    FcConfig* config = FcInitLoadConfig();
+// `config` with `rules` added and its fonts built, made current when it holds both families.
+bool use(FcConfig* config, const std::string& rules) {
     if (!config) return false;
-    const auto* rules = reinterpret_cast<const FcChar8*>(only_the_games_families);
-    if (!FcConfigParseAndLoadFromMemory(config, rules, FcTrue) || !FcConfigBuildFonts(config) ||
+    const auto* text = reinterpret_cast<const FcChar8*>(rules.c_str());
+    if (!FcConfigParseAndLoadFromMemory(config, text, FcTrue) || !FcConfigBuildFonts(config) ||
         !has_family(config, "Noto Sans") || !has_family(config, "DejaVu Sans")) {
         FcConfigDestroy(config);
         return false;
@@ -50,6 +48,76 @@ bool use_game_fonts() {
     FcConfigSetCurrent(config);  // holds its own reference
     FcConfigDestroy(config);
     return true;
+}
+
+// Our own configuration: the folders the build found the families in, the system's caches of
+// them, and nothing else.
+#ifdef RQ_FONT_FOLDERS
+std::string own_configuration() {
+    std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+    for (const char* folder : {RQ_FONT_FOLDERS}) xml += std::string("  <dir>") + folder + "</dir>\n";
+    xml +=
+        "  <cachedir>" RQ_FONT_CACHE_FOLDER "</cachedir>\n  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n";
+    return xml + only_the_games_families + "</fontconfig>\n";
+}
+#endif
+
+}  // namespace
+
+bool use_game_fonts() {
+#ifdef RQ_FONT_FOLDERS
+    if (use(FcConfigCreate(), own_configuration())) return true;
+#endif
+    return use(FcInitLoadConfig(), std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n") +
+                                       only_the_games_families + "</fontconfig>\n");
+}
+
+PangoContext* text_context(PangoFontMap* map) {
+    PangoContext* context = pango_font_map_create_context(map);
+    // Layouts are made once and drawn at any scale: with unhinted metrics the glyph positions
+    // scale exactly, and cairo rasterises the outlines at the output size.
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, fo);
+    cairo_font_options_destroy(fo);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    return context;
+}
+
+FontWarmup::FontWarmup() {
+    m_thread = std::thread([this] {
+        use_game_fonts();
+        m_map = pango_cairo_font_map_new();
+        PangoContext* context = text_context(m_map);
+        PangoLayout* layout = pango_layout_new(context);
+        // Letters and digits only: a sign that Noto Sans lacks would load the fallback face too,
+        // a megabyte that the main menu does without.
+        pango_layout_set_text(layout, "Redox Quest 0123456789", -1);
+        for (PangoWeight weight : {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD}) {
+            PangoFontDescription* fd = pango_font_description_new();
+            pango_font_description_set_family(fd, "Noto Sans");
+            pango_font_description_set_absolute_size(fd, text_layout_size * PANGO_SCALE);
+            pango_font_description_set_weight(fd, weight);
+            pango_layout_set_font_description(layout, fd);
+            pango_font_description_free(fd);
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+        }
+        g_object_unref(layout);
+        g_object_unref(context);
+    });
+}
+
+FontWarmup::~FontWarmup() {
+    if (m_thread.joinable()) m_thread.join();
+    if (m_map) g_object_unref(m_map);
+}
+
+void FontWarmup::hand_over() {
+    if (m_thread.joinable()) m_thread.join();
+    if (m_map) pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(m_map));
 }
 
 }  // namespace rq

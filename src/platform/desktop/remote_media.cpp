@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/desktop/lazy_library.h"
+
 namespace rq {
 
 namespace {
@@ -61,17 +63,17 @@ RemoteMedia::RemoteMedia() : RemoteMedia(Limits{}) {}
 RemoteMedia::RemoteMedia(Limits limits) : m_limits(std::move(limits)) {}
 
 RemoteMedia::~RemoteMedia() {
-    m_stop = true;
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+        if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    }
     if (m_worker.joinable()) m_worker.join();
     if (m_multi) curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
 void RemoteMedia::load(const std::string& url, std::function<void(MediaItem)> done) {
     if (m_worker.joinable()) return;
-    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    m_multi = curl_multi_init();
-    if (!m_multi) return;
     m_done = std::move(done);
     m_worker = std::thread(&RemoteMedia::run, this, url);
 }
@@ -97,8 +99,15 @@ bool RemoteMedia::wait(std::chrono::milliseconds limit) const {
 
 void RemoteMedia::run(std::string url) {
     const auto started = std::chrono::steady_clock::now();
+    // libcurl is opened here, off the main thread: with its TLS stack it takes longer to load
+    // than a frame lasts (platform/desktop/lazy_library.h).
+    std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    {
+        std::lock_guard lock(m_mutex);
+        m_multi = curl_multi_init();
+    }
     std::string body;
-    std::string error = fetch(url, body);
+    std::string error = m_multi ? fetch(url, body) : "no transfer handle (" + lazy::curl().error() + ")";
     std::optional<MediaItem> item;
     if (error.empty()) {
         media::Decoded d =

@@ -1,5 +1,6 @@
 // The promotional item for the desktop program: fetched over https by libcurl on a worker thread,
-// decoded there (media_decode.h), and handed to the game on the main thread between ticks.
+// decoded there (media_decode.h), and handed to the game on the main thread between ticks. libcurl
+// and the decoder's SDL2_image are opened by the worker at the first load (lazy_library.h).
 //
 // - The worker is the only thread besides the main one; it never touches the game. deliver(),
 //   called by the front end between ticks, passes an arrived item to the game's callback.
@@ -69,7 +70,7 @@ private:
     const Limits m_limits;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
-    void* m_multi = nullptr;  // the transfer's libcurl multi handle, made before the worker starts
+    void* m_multi = nullptr;  // the transfer's libcurl multi handle, made by the worker (under m_mutex)
     std::function<void(MediaItem)> m_done;  // used on the main thread only
 
     mutable std::mutex m_mutex;

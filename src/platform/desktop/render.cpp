@@ -15,6 +15,7 @@
 
 #include "game/a11y.h"
 #include "game/keyboard.h"
+#include "platform/desktop/fonts.h"
 #include "runtime/looks.h"
 #include "ui/ui.h"
 
@@ -23,6 +24,7 @@ namespace rq {
 namespace {
 
 using art::Item;
+using ItemRef = art::PackedLook::ItemRef;
 using art::Paint;
 using art::PathOp;
 
@@ -30,6 +32,11 @@ using namespace looks;
 
 // Text never shrinks below this when fitting its box (design px).
 constexpr float min_text_size = 4;
+
+// How far a text may pass its box and still fit (design px).
+constexpr double fit_slack = 0.5;
+
+constexpr float layout_size = text_layout_size;
 
 // Entries not used for this many frames go when the caches grow past their limit.
 constexpr size_t text_cache_limit = 2048;
@@ -84,13 +91,13 @@ void ellipse_path(cairo_t* cr, const art::Rect& b) {
     cairo_restore(cr);  // the path stays where it was made
 }
 
-void item_path(cairo_t* cr, const Item& it) {
-    switch (it.kind) {
-        case Item::Kind::Rect: cairo_rectangle(cr, it.box.x, it.box.y, it.box.w, it.box.h); break;
-        case Item::Kind::RoundRect: round_rect_path(cr, it.box, it.radius); break;
-        case Item::Kind::Ellipse: ellipse_path(cr, it.box); break;
+void item_path(cairo_t* cr, ItemRef it) {
+    switch (it.kind()) {
+        case Item::Kind::Rect: cairo_rectangle(cr, it.box().x, it.box().y, it.box().w, it.box().h); break;
+        case Item::Kind::RoundRect: round_rect_path(cr, it.box(), it.radius()); break;
+        case Item::Kind::Ellipse: ellipse_path(cr, it.box()); break;
         case Item::Kind::Path:
-            for (const PathOp& op : it.path) {
+            for (const PathOp& op : it.path()) {
                 switch (op.kind) {
                     case PathOp::Kind::Move: cairo_move_to(cr, op.x1, op.y1); break;
                     case PathOp::Kind::Line: cairo_line_to(cr, op.x1, op.y1); break;
@@ -154,8 +161,9 @@ struct TextKeyHash {
 };
 
 struct TextEntry {
-    PangoLayout* layout = nullptr;
-    double height = 0;  // of the laid-out text, design px
+    PangoLayout* layout = nullptr;  // at layout_size
+    double scale = 1;               // drawn at: its size over layout_size
+    double height = 0;              // of the text as drawn, design px
     uint64_t used = 0;
 };
 
@@ -250,18 +258,7 @@ struct Renderer::Impl {
     cairo_t* cr = nullptr;
     int target_w = 0, target_h = 0;
 
-    Impl() {
-        pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        // Layouts are made in design units once and drawn at any scale: with unhinted metrics the
-        // glyph positions scale exactly, and cairo rasterises the outlines at the output size.
-        cairo_font_options_t* fo = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(pango, fo);
-        cairo_font_options_destroy(fo);
-        pango_context_set_round_glyph_positions(pango, FALSE);
-    }
+    Impl() { pango = text_context(pango_cairo_font_map_get_default()); }
 
     ~Impl() {
         for (auto& [k, sp] : sprites)
@@ -285,14 +282,14 @@ struct Renderer::Impl {
         pango_font_description_free(fd);
     }
 
-    // Whether the layout stands inside its box: no taller or wider than it, no word split across
-    // lines, and on one line (explicit line breaks aside) when the style does not wrap.
-    static bool fits(PangoLayout* layout, const TextKey& k) {
+    // Whether the layout, drawn at `scale`, stands inside its box: no taller or wider than it, no
+    // word split across lines, and on one line (explicit line breaks aside) when the style does not
+    // wrap.
+    static bool fits(PangoLayout* layout, const TextKey& k, double scale) {
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        constexpr double slack = 0.5;
-        if (logical.height / double(PANGO_SCALE) > k.h + slack) return false;
-        if (logical.width / double(PANGO_SCALE) > k.w + slack) return false;
+        if (logical.height * scale / PANGO_SCALE > k.h + fit_slack) return false;
+        if (logical.width * scale / PANGO_SCALE > k.w + fit_slack) return false;
         int n_attrs = 0;
         const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &n_attrs);
         const char* text = pango_layout_get_text(layout);
@@ -306,9 +303,12 @@ struct Renderer::Impl {
         return true;
     }
 
-    TextEntry& text_layout(const Item& it) {
-        TextKey k{it.text,         it.style.family, it.style.size, it.box.w,      it.box.h,
-                  it.style.weight, it.style.italic, it.style.wrap, it.style.align};
+    // The text laid out at layout_size and the scale it is drawn at: its style's size, or the
+    // largest that fits its box. A smaller size is the same layout at a wider line, scaled down,
+    // so the search never loads another font.
+    TextEntry& text_layout(ItemRef it) {
+        TextKey k{it.text(),         it.style().family, it.style().size, it.box().w,      it.box().h,
+                  it.style().weight, it.style().italic, it.style().wrap, it.style().align};
         auto found = texts.find(k);
         if (found != texts.end()) {
             found->second.used = frame;
@@ -316,30 +316,52 @@ struct Renderer::Impl {
         }
         PangoLayout* layout = pango_layout_new(pango);
         pango_layout_set_text(layout, k.text.c_str(), -1);
-        pango_layout_set_width(layout, static_cast<int>(std::max(1.f, k.w) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, k.align == art::Align::Left    ? PANGO_ALIGN_LEFT
                                            : k.align == art::Align::Right ? PANGO_ALIGN_RIGHT
                                                                           : PANGO_ALIGN_CENTER);
-        // The largest size that fits, found by halving the interval between a size that fits and
-        // one that does not.
+        set_font(layout, k, layout_size);
+        // A text that does not wrap fits up to the size where its natural extent meets the box: its
+        // width the box's (past that pango would break the line), its height the box's and the slack.
+        float largest = INFINITY;
+        int natural_width = 0;
+        if (!k.wrap) {
+            PangoRectangle natural;
+            pango_layout_set_width(layout, -1);
+            pango_layout_get_extents(layout, nullptr, &natural);
+            natural_width = natural.width;
+            const double w = natural.width / double(PANGO_SCALE), h = natural.height / double(PANGO_SCALE);
+            if (w > 0) largest = std::min<float>(largest, float(std::max(1.f, k.w) * layout_size / w));
+            if (h > 0) largest = std::min<float>(largest, float((k.h + fit_slack) * layout_size / h));
+        }
+        auto width_at = [&](float size) {
+            return static_cast<int>(std::max(1.f, k.w) * layout_size / size * PANGO_SCALE);
+        };
+        auto fits_at = [&](float size) {
+            if (!k.wrap) return size <= largest;
+            pango_layout_set_width(layout, width_at(size));
+            return fits(layout, k, size / layout_size);
+        };
         float size = std::max(min_text_size, k.size);
-        set_font(layout, k, size);
-        if (!fits(layout, k)) {
+        if (!fits_at(size)) {
+            // The largest size that fits, found by halving the interval between a size that fits and
+            // one that does not.
             float lo = min_text_size, hi = size;
             for (int i = 0; i < 12 && hi - lo > 0.05f; ++i) {
                 float mid = (lo + hi) / 2;
-                set_font(layout, k, mid);
-                (fits(layout, k) ? lo : hi) = mid;
+                (fits_at(mid) ? lo : hi) = mid;
             }
-            set_font(layout, k, lo);
+            size = lo;
         }
+        // One that does not wrap is no narrower than its text, so that rounding breaks no line.
+        pango_layout_set_width(layout, k.wrap ? width_at(size) : std::max(natural_width, width_at(size)));
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         if (texts.size() >= text_cache_limit) drop_stale_texts();
         TextEntry& e = texts[std::move(k)];
         e.layout = layout;
-        e.height = logical.height / double(PANGO_SCALE);
+        e.scale = size / layout_size;
+        e.height = logical.height * e.scale / PANGO_SCALE;
         e.used = frame;
         return e;
     }
@@ -355,13 +377,14 @@ struct Renderer::Impl {
         }
     }
 
-    void draw_text(const Item& it, float alpha) {
-        if (it.text.empty() || it.box.w <= 0 || it.box.h <= 0) return;
+    void draw_text(ItemRef it, float alpha) {
+        if (it.text().empty() || it.box().w <= 0 || it.box().h <= 0) return;
         TextEntry& e = text_layout(it);
-        double y = it.box.y + (it.style.middle ? (it.box.h - e.height) / 2 : 0);
+        double y = it.box().y + (it.style().middle ? (it.box().h - e.height) / 2 : 0);
         cairo_save(cr);
-        cairo_translate(cr, it.box.x, y);
-        set_source(cr, it.style.color, alpha);
+        cairo_translate(cr, it.box().x, y);
+        cairo_scale(cr, e.scale, e.scale);
+        set_source(cr, it.style().color, alpha);
         pango_cairo_show_layout(cr, e.layout);
         cairo_restore(cr);
     }
@@ -439,24 +462,24 @@ struct Renderer::Impl {
         pictures.clear();
     }
 
-    void draw_picture(const Item& it, float alpha) {
-        if (it.box.empty() || alpha <= 0) return;
-        if (it.pixels) {
-            cairo_surface_t* s = pixel_surface(it.pixels);
+    void draw_picture(ItemRef it, float alpha) {
+        if (it.box().empty() || alpha <= 0) return;
+        if (it.pixels()) {
+            cairo_surface_t* s = pixel_surface(it.pixels());
             if (!s) return;
             if (alpha < 1) cairo_push_group(cr);
-            draw_surface(it.box, s);
+            draw_surface(it.box(), s);
             if (alpha < 1) {
                 cairo_pop_group_to_source(cr);
                 cairo_paint_with_alpha(cr, alpha);
             }
             return;
         }
-        Picture& p = picture(it.asset);
+        Picture& p = picture(it.asset());
         if (!p.surface) return;
         bool group = alpha < 1;
         if (group) cairo_push_group(cr);
-        draw_surface(it.box, p.surface);
+        draw_surface(it.box(), p.surface);
         if (group) {
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, alpha);
@@ -471,20 +494,20 @@ struct Renderer::Impl {
         cairo_translate(c, -cx, -cy);
     }
 
-    void draw_item(const Item& it, float alpha) {
-        alpha *= it.alpha;
+    void draw_item(ItemRef it, float alpha) {
+        alpha *= it.alpha();
         if (alpha <= 0) return;
-        bool rotated = it.rotation != 0;
+        bool rotated = it.rotation() != 0;
         if (rotated) {
-            art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
+            art::Rect b = it.kind() == Item::Kind::Path ? it.bounds() : it.box();
             cairo_save(cr);
-            rotate_about(cr, it.rotation, b.cx(), b.cy());
+            rotate_about(cr, it.rotation(), b.cx(), b.cy());
         }
-        switch (it.kind) {
+        switch (it.kind()) {
             case Item::Kind::Text: draw_text(it, alpha); break;
             case Item::Kind::Picture: draw_picture(it, alpha); break;
             default: {
-                bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
+                bool fill = has_paint(it.fill()), stroke = has_paint(it.stroke()) && it.stroke_width() > 0;
                 if (!fill && !stroke) break;
                 // A translucent shape that is filled and stroked fades as one, not as two layers.
                 bool group = alpha < 1 && fill && stroke;
@@ -493,12 +516,12 @@ struct Renderer::Impl {
                 cairo_new_path(cr);
                 item_path(cr, it);
                 if (fill) {
-                    set_paint(cr, it.fill, a);
+                    set_paint(cr, it.fill(), a);
                     stroke ? cairo_fill_preserve(cr) : cairo_fill(cr);
                 }
                 if (stroke) {
-                    set_paint(cr, it.stroke, a);
-                    cairo_set_line_width(cr, it.stroke_width);
+                    set_paint(cr, it.stroke(), a);
+                    cairo_set_line_width(cr, it.stroke_width());
                     cairo_stroke(cr);
                 }
                 if (group) {
@@ -516,16 +539,16 @@ struct Renderer::Impl {
     // the same when its records agree, so only the areas of records that differ are redrawn.
     struct Record {
         Clip* clip = nullptr;
-        cairo_matrix_t m;                 // own space to device space
-        float alpha = 1;                  // the pose's own alpha: the subtree is faded as one group
-        float shown_alpha = 1;            // the product down the tree
-        bool pressed = false;             // the pressed control itself
-        bool shaded = false;              // in the pressed control's subtree
-        bool lifted = false;              // the dragged piece: drawn last, over a shadow
-        const art::Look* look = nullptr;  // an overlay's look, drawn instead of a node's
-        uint64_t looks = 0;               // identity of the looks it draws
-        Box own, subtree;                 // device extents of its own items, and with its descendants
-        size_t end = 0;                   // index past its subtree's records
+        cairo_matrix_t m;                       // own space to device space
+        float alpha = 1;                        // the pose's own alpha: the subtree is faded as one group
+        float shown_alpha = 1;                  // the product down the tree
+        bool pressed = false;                   // the pressed control itself
+        bool shaded = false;                    // in the pressed control's subtree
+        bool lifted = false;                    // the dragged piece: drawn last, over a shadow
+        const art::PackedLook* look = nullptr;  // an overlay's look, drawn instead of a node's
+        uint64_t looks = 0;                     // identity of the looks it draws
+        Box own, subtree;                       // device extents of its own items, and with its descendants
+        size_t end = 0;                         // index past its subtree's records
     };
 
     std::vector<Record> records, previous;
@@ -559,11 +582,11 @@ struct Renderer::Impl {
 
     // What an item may cover in its own space: its box, its stroke, and for text a margin for
     // glyphs that reach past their line (accents, italics).
-    static art::Rect reach(const Item& it) {
-        art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
+    static art::Rect reach(ItemRef it) {
+        art::Rect b = it.kind() == Item::Kind::Path ? it.bounds() : it.box();
         float pad = 0;
-        if (it.kind != Item::Kind::Path && has_paint(it.stroke)) pad = it.stroke_width / 2;
-        if (it.kind == Item::Kind::Text) pad = std::max(pad, it.style.size * 0.15f + 2);
+        if (it.kind() != Item::Kind::Path && has_paint(it.stroke())) pad = it.stroke_width() / 2;
+        if (it.kind() == Item::Kind::Text) pad = std::max(pad, it.style().size * 0.15f + 2);
         return {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
     }
 
@@ -621,14 +644,14 @@ struct Renderer::Impl {
             // another look while a record or a sprite still names it.
             r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
             held.push_back(look);
-            for (const Item& it : look->items) {
+            for (ItemRef it : *look) {
                 art::Rect b = reach(it);
-                if (it.rotation == 0) {
+                if (it.rotation() == 0) {
                     add_extent(r.m, b, r.own);
                 } else {
                     cairo_matrix_t rot, m;
                     cairo_matrix_init_translate(&rot, b.cx(), b.cy());
-                    cairo_matrix_rotate(&rot, it.rotation * pi / 180);
+                    cairo_matrix_rotate(&rot, it.rotation() * pi / 180);
                     cairo_matrix_translate(&rot, -b.cx(), -b.cy());
                     cairo_matrix_multiply(&m, &rot, &r.m);
                     add_extent(m, b, r.own);
@@ -707,7 +730,7 @@ struct Renderer::Impl {
         r.m = view;
         r.looks = reinterpret_cast<uintptr_t>(over.get());
         held.push_back(over);
-        for (const Item& it : over->items) add_extent(r.m, reach(it), r.own);
+        for (ItemRef it : *over) add_extent(r.m, reach(it), r.own);
         r.subtree = r.own;
         r.end = records.size() + 1;
         records.push_back(r);
@@ -744,7 +767,7 @@ struct Renderer::Impl {
 
     void draw_own(const Clip& clip) {
         each_look(clip, [&](const art::LookPtr& look) {
-            for (const Item& it : look->items) draw_item(it, 1);
+            for (ItemRef it : *look) draw_item(it, 1);
         });
     }
 
@@ -840,7 +863,7 @@ struct Renderer::Impl {
         }
         if (r.look && r.own.overlaps(damage)) {
             cairo_set_matrix(cr, &r.m);
-            for (const Item& it : r.look->items) draw_item(it, 1);
+            for (ItemRef it : *r.look) draw_item(it, 1);
         } else if (r.own.overlaps(damage)) {
             if (const Sprite* sp = sprite(r)) {
                 cairo_identity_matrix(cr);

@@ -13,6 +13,7 @@ namespace rq::web {
 namespace {
 
 using art::Item;
+using ItemRef = art::PackedLook::ItemRef;
 using art::Paint;
 using art::PathOp;
 
@@ -45,9 +46,10 @@ bool has_paint(const Paint& p) {
 }
 
 // A rectangle that hides whatever lies beneath it.
-bool opaque(const Item& it) {
-    if (it.kind != Item::Kind::Rect || it.rotation != 0 || it.alpha < 1 || it.box.empty()) return false;
-    const Paint& p = it.fill;
+bool opaque(ItemRef it) {
+    if (it.kind() != Item::Kind::Rect || it.rotation() != 0 || it.alpha() < 1 || it.box().empty())
+        return false;
+    const Paint& p = it.fill();
     if (p.kind == Paint::Kind::Solid) return p.color.a >= 1;
     if (p.kind == Paint::Kind::None || p.stops.empty()) return false;
     for (const art::GradientStop& stop : p.stops)
@@ -61,11 +63,11 @@ double area(const DeviceBox& b) {
 
 // What an item may cover in its own space: its box, its stroke, and for text a margin for glyphs
 // that reach past their line.
-art::Rect reach(const Item& it) {
-    art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
+art::Rect reach(ItemRef it) {
+    art::Rect b = it.kind() == Item::Kind::Path ? it.bounds() : it.box();
     float pad = 0;
-    if (it.kind != Item::Kind::Path && has_paint(it.stroke)) pad = it.stroke_width / 2;
-    if (it.kind == Item::Kind::Text) pad = std::max(pad, it.style.size * 0.15f + 2);
+    if (it.kind() != Item::Kind::Path && has_paint(it.stroke())) pad = it.stroke_width() / 2;
+    if (it.kind() == Item::Kind::Text) pad = std::max(pad, it.style().size * 0.15f + 2);
     return {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
 }
 
@@ -87,10 +89,10 @@ void each_look(const Clip& clip, F&& f) {
 }
 
 // The item's own rotation about its box's centre, before the node's matrix.
-DrawList::Matrix item_matrix(const Item& it, const DrawList::Matrix& m) {
-    if (it.rotation == 0) return m;
-    art::Rect b = it.kind == Item::Kind::Path ? it.bounds() : it.box;
-    return DrawList::Matrix::about(b.cx(), b.cy(), DrawList::Matrix::rotate(it.rotation)).then(m);
+DrawList::Matrix item_matrix(ItemRef it, const DrawList::Matrix& m) {
+    if (it.rotation() == 0) return m;
+    art::Rect b = it.kind() == Item::Kind::Path ? it.bounds() : it.box();
+    return DrawList::Matrix::about(b.cx(), b.cy(), DrawList::Matrix::rotate(it.rotation())).then(m);
 }
 
 DrawList::Matrix local_matrix(const Clip& clip, const art::Pose& p) {
@@ -136,11 +138,11 @@ void DrawList::account(Record& r, const art::LookPtr& look) {
     // look while a record still names it.
     r.looks = r.looks * 0x100000001b3ull ^ reinterpret_cast<uintptr_t>(look.get());
     m_held.push_back(look);
-    for (const Item& it : look->items) {
+    for (ItemRef it : *look) {
         add_extent(item_matrix(it, r.m), reach(it), r.own);
         if (r.shown_alpha == 1 && opaque(it) && r.m.b == 0 && r.m.c == 0) {
             DeviceBox b = nothing();
-            add_extent(r.m, it.box, b);
+            add_extent(r.m, it.box(), b);
             b = {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1};  // the antialiased edge shows what is beneath
             if (!b.empty() && (r.opaque.empty() || area(b) > area(r.opaque))) r.opaque = b;
         }
@@ -297,16 +299,17 @@ void DrawList::emit_paint(const Paint& p, float alpha) {
         for (double v : {s.offset, s.color.r, s.color.g, s.color.b, s.color.a * alpha}) put(v);
 }
 
-void DrawList::emit_path(const Item& it) {
-    const art::Rect& b = it.box;
-    switch (it.kind) {
+void DrawList::emit_path(ItemRef it) {
+    const art::Rect& b = it.box();
+    switch (it.kind()) {
         case Item::Kind::Rect:
             put(Op::Rect);
             for (double v : {b.x, b.y, b.w, b.h}) put(v);
             break;
         case Item::Kind::RoundRect:
             put(Op::RoundRect);
-            for (double v : {b.x, b.y, b.w, b.h, std::clamp(it.radius, 0.f, std::min(b.w, b.h) / 2)}) put(v);
+            for (double v : {b.x, b.y, b.w, b.h, std::clamp(it.radius(), 0.f, std::min(b.w, b.h) / 2)})
+                put(v);
             break;
         case Item::Kind::Ellipse:
             put(Op::Ellipse);
@@ -314,8 +317,8 @@ void DrawList::emit_path(const Item& it) {
             break;
         case Item::Kind::Path:
             put(Op::Path);
-            put(static_cast<double>(it.path.size()));
-            for (const PathOp& op : it.path) {
+            put(static_cast<double>(it.path().size()));
+            for (const PathOp& op : it.path()) {
                 switch (op.kind) {
                     case PathOp::Kind::Move: put(0.0), put(op.x1), put(op.y1); break;
                     case PathOp::Kind::Line: put(1.0), put(op.x1), put(op.y1); break;
@@ -331,17 +334,17 @@ void DrawList::emit_path(const Item& it) {
     }
 }
 
-void DrawList::emit_item(const Item& it, const Matrix& node, float alpha) {
-    alpha *= it.alpha;
+void DrawList::emit_item(ItemRef it, const Matrix& node, float alpha) {
+    alpha *= it.alpha();
     if (alpha <= 0) return;
     emit_matrix(item_matrix(it, node));
-    const art::Rect& b = it.box;
-    switch (it.kind) {
+    const art::Rect& b = it.box();
+    switch (it.kind()) {
         case Item::Kind::Text: {
-            if (it.text.empty() || b.w <= 0 || b.h <= 0) return;
-            const art::TextStyle& s = it.style;
+            if (it.text().empty() || b.w <= 0 || b.h <= 0) return;
+            const art::TextStyle& s = it.style();
             put(Op::Text);
-            put(string(it.text));
+            put(string(it.text()));
             put(string(s.family));
             for (double v : {b.x, b.y, b.w, b.h, s.size}) put(v);
             put(static_cast<double>(s.weight));
@@ -355,13 +358,13 @@ void DrawList::emit_item(const Item& it, const Matrix& node, float alpha) {
         case Item::Kind::Picture:
             if (b.empty()) return;
             put(Op::Picture);
-            put(string(it.asset));
+            put(string(it.asset()));
             for (double v : {b.x, b.y, b.w, b.h}) put(v);
             put(alpha);
             return;
         default: break;
     }
-    bool fill = has_paint(it.fill), stroke = has_paint(it.stroke) && it.stroke_width > 0;
+    bool fill = has_paint(it.fill()), stroke = has_paint(it.stroke()) && it.stroke_width() > 0;
     if (!fill && !stroke) return;
     // A translucent shape that is filled and stroked fades as one, not as two layers.
     bool group = alpha < 1 && fill && stroke;
@@ -377,12 +380,12 @@ void DrawList::emit_item(const Item& it, const Matrix& node, float alpha) {
     emit_path(it);
     if (fill) {
         put(Op::Fill);
-        emit_paint(it.fill, a);
+        emit_paint(it.fill(), a);
     }
     if (stroke) {
         put(Op::Stroke);
-        put(it.stroke_width);
-        emit_paint(it.stroke, a);
+        put(it.stroke_width());
+        emit_paint(it.stroke(), a);
     }
     if (group) {
         put(Op::GroupEnd);
@@ -406,10 +409,10 @@ size_t DrawList::emit_record(size_t i) {
     }
     if (overlaps(r.own, m_damage)) {
         if (r.look) {
-            for (const Item& it : r.look->items) emit_item(it, r.m, 1);
+            for (ItemRef it : *r.look) emit_item(it, r.m, 1);
         } else {
             each_look(*r.clip, [&](const art::LookPtr& look) {
-                for (const Item& it : look->items) emit_item(it, r.m, 1);
+                for (ItemRef it : *look) emit_item(it, r.m, 1);
             });
         }
     }

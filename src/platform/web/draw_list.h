@@ -85,7 +85,7 @@ public:
         DeviceBox subtree{INFINITY, INFINITY, -INFINITY, -INFINITY};
         DeviceBox opaque{INFINITY, INFINITY, -INFINITY, -INFINITY};  // the largest area it paints opaquely
         size_t end = 0;                                              // index past its subtree's records
-        const art::Look* look = nullptr;  // the look over the stage, for its record (clip is a key)
+        const art::PackedLook* look = nullptr;  // the look over the stage, for its record (clip is a key)
     };
 
 private:
@@ -94,10 +94,10 @@ private:
     void account(Record& r, const art::LookPtr& look);  // a look's identity and extents
     std::vector<DeviceBox> changes() const;
     size_t emit_record(size_t i);
-    void emit_item(const art::Item& item, const Matrix& m, float alpha);
+    void emit_item(art::PackedLook::ItemRef item, const Matrix& m, float alpha);
     void emit_matrix(const Matrix& m);
     void emit_paint(const art::Paint& p, float alpha);
-    void emit_path(const art::Item& item);
+    void emit_path(art::PackedLook::ItemRef item);
     float string(const std::string& s);
     void put(Op op) { m_out.push_back(static_cast<float>(op)); }
     void put(double v) { m_out.push_back(static_cast<float>(v)); }

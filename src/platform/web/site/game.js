@@ -48,7 +48,9 @@
     if (failed) return;
     const share = bytesTotal ? Math.min(1, bytesFetched / bytesTotal) : 0;
     $("loading-bar").style.width = (share * 100).toFixed(1) + "%";
-    $("loading-text").textContent = `Loading… ${Math.round(bytesFetched / 1024)} of ${Math.round(bytesTotal / 1024)} KB`;
+    const text = $("loading-text");
+    text.textContent = text.dataset.progress.replace("{done}", Math.round(bytesFetched / 1024))
+      .replace("{total}", Math.round(bytesTotal / 1024));
   }
 
   async function fetchBytes(url) {
@@ -106,7 +108,8 @@
       game = await createRedoxQuest({ wasmBinary: wasm, page });
     } catch (e) {
       failed = true;
-      $("loading-text").textContent = "The game could not be loaded (" + (e && e.message || e) + ").";
+      const text = $("loading-text");
+      text.textContent = text.dataset.failed.replace("{reason}", e && e.message || e);
       $("retry").hidden = false;
       return;
     }
@@ -602,22 +605,30 @@
       sound.unlock();  // audio may start on a release, not on a press
     };
     canvas.addEventListener("pointerup", up);
-    canvas.addEventListener("pointercancel", up);
-    // The browser's own gestures (scroll, zoom, long-press menu) are not the game's.
-    for (const type of ["touchstart", "touchmove", "touchend", "contextmenu", "dblclick"])
+    // The browser took the finger for a pinch (zoom is the player's): no tap and no drop.
+    canvas.addEventListener("pointercancel", (e) => {
+      if (e.pointerId !== pointerId) return;
+      pointerId = null;
+      input(() => game._rq_pointer(3, 0, 0));
+    });
+    // The browser's own gestures on the canvas, save two fingers' zoom (touch-action: pinch-zoom),
+    // are not the game's: no long-press menu, no double-tap zoom, no click after a touch.
+    for (const type of ["touchend", "contextmenu", "dblclick"])
       canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
   // [SECTION] Access
 
-  // The canvas is hidden from screen readers; over it stands an invisible button for each control
-  // the player can act on, named as the game speaks it (rq_reader). They are asked for again only
-  // when the game's revision moved, and a button is touched only where its line changed, so the
-  // page is left alone while the controls stay as they are and a focused button stays focused.
-  // Activating one taps the control's centre through the game. They take no pointer: touch and
-  // mouse go to the canvas as ever.
+  // The canvas is hidden from screen readers; over it stands what they read instead (rq_reader):
+  // the screen's title as a heading, what it shows as text, and an invisible button for each
+  // control the player can act on, named as the game speaks it, among the short statuses (lives,
+  // counts, stars), in reading order. They are asked for again only when the game's revision moved,
+  // and an element is touched only where its line changed, so the page is left alone while the
+  // screen stays as it is and a focused button stays focused. Activating one taps the control's
+  // centre through the game. They take no pointer: touch and mouse go to the canvas as ever.
   const reader = $("reader"), said = $("said");
-  const readerButtons = new Map();  // key -> button
+  const readerItems = new Map();  // key -> element
+  const readerTags = { h: "H1", t: "P", b: "BUTTON" };
   let readerRevision = -1, readerLines = "";
   let refocus = false;  // the focused button went with its screen: the next screen's first takes it
   let keysToGame = false;
@@ -643,19 +654,34 @@
   function layReader(lines) {
     const focused = document.activeElement;
     const kept = new Set();
-    let next = reader.firstChild;
+    let next = reader.firstChild, ring = null;
     for (const line of lines.split("\n")) {
       if (!line) continue;
-      const [key, name, x, y, w, h] = line.split("\t");
+      const [kind, key, name, x, y, w, h, flags] = line.split("\t");
       kept.add(key);
-      let b = readerButtons.get(key);
+      let b = readerItems.get(key);
+      if (b && b.tagName !== readerTags[kind]) {  // a control armed where its name stood as text
+        if (b === next) next = next.nextSibling;
+        if (b === focused) refocus = true;
+        b.remove();
+        b = null;
+      }
       if (!b) {
-        b = document.createElement("button");
-        b.type = "button";
-        b.addEventListener("click", () => tapButton(b));
-        readerButtons.set(key, b);
+        b = document.createElement(readerTags[kind]);
+        b.dataset.key = key;
+        if (kind === "b") {
+          b.type = "button";
+          b.addEventListener("click", () => tapButton(b));
+        }
+        readerItems.set(key, b);
       }
       if (b.textContent !== name) b.textContent = name;
+      if (kind === "b") {
+        // A held piece is pressed; a place waits, unavailable, until a piece is held.
+        if (flags.includes("p")) b.setAttribute("aria-pressed", "true"); else b.removeAttribute("aria-pressed");
+        if (flags.includes("w")) b.setAttribute("aria-disabled", "true"); else b.removeAttribute("aria-disabled");
+        if (flags.includes("f")) ring = b;
+      }
       const place = `left:${x / designWidth * 100}%;top:${y / designHeight * 100}%;` +
                     `width:${w / designWidth * 100}%;height:${h / designHeight * 100}%`;
       if (b.dataset.place !== place) {
@@ -667,28 +693,34 @@
       if (b === next) next = next.nextSibling;
       else reader.insertBefore(b, next);  // in reading order
     }
-    for (const [key, b] of readerButtons) {
+    for (const [key, b] of readerItems) {
       if (kept.has(key)) continue;
       if (b === focused) refocus = true;
       b.remove();
-      readerButtons.delete(key);
+      readerItems.delete(key);
+    }
+    // Keyboard play: the page's focus follows the game's ring, so a screen reader says what the
+    // ring is on.
+    if (keysToGame && ring) {
+      refocus = false;
+      if (document.activeElement !== ring) ring.focus({ preventScroll: true });
+      return;
     }
     if (focused && reader.contains(focused) && document.activeElement !== focused) focused.focus({ preventScroll: true });
     const lost = !document.activeElement || document.activeElement === document.body;
-    if (refocus && reader.firstChild && lost && !keysToGame) {
+    const first = reader.querySelector("button");
+    if (refocus && first && lost && !keysToGame) {
       refocus = false;
-      reader.firstChild.focus({ preventScroll: true });
+      first.focus({ preventScroll: true });
     }
   }
 
-  // A press and a release at the control's centre, as a finger's tap there.
+  // A screen reader's activation: a tap at the control's centre, as a finger's there, save that
+  // it holds a piece up as tap to place does.
   function tapButton(b) {
     if (!game || stopped || pointerId !== null) return;
     const x = Number(b.dataset.x), y = Number(b.dataset.y);
-    input(() => {
-      game._rq_pointer(0, x, y);
-      game._rq_pointer(2, x, y);
-    });
+    input(() => game._rq_reader_tap(x, y));
     sound.unlock();
   }
 
@@ -708,8 +740,7 @@
       if (!game || stopped || e.altKey || e.ctrlKey || e.metaKey) return;
       const key = e.key === "Tab" ? (e.shiftKey ? 1 : 0) : e.key === "Enter" || e.key === " " ? 2 : -1;
       if (key < 0 || getComputedStyle($("turn")).display !== "none" || !game._rq_keyboard()) return;
-      e.preventDefault();
-      if (reader.contains(document.activeElement)) document.activeElement.blur();  // one focus ring, the game's
+      e.preventDefault();  // the ring moves, and the page's focus follows it (layReader)
       if (key === 2 && e.repeat) return;  // a held Enter taps once
       input(() => game._rq_key(key));
       sound.unlock();
@@ -954,6 +985,7 @@
         const s = storage();
         if (!s) return false;
         s.setItem(key, value);
+        keepStored();
         return true;
       } catch (e) {
         return false;
@@ -995,10 +1027,25 @@
     },
   };
 
-  function pageInit() {
-    // Ask the browser not to clear the progress under storage pressure.
-    navigator.storage?.persist?.().catch(() => {});
+  // Once there is progress to lose, the browser is asked to keep the site's storage through storage
+  // pressure; its answer is kept beside the progress (redoxquest.persisted: "1" or "0") and it is
+  // asked again at a later launch only while it said no (installing the game may change that).
+  const persistedKey = "redoxquest.persisted";
+  let persistAsked = false;
+  function keepStored() {
+    if (persistAsked || !navigator.storage?.persist) return;
+    persistAsked = true;
+    if (page.storeGet(persistedKey) === "1") return;
+    navigator.storage.persist().then((kept) => {
+      try {
+        storage()?.setItem(persistedKey, kept ? "1" : "0");
+      } catch (e) {
+        // Full or refused: it is asked again next time.
+      }
+    }, () => {});
+  }
 
+  function pageInit() {
     addEventListener("resize", fit);
     window.visualViewport?.addEventListener("resize", fit);
     new ResizeObserver(fit).observe(canvas);
