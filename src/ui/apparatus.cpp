@@ -153,11 +153,11 @@ Look voltmeter_terminals(Rect m) {
     const auto [px, py] = plus_terminal(m);
     add(l, ui::ellipse(mx, my, r, r, Paint::solid(palette::ink), Paint::solid(palette::ink), 1));
     add(l, ui::ellipse(px, py, r, r, Paint::solid(palette::wrong), Paint::solid(palette::ink), 1.5f));
-    // The signs on the case over them.
-    const float s = r * 0.9f, y = m.y + m.h - r * 1.6f;
-    add(l, ui::segment(mx - s, y, mx + s, y, palette::ink, 2));
-    add(l, ui::segment(px - s, y, px + s, y, palette::wrong, 2));
-    add(l, ui::segment(px, y - s, px, y + s, palette::wrong, 2));
+    // Their signs beside them, outside, clear of the display and of the leads below.
+    const float s = r * 0.9f, minus_x = mx - r * 2.6f, plus_x = px + r * 2.6f;
+    add(l, ui::segment(minus_x - s, my, minus_x + s, my, palette::ink, 2));
+    add(l, ui::segment(plus_x - s, py, plus_x + s, py, palette::wrong, 2));
+    add(l, ui::segment(plus_x, py - s, plus_x, py + s, palette::wrong, 2));
     return l;
 }
 
@@ -341,15 +341,17 @@ Look hydrogen_acid(const HydrogenLayout& at) {
     return beaker(at.beaker, liquid::hydrochloric_acid, 0.8f);
 }
 
-Look hydrogen_platinum(const HydrogenLayout& at) {
+Look hydrogen_platinum(const HydrogenLayout& at, bool in_acid) {
     const Rect& h = at.hood;
     const float g = 2.5f, top = liquid_top(at.beaker, 0.8f);
     Look l;
     // The hood: a glass sleeve, the acid inside it pushed down below the foil's middle by the gas.
-    add(l, ui::rect_item({h.x, at.gas_level, h.w, h.y + h.h - at.gas_level},
-                         liquid::hydrochloric_acid.with_alpha(0.9f)));
     add(l, ui::rect_item({h.x, h.y, h.w, at.gas_level - h.y}, palette::card.with_alpha(0.55f), 6));
-    add(l, ui::segment(h.x + g, at.gas_level, h.x + h.w - g, at.gas_level, glass.with_alpha(0.5f), 1.5f));
+    if (in_acid) {
+        add(l, ui::rect_item({h.x, at.gas_level, h.w, h.y + h.h - at.gas_level},
+                             liquid::hydrochloric_acid.with_alpha(0.9f)));
+        add(l, ui::segment(h.x + g, at.gas_level, h.x + h.w - g, at.gas_level, glass.with_alpha(0.5f), 1.5f));
+    }
     // The platinum wire sealed in its glass tube, and the foil coated with platinum black.
     const Rect& e = at.electrode;
     add(l, ui::outlined(e, palette::card.with_alpha(0.7f), glass, 1.5f, e.w / 2));
@@ -377,7 +379,7 @@ Look hydrogen_platinum(const HydrogenLayout& at) {
     const float inlet_y = at.gas.back().second;
     add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, glass, 9));
     add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, palette::card.with_alpha(0.8f), 5));
-    if (h.y + h.h > top) add(l, immersion(at.beaker, liquid::hydrochloric_acid, 0.8f));
+    if (in_acid && h.y + h.h > top) add(l, immersion(at.beaker, liquid::hydrochloric_acid, 0.8f));
     return l;
 }
 

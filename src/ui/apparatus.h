@@ -109,8 +109,9 @@ struct HydrogenLayout {
 HydrogenLayout hydrogen_layout(Rect r);
 
 // Its pieces one by one, each drawn where the layout puts it.
-Look hydrogen_acid(const HydrogenLayout& at);      // the beaker of acid
-Look hydrogen_platinum(const HydrogenLayout& at);  // the hood and the platinum electrode
+Look hydrogen_acid(const HydrogenLayout& at);  // the beaker of acid
+// The hood and the platinum electrode; out of the acid (`in_acid` false) as it waits in a tray.
+Look hydrogen_platinum(const HydrogenLayout& at, bool in_acid = true);
 Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure);  // cylinder and tube
 // The whole electrode, gas bubbling out of the hood.
 Look hydrogen_electrode(const HydrogenLayout& at, const std::string& pressure = "1 bar");

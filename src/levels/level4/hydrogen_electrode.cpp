@@ -109,9 +109,10 @@ constexpr Rect bench{120, 220, 800, 424};
 constexpr Rect tray{690, 236, 214, 392};
 constexpr Rect control_box{696, 540, 196, 80};
 constexpr Rect ladder_card{936, 84, 224, 560};
-constexpr Rect question_box{120, 84, 800, 190};
-constexpr Rect first_answer{160, 306, 720, 100};
-constexpr float answer_pitch = 124;
+constexpr Rect question_box{120, 84, 800,
+                            288};  // the question, and room at its foot for the misconception line
+constexpr Rect first_answer{160, 392, 720, 100};
+constexpr float answer_pitch = 120;
 constexpr Rect temperature_chip{142, 236, 118, 36};
 constexpr Rect zero_chip{138, 280, 160, 36};
 
@@ -190,12 +191,9 @@ const apparatus::HydrogenLayout& electrode() {
 Look placed_piece(int p) {
     const apparatus::HydrogenLayout& at = electrode();
     switch (p) {
-        case 0: {
-            Look l = apparatus::hydrogen_acid(at);
-            add(l, line_label({at.beaker.x - 30, at.beaker.y + at.beaker.h + 4, at.beaker.w + 60, 30},
-                              says().build[0].label, 24, 700, palette::ink_soft));
-            return l;
-        }
+        // Its concentration is said by its tray label and the built electrode's card: under the
+        // beaker the stand would cut through it, and over the bench it crowds the gauge's 1 bar.
+        case 0: return apparatus::hydrogen_acid(at);
         case 1: return apparatus::hydrogen_platinum(at);
         default: return apparatus::hydrogen_supply(at, std::string(says().built.pressure));
     }
@@ -213,7 +211,7 @@ Look tray_piece(int p) {
         case 1: {
             // The electrode on its own: the hood around the platinum, drawn at tray size.
             apparatus::HydrogenLayout at = apparatus::hydrogen_layout({cx - 150, tray.y + 30, 300, 250});
-            add(l, apparatus::hydrogen_platinum(at));
+            add(l, apparatus::hydrogen_platinum(at, false));
             break;
         }
         default: {
@@ -223,10 +221,12 @@ Look tray_piece(int p) {
             break;
         }
     }
-    add(l, line_label({tray.x + 10, tray.y + 290, tray.w - 20, 32},
-                      says().build[static_cast<size_t>(p)].piece, 24, 700));
-    add(l, line_label({tray.x + 10, tray.y + 324, tray.w - 20, 30},
-                      says().build[static_cast<size_t>(p)].label, 24, 400, palette::ink_soft));
+    // The name on up to two lines, so it keeps its size in the narrow tray.
+    add(l, ui::text_item({tray.x + 8, tray.y + 276, tray.w - 16, 60},
+                         std::string(says().build[static_cast<size_t>(p)].piece), 24, 700));
+    add(l,
+        ui::text_item({tray.x + 8, tray.y + 334, tray.w - 16, 54},
+                      std::string(says().build[static_cast<size_t>(p)].label), 24, 400, palette::ink_soft));
     return l;
 }
 
