@@ -109,8 +109,8 @@ constexpr Rect bench{120, 220, 800, 424};
 constexpr Rect tray{690, 236, 214, 392};
 constexpr Rect control_box{696, 540, 196, 80};
 constexpr Rect ladder_card{936, 84, 224, 560};
-constexpr Rect question_box{120, 84, 800,
-                            288};  // the question, and room at its foot for the misconception line
+// The question, and room at its foot for the misconception line.
+constexpr Rect question_box{120, 84, 800, 288};
 constexpr Rect first_answer{160, 392, 720, 100};
 constexpr float answer_pitch = 120;
 constexpr Rect temperature_chip{142, 236, 118, 36};
