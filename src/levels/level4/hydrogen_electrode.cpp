@@ -664,7 +664,22 @@ void put_back_measured(Clip& e) {
     h->set_placed(true);
 }
 
+// The rungs take drops only while a tag waits for one, so a screen reader offers them only then.
+void arm_rungs(Clip& e, bool armed) {
+    std::vector<std::string> names(rung_names.begin(), rung_names.end());
+    names.push_back(hydrogen_rung);
+    for (const std::string& name : names) {
+        Ref r = below(e, name);
+        if (!r) continue;
+        if (armed)
+            kit::arm_target(*r);
+        else
+            r->set_drop_target(false);
+    }
+}
+
 void enter_measure(Clip& e) {
+    arm_rungs(e, false);
     put_back_measured(e);
     for (int m = 0; m < metals_count; ++m) below(e, half_cell_name(m)).show();
     if (tags_placed(e) == 0) narrate(e, "she-measure");
@@ -739,9 +754,7 @@ void enter_place(Clip& e) {
     narrate(e, "she-" + lower(metal(m).symbol));
     announce(services(e), std::string(metal(m).title) + ": " + std::string(metal(m).text) + " " +
                               std::string(says().ladder.place));
-    for (const char* r : rung_names)
-        if (Ref t = below(e, r)) kit::arm_target(*t);
-    if (Ref h = below(e, hydrogen_rung)) kit::arm_target(*h);
+    arm_rungs(e, true);
     Ref t = below(e, tag_name(m));
     if (!t) return;
     t->show();
@@ -922,6 +935,7 @@ ClipDefPtr build() {
     b.on(measure_frame, enter_measure);
     b.on(place_frame, enter_place);
     b.on(ladder_frame, [next](Clip& e) {
+        arm_rungs(e, false);
         below(e, "voltreading").go_to_and_stop(1);
         narrate(e, "she-ladder");
         if (below(e, "laddermisses").frame() <= 2) earn_star(e);  // at most one miss
