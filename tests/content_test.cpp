@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "levels/level3/daniell_art.h"
+#include "quiz/activity.h"
+
 #if __has_include(<pango/pangocairo.h>)
 #include <pango/pangocairo.h>
 #define RQ_TEST_WITH_PANGO 1
@@ -286,6 +289,32 @@ TEST(Content, EveryExplanationAndMisconceptionFitsTwoLinesOfTheCard) {
         g_object_unref(l);
     }
     EXPECT_EQ(widest, 2);  // the limit is used, so the check measures real lines
+    pango_font_description_free(font);
+    g_object_unref(ctx);
+}
+
+// A Daniell-cell piece's reason for a miss is drawn at reading size in the band over its step
+// card: laid out in the renderer's font, it must stand inside the band's text box unshrunk.
+TEST(Content, EveryDaniellReasonFitsItsBandAtReadingSize) {
+    PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoFontDescription* font = pango_font_description_from_string("Noto Sans");
+    pango_font_description_set_absolute_size(font, 24 * PANGO_SCALE);
+    const art::Rect box = kit::misconception_text_box(level3::daniell::reason_band);
+    int most_lines = 0;
+    for (const auto& piece : texts::daniell_cell().pieces) {
+        PangoLayout* l = pango_layout_new(ctx);
+        pango_layout_set_font_description(l, font);
+        pango_layout_set_width(l, static_cast<int>(box.w * PANGO_SCALE));
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+        pango_layout_set_text(l, piece.why.data(), static_cast<int>(piece.why.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(l, nullptr, &logical);
+        EXPECT_LE(static_cast<float>(logical.height) / PANGO_SCALE, box.h + 0.5f)
+            << piece.title << ": " << piece.why;
+        most_lines = std::max(most_lines, pango_layout_get_line_count(l));
+        g_object_unref(l);
+    }
+    EXPECT_GE(most_lines, 3);  // the lines do wrap, so the check measures a real box
     pango_font_description_free(font);
     g_object_unref(ctx);
 }

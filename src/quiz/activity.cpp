@@ -215,6 +215,11 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
             .misconceptions = {misconception}};
 }
 
+art::Rect misconception_text_box(art::Rect box) {
+    const float cross = 28;  // the cross's width, at its left
+    return {box.x + cross + 26, box.y + 2, box.w - cross - 40, box.h - 4};
+}
+
 // Line j stands on frames 3j - 1 to 3j + 1: shown at the first, said for screen readers at the last
 // (two ticks on, after the wrong feedback has said "Wrong"), where it rests.
 ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers) {
@@ -230,8 +235,8 @@ ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>
         const float r = 14;
         l = ui::join(l, ui::round_button(ui::Icon::Cross, box.x + 14 + r, box.cy(), r, ui::palette::wrong,
                                          ui::palette::card));
-        l.items.push_back(ui::text_item({box.x + 2 * r + 26, box.y + 2, box.w - 2 * r - 40, box.h - 4},
-                                        std::string(lines[i]), 24, 400, ui::palette::ink, art::Align::Left));
+        l.items.push_back(ui::text_item(misconception_text_box(box), std::string(lines[i]), 24, 400,
+                                        ui::palette::ink, art::Align::Left));
         b.look(3 * j - 1, 3 * j + 1, ui::decor(l));
         const std::string said(lines[i]);
         for (int f = 3 * j - 1; f <= 3 * j + 1; ++f) b.spoken(f, said);  // in the reader's tree while shown

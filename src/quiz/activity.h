@@ -137,6 +137,8 @@ Teaching statement_teaching(std::string_view statement, bool is_true, std::strin
 inline constexpr const char* misconception_name = "misconception";
 // `covers`: on a white band, over what the box holds beneath (a card's own line).
 ClipDefPtr misconception_line(art::Rect box, const std::vector<std::string_view>& lines, bool covers = false);
+// Where the line's text stands in its box, beside the cross.
+art::Rect misconception_text_box(art::Rect box);
 // Show line `j` (from 1) of the misconception line below `node`, or nothing for 0; shown lines are
 // also said for screen readers.
 void show_misconception(Clip& node, int j);

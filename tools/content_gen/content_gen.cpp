@@ -1468,6 +1468,8 @@ std::string generate(const Sources& src, const std::vector<MultipleChoice>& mc,
 // A text may hold placeholders such as {count}, filled in by content::fill.
 
 constexpr std::size_t kMaxText = 300;  // a paragraph on a card
+// A field "why" is the one-line reason an experiment gives for a miss, held as a misconception is.
+constexpr std::string_view kReasonKey = "why";
 
 struct TextNode {
     enum class Kind { Text, Group, List } kind = Kind::Text;
@@ -1623,7 +1625,7 @@ std::optional<TextNode> read_text_node(Report& report, const json& v, const std:
                                        const std::string& key, std::set<std::string> types) {
     const std::string what = key.empty() ? "the text" : "field \"" + key + "\"";
     if (v.is_string()) {
-        auto s = report.text_value(v, where, what, kMaxText);
+        auto s = report.text_value(v, where, what, key == kReasonKey ? kMaxTeachLine : kMaxText);
         if (!s || !placeholders_sound(report, *s, where, what)) return std::nullopt;
         return TextNode{TextNode::Kind::Text, *s, {}, {}};
     }

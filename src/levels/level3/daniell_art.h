@@ -20,6 +20,8 @@ inline constexpr Rect bench{130, 100, 570, 540};
 inline constexpr Rect panel{720, 100, 440, 540};
 inline constexpr Rect intro_card{720, 100, 440, 430};  // the start's and the working cell's texts
 inline constexpr Rect step_card{720, 100, 440, 222};
+// A miss's reason covers the step card below its heading: the piece's name stays in the tray.
+inline constexpr Rect reason_band{step_card.x + 14, step_card.y + 54, step_card.w - 28, step_card.h - 64};
 inline constexpr Rect tray{765, 342, 350, 268};
 inline constexpr Rect panel_button{765, 552, 350, 80};
 

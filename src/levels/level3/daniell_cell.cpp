@@ -17,6 +17,7 @@
 #include "levels/level3/level3.h"
 #include "quiz/drag_piece.h"
 #include "quiz/pieces.h"
+#include "quiz/review.h"
 #include "runtime/scene.h"
 #include "runtime/units.h"
 #include "ui/ui.h"
@@ -296,12 +297,35 @@ void dropped_right(Clip& piece, const Piece& p) {
     if (p.motion != Motion::none) piece.play();
 }
 
+// A piece dropped off the bench: why it belongs where it goes, in the step's card until the step
+// is done, and the miss in the play's review.
+void missed(Clip& piece, size_t index) {
+    play_sound(piece, "wrongsound");
+    Ref experiment = at(piece, daniell_activity().node());
+    if (!experiment) return;
+    kit::show_misconception(*experiment, static_cast<int>(index) + 1);
+    const auto& says = texts().pieces[index];
+    const std::string question = content::fill(texts().review.question, {{"piece", std::string(says.title)}});
+    review::note_wrong(*experiment, {.question = question,
+                                     .given = texts().review.off_the_bench,
+                                     .right = says.place,
+                                     .explanation = says.why});
+}
+
 void enter_piece_step(Clip& experiment, size_t index) {
     narrate(experiment, step_frame(index));
+    kit::show_misconception(experiment, 0);
     if (Ref p = below(experiment, pieces[index].name))
         kit::arm_drag(*p, {.target = node(bench_name),
                            .on_hit = [index](Clip& piece) { dropped_right(piece, pieces[index]); },
-                           .on_miss = [](Clip& piece) { play_sound(piece, "wrongsound"); }});
+                           .on_miss = [index](Clip& piece) { missed(piece, index); }});
+}
+
+// Each step's reason for a miss, over its card; drawn under the pieces, so a dragged one stays on top.
+ClipDefPtr reasons() {
+    std::vector<std::string_view> whys;
+    for (const auto& says : texts().pieces) whys.push_back(says.why);
+    return kit::misconception_line(reason_band, whys, true);
 }
 
 }  // namespace
@@ -334,6 +358,7 @@ ClipDefPtr daniell_cell_node() {
     b.child(bench_name,
             ClipBuilder(bench_name).area(bench).transparent().spoken(std::string(texts().bench)).build(), 0,
             0, FrameSet(first_step, last_step));
+    b.child(kit::misconception_name, reasons(), 0, 0, FrameSet(first_step, last_step));
     // A piece comes into being with its step and stays in the cell after it.
     auto add_piece = [&b](std::string_view name) {
         const size_t index = piece_index(name);
