@@ -59,8 +59,12 @@ int cannot(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return cannot("usage: screen_check SCRIPT REFERENCE ACTUAL");
+    if (argc != 4 && argc != 6) return cannot("usage: screen_check SCRIPT REFERENCE ACTUAL [WIDTH HEIGHT]");
     const std::string script = argv[1], reference = argv[2], actual = argv[3];
+    // The window's size in pixels: the design size unless given (a phone's 844x390, say).
+    const int width = argc == 6 ? std::atoi(argv[4]) : static_cast<int>(rq::design_width);
+    const int height = argc == 6 ? std::atoi(argv[5]) : static_cast<int>(rq::design_height);
+    if (width <= 0 || height <= 0) return cannot("the size must be two whole numbers above 0");
     const std::filesystem::path diff = std::filesystem::path(actual).replace_extension(".diff.png");
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(actual).parent_path(), ignored);
