@@ -405,9 +405,9 @@ Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure) {
     add(l, ui::polyline(at.gas, glass, 7));
     add(l, ui::polyline(at.gas, palette::tubing, 4));
     if (c.w >= 40) {
-        add(l, label({c.x, c.y + c.h * 0.36f, c.w, 30}, content::texts::apparatus().hydrogen.gas, 700,
+        add(l, label({c.x, c.y + c.h * 0.36f - 2, c.w, 34}, content::texts::apparatus().hydrogen.gas, 700,
                      palette::on_dark));
-        add(l, label({c.x - 4, top - 34, c.w * 2.4f, 30}, pressure, 700, palette::ink, art::Align::Left));
+        add(l, label({c.x - 4, top - 36, c.w * 2.4f, 34}, pressure, 700, palette::ink, art::Align::Left));
     }
     return l;
 }

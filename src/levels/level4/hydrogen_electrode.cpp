@@ -108,7 +108,9 @@ constexpr Rect caption_box{120, 84, 800, 124};
 constexpr Rect bench{120, 220, 800, 424};
 constexpr Rect tray{690, 236, 214, 392};
 constexpr Rect control_box{696, 540, 196, 80};
-constexpr Rect ladder_card{936, 84, 224, 560};
+constexpr Rect ladder_card{928, 84, 232, 560};
+// Where a tag waits in the tray, under the instruction that says where it goes.
+constexpr float tag_top = tray.y + tray.h - 100;
 // The question, and room at its foot for the misconception line.
 constexpr Rect question_box{120, 84, 800, 288};
 constexpr Rect first_answer{160, 392, 720, 100};
@@ -122,8 +124,8 @@ const apparatus::HydrogenCellLayout& cell() {
 }
 
 // The ladder: a scale of E° from its top tick down, a rung at each metal's potential.
-constexpr float scale_top = 140, scale_bottom = 616, axis_x = 1012;
-constexpr Rect rung_area{0, 0, 132, 58};
+constexpr float scale_top = 140, scale_bottom = 616, axis_x = 1020;
+constexpr Rect rung_area{0, 0, 128, 68};
 float scale_y(double volts) {
     const double top = says().ladder.ticks.front().potential, bottom = says().ladder.ticks.back().potential;
     return scale_top + static_cast<float>((top - volts) / (top - bottom)) * (scale_bottom - scale_top);
@@ -210,22 +212,22 @@ Look tray_piece(int p) {
             break;
         case 1: {
             // The electrode on its own: the hood around the platinum, drawn at tray size.
-            apparatus::HydrogenLayout at = apparatus::hydrogen_layout({cx - 150, tray.y + 30, 300, 250});
+            apparatus::HydrogenLayout at = apparatus::hydrogen_layout({cx - 150, tray.y + 20, 300, 250});
             add(l, apparatus::hydrogen_platinum(at, false));
             break;
         }
         default: {
-            apparatus::HydrogenLayout at = apparatus::hydrogen_layout({cx - 40, tray.y + 40, 300, 250});
+            apparatus::HydrogenLayout at = apparatus::hydrogen_layout({cx - 40, tray.y - 6, 300, 250});
             at.gas.back().first = cx + 60;  // the tube coiled short, not yet joined
             add(l, apparatus::hydrogen_supply(at, std::string(says().built.pressure)));
             break;
         }
     }
     // The name on up to two lines, so it keeps its size in the narrow tray.
-    add(l, ui::text_item({tray.x + 8, tray.y + 276, tray.w - 16, 60},
+    add(l, ui::text_item({tray.x + 8, tray.y + 250, tray.w - 16, 68},
                          std::string(says().build[static_cast<size_t>(p)].piece), 24, 700));
     add(l,
-        ui::text_item({tray.x + 8, tray.y + 334, tray.w - 16, 54},
+        ui::text_item({tray.x + 8, tray.y + 320, tray.w - 16, 68},
                       std::string(says().build[static_cast<size_t>(p)].label), 24, 400, palette::ink_soft));
     return l;
 }
@@ -233,13 +235,14 @@ Look tray_piece(int p) {
 Look tray_card(std::string_view title) {
     Look l = ui::card(tray, palette::card_shade, 20);
     if (!title.empty())
-        add(l, line_label({tray.x + 8, tray.y + 6, tray.w - 16, 34}, title, 24, 700, palette::ink_soft));
+        add(l, ui::text_item({tray.x + 8, tray.y + 4, tray.w - 16, 68}, std::string(title), 24, 700,
+                             palette::ink_soft));
     return ui::decor(l);
 }
 
 // A half-cell: where it waits in the tray (two by two), or on the right-hand stand.
 Rect tray_slot(int m) {
-    return {tray.x + 14 + static_cast<float>(m % 2) * 100, tray.y + 52 + static_cast<float>(m / 2) * 160, 92,
+    return {tray.x + 14 + static_cast<float>(m % 2) * 100, tray.y + 74 + static_cast<float>(m / 2) * 158, 92,
             150};
 }
 
@@ -249,7 +252,7 @@ Look half_cell_in_tray(int m, bool measured) {
     const Rect beaker{s.x + 8, s.y + 46, s.w - 16, 72};
     Look l = apparatus::half_cell(beaker, {beaker.x + beaker.w * 0.58f - 7, s.y + 4, 14, 100}, ml.metal,
                                   ml.solution);
-    add(l, line_label({s.x, s.y + 120, s.w, 30}, metal(m).symbol, 24, 700));
+    add(l, line_label({s.x, s.y + 118, s.w, 34}, metal(m).symbol, 24, 700));
     if (measured) {
         l = faded(l, 0.4f);
         add(l, ui::circle(s.x + s.w - 14, s.y + 14, 14, palette::correct));
@@ -263,10 +266,10 @@ Look half_cell_on_stand(int m) {
     const apparatus::HydrogenCellLayout& at = cell();
     Look l = apparatus::half_cell(at.metal_beaker, at.metal_plate, ml.metal, ml.solution);
     const Rect& b = at.metal_beaker;
-    add(l,
-        line_label({b.x + 6, b.y + b.h - 40, b.w * 0.5f, 30}, metal(m).solution, 24, 700, palette::ink_soft));
-    add(l, line_label({at.metal_plate.x + at.metal_plate.w + 6, at.metal_plate.y + 2, 60, 30},
-                      metal(m).symbol, 24, 700));
+    add(l, line_label({b.x + 4, b.y + b.h - 40, b.w * 0.56f, 34}, metal(m).solution, 24, 700,
+                      palette::ink_soft));
+    add(l, line_label({at.metal_plate.x + at.metal_plate.w + 6, at.metal_plate.y, 60, 34}, metal(m).symbol,
+                      24, 700));
     return l;
 }
 
@@ -276,7 +279,7 @@ Look bench_look(int f) {
     Look l = ui::card(bench);
     add(l, apparatus::hydrogen_cell_frame(cell(), volts(0)));
     const apparatus::HydrogenCellLayout& at = cell();
-    add(l, line_label({at.bridge.x - 20, at.bridge.y - 32, at.bridge.w + 40, 30}, says().measure.bridge, 24,
+    add(l, line_label({at.bridge.x - 20, at.bridge.y - 36, at.bridge.w + 40, 34}, says().measure.bridge, 24,
                       400, palette::ink_soft));
     add(l, ui::text_item(
                {at.meter.x + at.meter.w + 14, at.meter.y, tray.x - at.meter.x - at.meter.w - 22, at.meter.h},
@@ -313,7 +316,7 @@ Look ladder_look() {
     for (const content::LadderTick& t : ladder.ticks) {
         const float y = scale_y(t.potential);
         add(l, ui::segment(axis_x - 8, y, axis_x, y, palette::ink, 2));
-        add(l, line_label({ladder_card.x + 6, y - 15, axis_x - ladder_card.x - 14, 30}, t.reading, 24, 400,
+        add(l, line_label({ladder_card.x + 6, y - 17, axis_x - ladder_card.x - 14, 34}, t.reading, 24, 400,
                           palette::ink_soft, art::Align::Right));
     }
     // The hydrogen electrode's own rung, 0.00 V by definition.
@@ -370,8 +373,8 @@ Look frame_look(int f) {
     } else if (f == place_frame) {
         add(l, tray_card(""));
         add(l, ui::decor(Look{
-                   {ui::text_item({tray.x + 14, tray.y + 40, tray.w - 28, 120}, std::string(s.ladder.place),
-                                  24, 700, palette::ink, art::Align::Center)}}));
+                   {ui::text_item({tray.x + 10, tray.y + 16, tray.w - 20, tag_top - tray.y - 28},
+                                  std::string(s.ladder.place), 24, 700, palette::ink, art::Align::Center)}}));
     } else if (f == ladder_frame) {
         add(l, caption(s.ladder.done_title, s.ladder.done_text));
     }
@@ -433,7 +436,7 @@ ClipDefPtr electron_flow() {
             b.child("electron",
                     lab::travelling(apparatus::electron(0, 0, 9), electron_way(to_platinum), 144, 48 * i), 0,
                     0, FrameSet(f));
-        Look arrow{{line_label({mx - 6, y, px - mx + 12, 30},
+        Look arrow{{line_label({mx - 6, y - 2, px - mx + 12, 34},
                                to_platinum ? labels().electrons_to_platinum : labels().electrons_to_metal, 24,
                                700, palette::sulphate)}};
         b.look(f, f, ui::decor(arrow));
@@ -575,14 +578,14 @@ ClipDefPtr tag(int m) {
     Look waiting = ui::button(r, std::string(metal(m).couple), ui::ButtonStyle::Primary, level);
     Look placed{{ui::rect_item(r, palette::card, 10)}};
     add(placed, ui::outlined(r, palette::rung_filled, palette::correct, 3, 10));
-    add(placed, line_label({r.x + 6, r.y + 2, r.w - 12, 28}, metal(m).couple, 24, 700));
-    add(placed, line_label({r.x + 6, r.y + 28, r.w - 12, 28}, metal(m).reading, 24, 400, palette::ink_soft));
+    add(placed, line_label({r.x + 6, r.y + 1, r.w - 12, 33}, metal(m).couple, 24, 700));
+    add(placed, line_label({r.x + 6, r.y + 34, r.w - 12, 33}, metal(m).reading, 24, 400, palette::ink_soft));
     return ClipBuilder(tag_name(m), 2)
         .rests()
         .hidden()
         .look(1, 1, waiting)
         .look(2, 2, placed)
-        .area({r.x, r.y - 12, r.w, r.h + 24})  // touch size, and still clear of the closest rung
+        .area({r.x, r.y - 7, r.w, r.h + 14})  // touch size, and still clear of the closest rung
         .spoken(std::string(metal(m).couple))
         .build();
 }
@@ -880,7 +883,7 @@ ClipDefPtr build() {
                 FrameSet(measure_frame, check_frame));
     }
     for (int m = 0; m < metals_count; ++m)
-        b.child(tag_name(m), tag(m), tray.cx() - rung_area.w / 2, tray.cy() - rung_area.h / 2,
+        b.child(tag_name(m), tag(m), tray.cx() - rung_area.w / 2, tag_top,
                 FrameSet(measure_frame, check_frame));
     b.child("laddermisses", ClipBuilder("laddermisses", 2 + metals_count * 3).rests().transparent().build(),
             0, 0, FrameSet(measure_frame, ladder_frame));
