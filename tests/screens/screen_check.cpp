@@ -71,14 +71,15 @@ int main(int argc, char** argv) {
     std::filesystem::remove(diff, ignored);
 
     {
-        // A script may ask for a screen size in its first line, "# 844x390: …" (a phone's);
-        // otherwise the design size.
-        int width = static_cast<int>(rq::design_width), height = static_cast<int>(rq::design_height);
-        if (std::ifstream first(script); first) {
+        // Unless the command line gives the size, a script may ask for one in its first line,
+        // "# 844x390: …" (a phone's); otherwise the design size.
+        int screen_w = width, screen_h = height;
+        if (std::ifstream first(script); first && argc == 4) {
             std::string line;
             std::getline(first, line);
             int w = 0, h = 0;
-            if (std::sscanf(line.c_str(), "# %dx%d:", &w, &h) == 2 && w > 0 && h > 0) width = w, height = h;
+            if (std::sscanf(line.c_str(), "# %dx%d:", &w, &h) == 2 && w > 0 && h > 0)
+                screen_w = w, screen_h = h;
         }
         std::ifstream in(script);
         if (!in) return cannot("cannot open " + script);
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
             std::cerr << said.str();
             return cannot(script + " did not run to its end (status " + std::to_string(status) + ")");
         }
-        const std::string why = rq::render_png(driver.game().stage(), actual, width, height);
+        const std::string why = rq::render_png(driver.game().stage(), actual, screen_w, screen_h);
         if (!why.empty()) return cannot(why);
     }
 
