@@ -962,8 +962,6 @@ const kit::Activity& hydrogen_activity() {
                  .click = true,
                  .extra = [](Clip& c) { narrate(c, "she-start"); }},
         .back = {.click = true, .banner = "level4", .extra = silence},
-        // FIXME: once the results card follows every activity (with its play-again and next
-        // controls), this end keeps `shows_results` and needs nothing more.
         .end = {.click = true, .banner = "level4", .shows_results = true, .extra = silence},
     };
     return a;
