@@ -98,7 +98,7 @@ test("the hydrogen electrode plays to its end by the screen reader's buttons alo
                         "Standard hydrogen electrode", "Start"])
       await activate(p, name);
     const step = (title) => p.page.locator("#reader p").filter({ hasText: title + ": " });
-    for (const [title, piece] of [["The acid", "Hydrochloric acid"], ["The electrode", "Platinised platinum electrode"],
+    for (const [title, piece] of [["The acid", "Hydrochloric acid"], ["The electrode", "Platinum electrode"],
                                   ["The gas", "Hydrogen supply"]]) {
       await until(`the step "${title}"`, async () => (await step(title).count()) === 1);
       await until("its instruction said", async () => (await said(p)).includes(title + ": "));
