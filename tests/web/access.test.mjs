@@ -94,7 +94,7 @@ test("the hydrogen electrode plays to its end by the screen reader's buttons alo
     // Level 2's two records at three stars open levels 3 to 5.
     await withStored(p, "elcl1filltheblankstar1\tplayerName1111\telcl1filltheblankstar41\n" +
                         "elcl1filltheblankstar1w\tplayerName1111w\telcl1filltheblankstar41w\n");
-    for (const name of ["Physical chemistry", "Skip", "Electrochemistry", "Level 4: Against the clock",
+    for (const name of ["Physical chemistry", "Skip", "Electrochemistry", "Level 4: Timed quiz",
                         "Standard hydrogen electrode", "Start"])
       await activate(p, name);
     const step = (title) => p.page.locator("#reader p").filter({ hasText: title + ": " });
