@@ -108,11 +108,11 @@ test("the stage keeps its shape on the phone unless stretched on the options car
   const p = await open(landscape, "fit");
   try {
     await sleep(2000);  // the menu's opening
-    // The gear: a disc of radius 34 at (560, 600).
+    // The gear: a disc of radius 34 at (560, 600), on a canvas at most twice the page's size.
     const [w, h] = await discSize(p, 560, 600);
-    assert.ok(Math.abs(w - h) <= 1 && Math.abs(h - 68 * 390 * 3 / 720) <= 3, `the gear drawn ${w}x${h}`);
+    assert.ok(Math.abs(w - h) <= 1 && Math.abs(h - 68 * 390 * 2 / 720) <= 3, `the gear drawn ${w}x${h}`);
     // The margins beside the stage are the backgrounds' gradient, not bars.
-    const [r, g, b] = await p.read(`Array.from(document.getElementById("game").getContext("2d").getImageData(10, 3 * 390 - 10, 1, 1).data.slice(0, 3))`);
+    const [r, g, b] = await p.read(`Array.from(document.getElementById("game").getContext("2d").getImageData(10, 2 * 390 - 10, 1, 1).data.slice(0, 3))`);
     assert.ok(g > r + 40 && b > r + 20, `margin ${[r, g, b]}`);
     await p.page.screenshot({ path: join(screens, "fit-844x390.png") });
     await tap(p, "Chemistrybarnch.optionsbut");
