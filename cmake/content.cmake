@@ -17,6 +17,7 @@ set(RQ_CONTENT_FILES
   --house-ads content/en/ads/house_ads.json
   --two-answer level3_time_mode content/en/level3/time_mode.json
   --timed-true-false level4_timed content/en/level4/timed_true_false.json
+  --hydrogen-electrode content/en/level4/hydrogen_electrode.json
   --word-cross level3_word_cross content/en/level3/word_cross.json
   --word-cross level5_word_cross content/en/level5/word_cross.json)
 # The texts of each screen and activity, reached as content::texts::NAME().
@@ -39,6 +40,7 @@ list(APPEND RQ_CONTENT_FILES
   --texts level2_menu content/en/level2/menu.texts.json
   --texts level1_menu content/en/level1/menu.texts.json
   --texts timed_true_false content/en/level4/timed_true_false.texts.json
+  --texts hydrogen_labels content/en/level4/hydrogen_electrode.texts.json
   --texts time_mode content/en/level3/time_mode.texts.json
   --texts true_false content/en/level1/true_false.texts.json
   --texts fill_blank content/en/level1/fill_blank.texts.json

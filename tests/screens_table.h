@@ -61,6 +61,28 @@ inline const std::string volta_step6 = volta_step5 + "tap " + volta + ".nextbutt
 inline const std::string volta_step7 = volta_step6 + "tap " + volta + ".nextbutton\ndrag " + volta +
                                        ".voltadrag2.cu2drag onto " + volta + ".voltadrag2.cu2box\ntick 2\n";
 
+// The hydrogen electrode opened, built, and a half-cell of zinc on the stand (then every metal
+// measured and placed, and the first check question).
+inline const std::string she = "level4dataelectrochemistry.elcl4hydrogenqiz";
+inline const std::string she_start =
+    "show level4dataelectrochemistry\nhide Chemistrybarnch\n"
+    "tap level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode\ntick 2\n";
+inline const std::string she_step2 = she_start + "tap " + she + ".startbutton\n";
+inline const std::string she_step3 = she_step2 + "drag " + she + ".hclbeaker onto " + she + ".shestand\n";
+inline const std::string she_step4 = she_step3 + "drag " + she + ".ptelectrode onto " + she + ".shestand\n";
+inline const std::string she_built =
+    she_step4 + "drag " + she + ".hydrogensupply onto " + she + ".shestand\ntick 2\n";
+inline const std::string she_measure = she_built + "tap " + she + ".nextbutton\ntick 2\n";
+inline std::string she_measured(const char* metal, const char* rung) {
+    return "drag " + she + "." + metal + "halfcell onto " + she + ".metalstand\ntick 30\ndrag " + she + "." +
+           metal + "tag onto " + she + "." + rung + "\ntick 30\n";
+}
+inline const std::string she_zinc =
+    she_measure + "drag " + she + ".znhalfcell onto " + she + ".metalstand\ntick 30\n";
+inline const std::string she_ladder = she_measure + she_measured("zn", "rung1") +
+                                      she_measured("fe", "rung2") + she_measured("cu", "rung3") +
+                                      she_measured("ag", "rung4");
+
 inline const Screen screens[] = {
     {"main menu", "tick 60"},
     {"options card", "tick 60\ntap Chemistrybarnch.optionsbut"},
@@ -123,6 +145,17 @@ inline const Screen screens[] = {
     {"level 4 timed true or false",
      "show level4dataelectrochemistry\nhide Chemistrybarnch\n"
      "tap level4dataelectrochemistry.elcl4stage.elcl4Timemodebutton\ntick 2"},
+    {"hydrogen electrode start", she_start},
+    {"hydrogen electrode, the acid", she_step2},
+    {"hydrogen electrode, the platinum", she_step3},
+    {"hydrogen electrode, the hydrogen", she_step4},
+    {"hydrogen electrode built", she_built},
+    {"hydrogen electrode, measuring", she_measure},
+    {"hydrogen electrode, zinc measured", she_zinc},
+    {"hydrogen electrode, a miss on the ladder",
+     she_zinc + "drag " + she + ".zntag onto " + she + ".rung4\ntick 30"},
+    {"hydrogen electrode, the ladder complete", she_ladder},
+    {"hydrogen electrode, a check question", she_ladder + "tap " + she + ".ladderbutton\ntick 2"},
     {"leave card", "tick 60\ntap Chemistrybarnch.exitbut"},
     // The results card after each kind of activity, settled.
     {"results card after a quiz", results_after_a_quiz},

@@ -169,6 +169,48 @@ struct WordCross {
     std::vector<CrossWord> words;
 };
 
+// Level 4's hydrogen electrode: the steps that build it, the metals measured against it (in the
+// order of the file), the E° ladder and the check questions. Every potential is written with its
+// sign, a no-break space and its unit ("−0.76 V"), and `reading` is `potential` so written.
+struct ElectrodePiece {
+    std::string_view piece;  // its name, for screen readers
+    std::string_view label;  // under it in the tray
+    std::string_view title, text;
+};
+struct MeasuredMetal {
+    std::string_view symbol, name, couple, solution, half_equation;
+    double potential;  // E°, volts
+    std::string_view reading;
+    std::string_view title, text;
+    std::string_view wrong_side;  // why a rung on the other side of 0.00 V is wrong
+    std::string_view wrong_rung;  // why another rung on its own side is wrong
+};
+struct LadderTick {
+    double potential;  // volts
+    std::string_view reading;
+};
+struct HydrogenElectrode {
+    struct {
+        std::string_view title, text, button;
+    } start;
+    std::array<ElectrodePiece, 3> build;  // the acid, the platinum electrode, the hydrogen supply
+    struct {
+        std::string_view title, text, zero, temperature, pressure, button;
+    } built;
+    struct {
+        std::string_view title, text, stand, tray, bridge, meter;
+    } measure;
+    std::vector<MeasuredMetal> metals;
+    struct {
+        std::string_view title, axis, hydrogen;
+        std::vector<LadderTick> ticks;  // from the top of the scale down, through 0.0 V
+        std::string_view rung, place, taken, done_title, done_text, button;
+    } ladder;
+    std::string_view check_over;
+    std::vector<TwoAnswerQuestion> questions;
+};
+const HydrogenElectrode& hydrogen_electrode();
+
 // Banks named in cmake/content.cmake (--two-answer, --timed-true-false, --word-cross); an unknown
 // name gives an empty bank.
 const std::vector<TwoAnswerQuestion>& two_answer_bank(std::string_view name);

@@ -43,12 +43,7 @@ using ui::ellipse;
 using ui::outlined;
 using ui::polyline;
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
+using ui::add;
 
 void label(Look& l, Rect r, std::string_view text, float size = 24, Color color = palette::ink) {
     add(l, ui::text(r, std::string(text), size, 700, color));
@@ -152,24 +147,7 @@ void timed_true_false(Look& l, Rect b, int level) {
     add(l, ui::round_button(ui::Icon::Cross, b.cx() + 70, b.cy() + 48, 30, palette::wrong, palette::on_dark));
 }
 
-// Platinum in acid under a glass hood, hydrogen gas bubbling in over it.
-// FIXME: this and the dry cell below belong in ui/apparatus once levels 4 and 5 build them.
-void hydrogen_electrode(Look& l, Rect b) {
-    Rect cell{b.cx() - 76, b.y + 74, 152, 100};
-    add(l, apparatus::beaker(cell, apparatus::liquid::dilute_acid));
-    Rect hood{b.cx() - 30, b.y + 30, 60, 118};
-    add(l, outlined(hood, palette::on_dark.with_alpha(0.35f), glass, 3, 14));
-    add(l, polyline({{b.cx(), b.y + 4}, {b.cx(), b.y + 104}}, palette::ink, 3));
-    add(l, apparatus::plate({b.cx() - 14, b.y + 104, 28, 36}, platinum));
-    add(l, apparatus::bubbles({b.cx() + 11, b.y + 78, 16, 64}, 5));
-    add(l, polyline({{hood.x - 46, b.y + 46}, {hood.x, b.y + 46}}, palette::ink_soft, 3));
-    add(l, polyline({{hood.x - 10, b.y + 38}, {hood.x, b.y + 46}, {hood.x - 10, b.y + 54}}, palette::ink_soft,
-                    3));
-    label(l, {hood.x - 92, b.y + 24, 48, 40}, says().hydrogen_electrode.hydrogen, 26, palette::ink_soft);
-    label(l, {hood.x + hood.w + 8, b.y + 24, 48, 40}, says().hydrogen_electrode.platinum, 26,
-          palette::ink_soft);
-}
-
+// FIXME: the dry cell below belongs in ui/apparatus once level 5 builds it.
 // A zinc-carbon cell cut open: the zinc can is the negative electrode, the carbon rod in the
 // paste the positive one.
 void dry_cell(Look& l, Rect b) {
@@ -199,7 +177,10 @@ Look picture(Picture p, Rect b, int level) {
         case Picture::Stopwatch: stopwatch(l, b.cx(), b.cy() + 10, 66, level); break;
         case Picture::WordCross: word_cross(l, b, level); break;
         case Picture::TimedTrueFalse: timed_true_false(l, b, level); break;
-        case Picture::HydrogenElectrode: hydrogen_electrode(l, b); break;
+        case Picture::HydrogenElectrode:
+            add(l, apparatus::hydrogen_electrode(
+                       apparatus::hydrogen_layout({b.x + 40, b.y + 8, b.w - 80, b.h - 16})));
+            break;
         case Picture::DryCell: dry_cell(l, b); break;
     }
     // A picture's lettering, the apparatus' own included (a voltmeter's reading), is read by nobody

@@ -1,5 +1,8 @@
 #include "quiz/pieces.h"
 
+#include <algorithm>
+
+#include "game/assets.h"
 #include "game/nav.h"
 #include "game/paths.h"
 
@@ -38,6 +41,32 @@ void show_heads_up(Clip& from, bool shown) {
         Ref node = at(from, part);
         shown ? node.show() : node.hide();
     }
+}
+
+void award_next_star(Clip& from, std::string_view star_record_path) {
+    award_star(from, star_record_path, at(from, paths::star_display).frame());
+}
+
+ClipDefPtr narration_clip(std::string kind, const std::vector<std::string>& sounds, int tail) {
+    int total = 1;
+    std::vector<int> lengths;
+    for (const std::string& s : sounds) {
+        // A sound missing from the build still takes a second, so the clip keeps its shape.
+        lengths.push_back(std::max(assets::sound_ticks(s), ticks_per_second) + tail);
+        total += lengths.back();
+    }
+    ClipBuilder b(std::move(kind), total);
+    b.rests().transparent();
+    int from = 2;
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const int to = from + lengths[i] - 1;
+        b.label(from, sounds[i]);
+        b.child("line", ClipBuilder(sounds[i]).sound(sounds[i]).transparent().build(), 0, 0,
+                FrameSet(from, to));
+        b.on(to, [](Clip& n) { n.go_to_and_stop(1); });
+        from = to + 1;
+    }
+    return b.build();
 }
 
 void reset_counters(Clip& from) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/scene.h"
 
@@ -21,6 +22,15 @@ ClipDefPtr rating_counter(std::string kind, int frames, std::array<int, 3> star_
 // The star award of the j-th star: one more star on the star display, and the activity's star
 // record one step up when it stands exactly on frame j (the best-of rule).
 void award_star(Clip& from, std::string_view star_record_path, int j);
+
+// Stars counted, not numbered: the play's next star, whichever condition earned it (the star
+// display says how many came before it).
+void award_next_star(Clip& from, std::string_view star_record_path);
+
+// A narration clip: frame 1 is its rest; each sound of content/voice in `sounds` plays from a label
+// of its own name for the sound's length and `tail` ticks more, then the clip rests again. Each
+// line stands as a child on its own frames, so starting another line, or the rest, silences it.
+ClipDefPtr narration_clip(std::string kind, const std::vector<std::string>& sounds, int tail);
 
 // Send the four counter digits to frame 1 (both counters at 00).
 void reset_counters(Clip& from);

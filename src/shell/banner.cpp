@@ -42,6 +42,7 @@ constexpr Title titles[] = {
     {"level4m", &Titles::level4_timed_true_false, 4},
     {"level5", &Titles::level5, 5},
     {"level5m", &Titles::level5_word_cross, 5},
+    {"level4h", &Titles::level4_hydrogen_electrode, 4},  // last: scripts go to the others by frame
 };
 
 ui::ToastMessage note(StoreNotice notice) {

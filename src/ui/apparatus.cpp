@@ -14,12 +14,7 @@ namespace palette = ui::palette;
 
 namespace {
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
+using ui::add;
 
 float glass_width(const Rect& beaker) {
     return std::clamp(beaker.w * 0.025f, 3.f, 5.f);
@@ -140,6 +135,44 @@ Look voltmeter(Rect r, const std::string& reading) {
     Item text = ui::text_item(display, reading, display.h * 0.78f, 700, palette::ink);
     text.style.wrap = false;
     add(l, text);
+    return l;
+}
+
+Point minus_terminal(Rect m) {
+    return {m.x + m.w * 0.18f, m.y + m.h + m.h * 0.12f};
+}
+
+Point plus_terminal(Rect m) {
+    return {m.x + m.w * 0.82f, m.y + m.h + m.h * 0.12f};
+}
+
+Look voltmeter_terminals(Rect m) {
+    const float r = std::clamp(m.h * 0.11f, 5.f, 10.f);
+    Look l;
+    const auto [mx, my] = minus_terminal(m);
+    const auto [px, py] = plus_terminal(m);
+    add(l, ui::ellipse(mx, my, r, r, Paint::solid(palette::ink), Paint::solid(palette::ink), 1));
+    add(l, ui::ellipse(px, py, r, r, Paint::solid(palette::wrong), Paint::solid(palette::ink), 1.5f));
+    // Their signs beside them, outside, clear of the display and of the leads below.
+    const float s = r * 0.9f, minus_x = mx - r * 2.6f, plus_x = px + r * 2.6f;
+    add(l, ui::segment(minus_x - s, my, minus_x + s, my, palette::ink, 2));
+    add(l, ui::segment(plus_x - s, py, plus_x + s, py, palette::wrong, 2));
+    add(l, ui::segment(plus_x, py - s, plus_x, py + s, palette::wrong, 2));
+    return l;
+}
+
+Look thermometer(Rect r) {
+    const float w = std::clamp(r.w * 0.5f, 4.f, 12.f), bulb = w * 0.95f, cx = r.cx();
+    Look l;
+    add(l,
+        ui::outlined({cx - w / 2, r.y, w, r.h - bulb}, palette::card.with_alpha(0.8f), glass, 1.5f, w / 2));
+    add(l, ui::ellipse(cx, r.y + r.h - bulb, bulb, bulb, Paint::solid(palette::wrong), Paint::solid(glass),
+                       1.5f));
+    add(l, ui::rect_item({cx - w * 0.2f, r.y + r.h * 0.45f, w * 0.4f, r.h * 0.55f - bulb}, palette::wrong));
+    for (int i = 1; i <= 4; ++i) {
+        const float y = r.y + r.h * 0.12f * static_cast<float>(i + 1);
+        add(l, ui::segment(cx + w / 2, y, cx + w / 2 + w * 0.5f, y, glass, 1));
+    }
     return l;
 }
 
@@ -277,6 +310,172 @@ Look volta_cell(const VoltaLayout& at) {
     add(l, label({b.x - at.side, b.y + b.h + 6, b.w + 2 * at.side, 32}, names.acid, 400, palette::ink_soft));
     const float wire_y = at.wire[1].second;
     add(l, label({at.zinc.cx() + 8, wire_y + 6, at.copper.cx() - at.zinc.cx() - 16, 30}, names.electrons));
+    return l;
+}
+
+// [SECTION] The hydrogen electrode
+
+HydrogenLayout hydrogen_layout(Rect r) {
+    HydrogenLayout at;
+    const float w = r.w, h = r.h;
+    at.cylinder = {r.x, r.y + h * 0.34f, w * 0.17f, h * 0.66f};
+    at.beaker = {r.x + w * 0.3f, r.y + h * 0.44f, w * 0.66f, h * 0.56f};
+    const float hood_w = w * 0.2f, hood_cx = at.beaker.x + at.beaker.w * 0.4f;
+    const float hood_top = r.y + h * 0.16f, hood_bottom = at.beaker.y + at.beaker.h * 0.84f;
+    at.hood = {hood_cx - hood_w / 2, hood_top, hood_w, hood_bottom - hood_top};
+    const float tube_w = std::max(8.f, w * 0.045f);
+    at.foil = {hood_cx - hood_w * 0.32f, hood_bottom - at.beaker.h * 0.36f, hood_w * 0.64f,
+               at.beaker.h * 0.2f};
+    at.electrode = {hood_cx - tube_w / 2, r.y, tube_w, at.foil.y - r.y};
+    at.lead = {hood_cx, r.y};
+    at.gas_level = at.foil.y + at.foil.h * 0.45f;  // the foil stands half in the gas, half in the acid
+    const float inlet_y = hood_top + at.hood.h * 0.14f;
+    const float regulator_top = at.cylinder.y - at.cylinder.w * 0.55f;
+    at.gas = {{at.cylinder.cx(), regulator_top}, {at.cylinder.cx(), inlet_y}, {at.hood.x, inlet_y}};
+    at.holes = {{at.hood.x + 2, hood_bottom - at.beaker.h * 0.08f},
+                {at.hood.x + at.hood.w - 2, hood_bottom - at.beaker.h * 0.08f}};
+    return at;
+}
+
+Look hydrogen_acid(const HydrogenLayout& at) {
+    return beaker(at.beaker, liquid::hydrochloric_acid, 0.8f);
+}
+
+Look hydrogen_platinum(const HydrogenLayout& at, bool in_acid) {
+    const Rect& h = at.hood;
+    const float g = 2.5f, top = liquid_top(at.beaker, 0.8f);
+    Look l;
+    // The hood: a glass sleeve, the acid inside it pushed down below the foil's middle by the gas.
+    add(l, ui::rect_item({h.x, h.y, h.w, at.gas_level - h.y}, palette::card.with_alpha(0.55f), 6));
+    if (in_acid) {
+        add(l, ui::rect_item({h.x, at.gas_level, h.w, h.y + h.h - at.gas_level},
+                             liquid::hydrochloric_acid.with_alpha(0.9f)));
+        add(l, ui::segment(h.x + g, at.gas_level, h.x + h.w - g, at.gas_level, glass.with_alpha(0.5f), 1.5f));
+    }
+    // The platinum wire sealed in its glass tube, and the foil coated with platinum black.
+    const Rect& e = at.electrode;
+    add(l, ui::outlined(e, palette::card.with_alpha(0.7f), glass, 1.5f, e.w / 2));
+    add(l, ui::segment(e.cx(), e.y + 4, e.cx(), at.foil.y + 2, palette::platinum.with_alpha(1), 2));
+    add(l, ui::segment(e.cx(), e.y + 4, e.cx(), at.foil.y + 2, glass, 0.8f));
+    add(l, ui::outlined(at.foil, palette::platinum_black, glass, 1.5f, 2));
+    // Its edges: the hood open at the bottom, two holes near its foot, the inlet near its top.
+    Item wall;
+    wall.kind = Item::Kind::Path;
+    const float hole = std::max(6.f, at.beaker.h * 0.05f);
+    const float hy = at.holes[0].second;
+    for (float x : {h.x, h.x + h.w}) {
+        wall.path.push_back({PathOp::Kind::Move, x, h.y + 8});
+        wall.path.push_back({PathOp::Kind::Line, x, hy - hole / 2});
+        wall.path.push_back({PathOp::Kind::Move, x, hy + hole / 2});
+        wall.path.push_back({PathOp::Kind::Line, x, h.y + h.h});
+    }
+    wall.path.push_back({PathOp::Kind::Move, h.x, h.y + 8});
+    wall.path.push_back({PathOp::Kind::Curve, h.x, h.y, h.x, h.y, h.x + 8, h.y});
+    wall.path.push_back({PathOp::Kind::Line, h.x + h.w - 8, h.y});
+    wall.path.push_back({PathOp::Kind::Curve, h.x + h.w, h.y, h.x + h.w, h.y, h.x + h.w, h.y + 8});
+    wall.stroke = Paint::solid(glass);
+    wall.stroke_width = g;
+    add(l, wall);
+    const float inlet_y = at.gas.back().second;
+    add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, glass, 9));
+    add(l, ui::segment(h.x - 14, inlet_y, h.x, inlet_y, palette::card.with_alpha(0.8f), 5));
+    if (in_acid && h.y + h.h > top) add(l, immersion(at.beaker, liquid::hydrochloric_acid, 0.8f));
+    return l;
+}
+
+Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure) {
+    const Rect& c = at.cylinder;
+    Look l;
+    // The cylinder, its shoulder rounded, and the regulator with its gauge on top.
+    Item body = ui::rect_item(c, palette::cylinder, c.w * 0.45f);
+    body.fill = Paint::linear(
+        c.x, 0, c.x + c.w, 0,
+        {{0, palette::cylinder_shade}, {0.4f, palette::cylinder_light}, {1, palette::cylinder_dark}});
+    add(l, body);
+    add(l, ui::segment(c.x + 3, c.y + c.h * 0.3f, c.x + c.w - 3, c.y + c.h * 0.3f,
+                       palette::card.with_alpha(0.6f), 2));
+    const float valve_w = c.w * 0.34f, top = at.gas.front().second;
+    add(l, ui::rect_item({c.cx() - valve_w / 2, top, valve_w, c.y - top + 4}, palette::ink_soft, 2));
+    const float gauge_r = c.w * 0.36f, gy = c.y - c.w * 0.25f;
+    add(l, ui::ellipse(c.cx() + c.w * 0.45f, gy, gauge_r, gauge_r, Paint::solid(palette::card),
+                       Paint::solid(palette::ink), 2));
+    add(l, ui::segment(c.cx() + c.w * 0.45f, gy, c.cx() + c.w * 0.45f + gauge_r * 0.6f, gy - gauge_r * 0.55f,
+                       palette::wrong, 2));
+    // The tube to the hood's inlet.
+    add(l, ui::polyline(at.gas, glass, 7));
+    add(l, ui::polyline(at.gas, palette::tubing, 4));
+    if (c.w >= 40) {
+        add(l, label({c.x, c.y + c.h * 0.36f - 2, c.w, 34}, content::texts::apparatus().hydrogen.gas, 700,
+                     palette::on_dark));
+        add(l, label({c.x - 4, top - 36, c.w * 2.4f, 34}, pressure, 700, palette::ink, art::Align::Left));
+    }
+    return l;
+}
+
+Look hydrogen_electrode(const HydrogenLayout& at, const std::string& pressure) {
+    Look l = hydrogen_acid(at);
+    add(l, hydrogen_platinum(at));
+    add(l, hydrogen_supply(at, pressure));
+    const float r = std::clamp(at.beaker.w * 0.035f, 2.5f, 6.f);
+    for (int i = 0; i < 3; ++i)
+        for (const auto& [x, y] : at.holes) {
+            const float out = x < at.hood.cx() ? -1.f : 1.f;
+            add(l, ui::ellipse(x + out * (r + 3 + 4 * static_cast<float>(i)),
+                               y - static_cast<float>(i) * r * 3.4f, r * (1 + 0.2f * static_cast<float>(i)),
+                               r * (1 + 0.2f * static_cast<float>(i)),
+                               Paint::solid(palette::card.with_alpha(0.85f)), Paint::solid(glass), 1.2f));
+        }
+    return l;
+}
+
+Look half_cell(Rect b, Rect p, art::Color m, art::Color solution) {
+    Look l = beaker(b, solution);
+    add(l, plate(p, m));
+    add(l, immersion(b, solution));
+    return l;
+}
+
+HydrogenCellLayout hydrogen_cell_layout(Rect r) {
+    HydrogenCellLayout at;
+    const float w = r.w, h = r.h;
+    const float mw = std::clamp(w * 0.3f, 120.f, 190.f), mh = std::clamp(h * 0.2f, 52.f, 84.f);
+    at.meter = {r.x + w * 0.5f - mw / 2, r.y, mw, mh};
+    at.hydrogen = hydrogen_layout({r.x, r.y + h * 0.3f, w * 0.56f, h * 0.66f});
+    const Rect& acid = at.hydrogen.beaker;
+    at.metal_beaker = {r.x + w * 0.7f, acid.y, acid.w * 0.92f, acid.h};
+    at.stand = {at.metal_beaker.x - 12, acid.y + acid.h, at.metal_beaker.w + 24, h * 0.04f};
+    const float pw = std::clamp(w * 0.04f, 12.f, 26.f);
+    at.metal_plate = {at.metal_beaker.x + at.metal_beaker.w * 0.62f - pw / 2, acid.y - acid.h * 0.45f, pw,
+                      acid.h * 1.3f};
+    const float left = acid.x + acid.w * 0.8f, right = at.metal_beaker.x + at.metal_beaker.w * 0.22f;
+    const float bridge_top = acid.y - acid.h * 0.18f;
+    at.bridge = {left, bridge_top, right - left, acid.y + acid.h * 0.62f - bridge_top};
+    // Each lead drops from its terminal and runs level to its electrode's top.
+    const auto [mx, my] = minus_terminal(at.meter);
+    const auto [px, py] = plus_terminal(at.meter);
+    const float run = my + at.meter.h * 0.2f;
+    const auto [lx, ly] = at.hydrogen.lead;
+    at.platinum_lead = {{lx, ly}, {lx, run}, {mx, run}, {mx, my}};
+    at.metal_lead = {
+        {px, py}, {px, run}, {at.metal_plate.cx(), run}, {at.metal_plate.cx(), at.metal_plate.y}};
+    return at;
+}
+
+Look hydrogen_cell_frame(const HydrogenCellLayout& at, const std::string& reading) {
+    Look l;
+    // The two stands, the hydrogen electrode's on the left.
+    const Rect& b = at.hydrogen.beaker;
+    const Rect left{b.x - 12, at.stand.y, b.w + 24, at.stand.h};
+    for (const Rect& s : {left, at.stand}) {
+        add(l, ui::rect_item(s, palette::ink_soft, 4));
+        add(l,
+            ui::rect_item({s.cx() - s.w * 0.08f, s.y + s.h, s.w * 0.16f, s.h * 0.8f}, palette::ink_soft, 2));
+    }
+    add(l, salt_bridge(at.bridge));
+    add(l, wire(at.platinum_lead));
+    add(l, wire(at.metal_lead));
+    add(l, voltmeter(at.meter, reading));
+    add(l, voltmeter_terminals(at.meter));
     return l;
 }
 

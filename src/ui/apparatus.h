@@ -22,6 +22,9 @@ namespace liquid {
 inline const Color dilute_acid = ui::palette::dilute_acid;
 inline const Color zinc_sulphate = ui::palette::zinc_sulphate;
 inline const Color copper_sulphate = ui::palette::copper_sulphate;
+inline const Color hydrochloric_acid = ui::palette::hydrochloric_acid;
+inline const Color iron_sulphate = ui::palette::iron_sulphate;
+inline const Color silver_nitrate = ui::palette::silver_nitrate;
 }  // namespace liquid
 
 inline const Color glass = ui::palette::glass;
@@ -46,6 +49,14 @@ Look salt_bridge(Rect r);
 
 // A voltmeter whose display shows `reading` ("1.10 V").
 Look voltmeter(Rect r, const std::string& reading);
+// Its two terminals under the case: the black common one (−) at the left, the red one (+) at the
+// right. A reading is the + terminal's potential less the − terminal's.
+Point minus_terminal(Rect meter);
+Point plus_terminal(Rect meter);
+Look voltmeter_terminals(Rect meter);
+
+// A thermometer standing in `r`, its bulb at the bottom.
+Look thermometer(Rect r);
 
 // A light bulb about `s` across, its glass centred a little above (cx, cy).
 Look bulb(float cx, float cy, float s, bool lit);
@@ -81,5 +92,47 @@ VoltaLayout volta_layout(Rect r, bool labels = false);
 // anode (–) and which the cathode (+), and the electrons' way along the wire.
 Look daniell_cell(const DaniellLayout& at, const std::string& reading = "1.10 V");
 Look volta_cell(const VoltaLayout& at);
+
+// [SECTION] The hydrogen electrode
+
+// A hydrogen electrode in a rect: a cylinder of hydrogen with its regulator on the left; a beaker
+// of 1 mol/dm³ HCl; a glass hood standing in the acid, open at the bottom, with the gas inlet near
+// its top and holes near its foot where the gas bubbles out; inside it a platinum wire sealed in
+// glass, ending in a foil coated with platinum black, half in the gas and half in the acid.
+struct HydrogenLayout {
+    Rect cylinder, beaker, hood, electrode, foil;
+    std::vector<Point> gas;    // from the regulator to the hood's inlet
+    std::vector<Point> holes;  // where the gas leaves the hood
+    Point lead;                // the top of the electrode, where a wire clips on
+    float gas_level = 0;       // the acid's surface inside the hood, pushed down by the gas
+};
+HydrogenLayout hydrogen_layout(Rect r);
+
+// Its pieces one by one, each drawn where the layout puts it.
+Look hydrogen_acid(const HydrogenLayout& at);  // the beaker of acid
+// The hood and the platinum electrode; out of the acid (`in_acid` false) as it waits in a tray.
+Look hydrogen_platinum(const HydrogenLayout& at, bool in_acid = true);
+Look hydrogen_supply(const HydrogenLayout& at, const std::string& pressure);  // cylinder and tube
+// The whole electrode, gas bubbling out of the hood.
+Look hydrogen_electrode(const HydrogenLayout& at, const std::string& pressure = "1 bar");
+
+// A metal half-cell: a plate of `metal` standing in a beaker of its ions' solution.
+Look half_cell(Rect beaker, Rect plate, Color metal, Color solution);
+
+// Measuring a half-cell against the hydrogen electrode: the hydrogen electrode on the left, the
+// metal half-cell on the right-hand stand, a salt bridge between the solutions, and a
+// high-resistance voltmeter over them, its − terminal wired to the platinum and its + terminal to
+// the metal.
+struct HydrogenCellLayout {
+    HydrogenLayout hydrogen;
+    Rect stand;                      // the right-hand stand's top, under the metal's beaker
+    Rect metal_beaker, metal_plate;  // the half-cell on the stand
+    Rect bridge, meter;
+    std::vector<Point> platinum_lead;  // from the electrode's top to the − terminal
+    std::vector<Point> metal_lead;     // from the + terminal to the plate's top
+};
+HydrogenCellLayout hydrogen_cell_layout(Rect r);
+// The stand, the bridge, the leads and the voltmeter at `reading`, without the two electrodes.
+Look hydrogen_cell_frame(const HydrogenCellLayout& at, const std::string& reading);
 
 }  // namespace rq::apparatus

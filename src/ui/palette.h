@@ -58,6 +58,9 @@ inline const Color zinc = Color::hex(0xA8B3BD);
 inline const Color sulphate = Color::hex(0x2F7FD1);
 inline const Color copper_ink = Color::hex(0x8C4F1E);  // copper dark enough for text on white
 inline const Color platinum = Color::hex(0xD9DEE2);
+inline const Color platinum_black = Color::hex(0x2A2D30);  // the finely divided platinum coating
+inline const Color iron = Color::hex(0x7A7F85);
+inline const Color silver = Color::hex(0xC7CDD3);
 inline const Color carbon = Color::hex(0x2B2B2B);   // a dry cell's rod
 inline const Color paste = Color::hex(0x5A4A3A);    // a dry cell's paste
 inline const Color gel = Color::hex(0xEFE3BF);      // potassium nitrate in agar
@@ -73,12 +76,24 @@ inline const Color glass = Color::hex(0x6E8794);
 inline const Color dilute_acid = Color::hex(0xD2E9F1);    // dilute sulphuric acid: clear, a pale tint
 inline const Color zinc_sulphate = Color::hex(0xE6EFF2);  // colourless
 inline const Color copper_sulphate = Color::hex(0x2F7FD1, 0.75f);  // blue
+inline const Color hydrochloric_acid = Color::hex(0xDCEEF4);       // 1 mol/dm³ HCl: colourless
+inline const Color iron_sulphate = Color::hex(0xC9E6BF);           // Fe²⁺(aq): pale green
+inline const Color silver_nitrate = Color::hex(0xEDF1F3);          // Ag⁺(aq): colourless
 // Ions, by what they are.
 inline const Color zinc_ion = Color::hex(0x7D8A95);
 inline const Color copper_ion = copper;
 inline const Color potassium_ion = Color::hex(0x7B61C9);
 inline const Color nitrate_ion = Color::hex(0xE07A3F);
 inline const Color hydrogen_ion = Color::hex(0x5AA7E8);
+inline const Color iron_ion = Color::hex(0x5E8F4E);
+inline const Color silver_ion = Color::hex(0x8E979F);
+// A hydrogen cylinder (red for a flammable gas), lit from its left, and its clear tubing.
+inline const Color cylinder = Color::hex(0xC8462E);
+inline const Color cylinder_shade = Color::hex(0x9E3322);
+inline const Color cylinder_light = Color::hex(0xD9573C);
+inline const Color cylinder_dark = Color::hex(0x8C2C1D);
+inline const Color tubing = Color::hex(0xF2F6F8);
+inline const Color rung_filled = Color::hex(0xF3FAF6);  // a ladder rung with its metal on it
 
 // [SECTION] The pictures of the menus and the intro
 inline const std::array<Color, 6> spectrum{Color::hex(0xE53935), Color::hex(0xFB8C00), Color::hex(0xFDD835),

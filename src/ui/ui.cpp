@@ -267,6 +267,24 @@ Look join(Look a, const Look& b) {
     return a;
 }
 
+void add(Look& l, const Look& more) {
+    l = join(std::move(l), more);
+}
+void add(Look& l, art::Item it) {
+    l.items.push_back(std::move(it));
+}
+
+Look faded(Look l, float alpha) {
+    for (art::Item& it : l.items) it.alpha *= alpha;
+    return l;
+}
+
+art::Item line_label(Rect box, std::string_view text, float size, int weight, Color color, art::Align align) {
+    art::Item it = text_item(box, std::string(text), size, weight, color, align);
+    it.style.wrap = false;
+    return it;
+}
+
 namespace {
 
 // A rounded band `gap` outside `around`.

@@ -73,7 +73,13 @@ Look round_button(Icon which, float cx, float cy, float radius = 36, Color fill 
                   Color ink = palette::ink);
 Look star(float cx, float cy, float radius, bool filled);
 Look heart(float cx, float cy, float size, bool full);
-Look join(Look a, const Look& b);  // b drawn over a
+Look join(Look a, const Look& b);     // b drawn over a
+void add(Look& l, const Look& more);  // `more` drawn over l
+void add(Look& l, art::Item it);
+Look faded(Look l, float alpha);  // every item's alpha times `alpha`
+// A label on one line, set smaller when it must to fit `box`.
+art::Item line_label(Rect box, std::string_view text, float size = 24, int weight = 700,
+                     Color color = palette::ink, art::Align align = art::Align::Center);
 // Drawn over the scene for access play: the keyboard focus ring around `focus` (a bright band with
 // a dark edge, so it reads on the dark backgrounds and on white cards alike) and a sky-blue band
 // round the piece held by tap to place (`held`). Either may be empty; null when both are. One

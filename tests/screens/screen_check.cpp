@@ -59,22 +59,27 @@ int cannot(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return cannot("usage: screen_check SCRIPT REFERENCE ACTUAL");
+    if (argc != 4 && argc != 6) return cannot("usage: screen_check SCRIPT REFERENCE ACTUAL [WIDTH HEIGHT]");
     const std::string script = argv[1], reference = argv[2], actual = argv[3];
+    // The window's size in pixels: the design size unless given (a phone's 844x390, say).
+    const int width = argc == 6 ? std::atoi(argv[4]) : static_cast<int>(rq::design_width);
+    const int height = argc == 6 ? std::atoi(argv[5]) : static_cast<int>(rq::design_height);
+    if (width <= 0 || height <= 0) return cannot("the size must be two whole numbers above 0");
     const std::filesystem::path diff = std::filesystem::path(actual).replace_extension(".diff.png");
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(actual).parent_path(), ignored);
     std::filesystem::remove(diff, ignored);
 
     {
-        // A script may ask for a screen size in its first line, "# 844x390: …" (a phone's);
-        // otherwise the design size.
-        int width = static_cast<int>(rq::design_width), height = static_cast<int>(rq::design_height);
-        if (std::ifstream first(script); first) {
+        // Unless the command line gives the size, a script may ask for one in its first line,
+        // "# 844x390: …" (a phone's); otherwise the design size.
+        int screen_w = width, screen_h = height;
+        if (std::ifstream first(script); first && argc == 4) {
             std::string line;
             std::getline(first, line);
             int w = 0, h = 0;
-            if (std::sscanf(line.c_str(), "# %dx%d:", &w, &h) == 2 && w > 0 && h > 0) width = w, height = h;
+            if (std::sscanf(line.c_str(), "# %dx%d:", &w, &h) == 2 && w > 0 && h > 0)
+                screen_w = w, screen_h = h;
         }
         std::ifstream in(script);
         if (!in) return cannot("cannot open " + script);
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
             std::cerr << said.str();
             return cannot(script + " did not run to its end (status " + std::to_string(status) + ")");
         }
-        const std::string why = rq::render_png(driver.game().stage(), actual, width, height);
+        const std::string why = rq::render_png(driver.game().stage(), actual, screen_w, screen_h);
         if (!why.empty()) return cannot(why);
     }
 

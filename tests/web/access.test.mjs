@@ -88,6 +88,53 @@ test("the Volta cell plays to its end by the screen reader's buttons alone, with
   }
 });
 
+test("the hydrogen electrode plays to its end by the screen reader's buttons alone", async () => {
+  const p = await openGame(server, landscape, "hydrogen");
+  try {
+    // Level 2's two records at three stars open levels 3 to 5.
+    await withStored(p, "elcl1filltheblankstar1\tplayerName1111\telcl1filltheblankstar41\n" +
+                        "elcl1filltheblankstar1w\tplayerName1111w\telcl1filltheblankstar41w\n");
+    for (const name of ["Physical chemistry", "Skip", "Electrochemistry", "Level 4: Timed quiz",
+                        "Standard hydrogen electrode", "Start"])
+      await activate(p, name);
+    const step = (title) => p.page.locator("#reader p").filter({ hasText: title + ": " });
+    for (const [title, piece] of [["The acid", "Hydrochloric acid"], ["The electrode", "Platinum electrode"],
+                                  ["The gas", "Hydrogen supply"]]) {
+      await until(`the step "${title}"`, async () => (await step(title).count()) === 1);
+      await until("its instruction said", async () => (await said(p)).includes(title + ": "));
+      await activate(p, piece);
+      await activate(p, "The left-hand stand");
+    }
+    await activate(p, "Next");
+    // Each rung says where it stands on the scale, as a sighted student reads it.
+    for (const [metal, reading, rung] of [["Zinc, Zn\u00B2\u207A(aq)", "\u22120.76", "\u22120.8"],
+                                          ["Iron, Fe\u00B2\u207A(aq)", "\u22120.44", "\u22120.4"],
+                                          ["Copper, Cu\u00B2\u207A(aq)", "+0.34", "+0.3"],
+                                          ["Silver, Ag\u207A(aq)", "+0.80", "+0.8"]]) {
+      await activate(p, metal);
+      await activate(p, "The right-hand stand");
+      await until("its reading said", async () => (await said(p)).includes(`reads ${reading}\u00a0V`) || said(p));
+      const tag = metal.split(", ")[1].replace("(aq)", "").replace(/[\u00B2\u207A]+$/, "");
+      await activate(p, `${metal.split(", ")[1].replace("(aq)", "")}/${tag}`);
+      await activate(p, `Rung at about ${rung}\u00a0V`);
+    }
+    await activate(p, "Next");
+    // Only the question's answers now: the rungs take no more drops.
+    await until("the first question's answers alone", async () => {
+      const names = await readerNames(p);
+      return (names.includes("Answer: Zinc") && !names.some((n) => n.startsWith("Rung"))) || names;
+    });
+    for (const answer of ["Zinc", "Zinc and silver", "From zinc to platinum"]) await activate(p, "Answer: " + answer);
+    const she = "level4dataelectrochemistry.elcl4hydrogenqiz";
+    await until("closed on the level 4 menu", async () => (await node(p.read, she)).visible === "0");
+    assert.equal((await node(p.read, "level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar")).frame,
+                 "4", "three stars");
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
 test("with keyboard play the page's focus follows the ring through a level 1 question", async () => {
   const p = await openGame(server, landscape, "ring");
   try {

@@ -294,6 +294,73 @@ test("with tap to place on, a finger's tap holds a plate and a tap on its place 
   }
 });
 
+test("level 4's hydrogen electrode is built, measured, laddered and checked by touch", async () => {
+  const p = await open(landscape, "hydrogen");
+  try {
+    // Level 2's two records at three stars open levels 3 to 5.
+    await withStored(p, "elcl1filltheblankstar1\tplayerName1111\telcl1filltheblankstar41\n" +
+                        "elcl1filltheblankstar1w\tplayerName1111w\telcl1filltheblankstar41w\n");
+    await tap(p, "Chemistrybarnch.Physicalchemistryentry");
+    await tap(p, "PhysicalChemistryintro.skipintro");
+    await tap(p, "Chemistrybarnch.Physicalchemistryb.Electrochemistry");
+    await tap(p, "LevelsElectrochemistry.ElectrochemistryLeve4e");
+    await tap(p, "level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode");
+    const she = "level4dataelectrochemistry.elcl4hydrogenqiz";
+    const lives = (await node(p.read, "health")).frame;
+    const onFrame = (f) => until(`step ${f}`, async () => {
+      const n = await node(p.read, she);
+      return Number(n.frame) === f || n.line;
+    });
+    const armed = (path) => until(`${path} armed`, async () =>
+      (await p.read("rqTest.controls()")).some((l) => l.startsWith(path + " ")));
+    const drag = async (piece, target) => {
+      await armed(`${she}.${piece}`);
+      await dragByTouch(p.page, p.read, `${she}.${piece}`, `${she}.${target}`);
+    };
+    await tap(p, she + ".startbutton");
+    for (const [k, piece] of ["hclbeaker", "ptelectrode", "hydrogensupply"].entries()) {
+      await onFrame(2 + k);
+      await drag(piece, "shestand");
+    }
+    await onFrame(5);
+    await p.page.screenshot({ path: join(screens, "hydrogen-built-844x390.png") });
+    await tap(p, she + ".nextbutton");
+    const metals = [["zn", "rung1", "\u22120.76"], ["ag", "rung4", "+0.80"], ["fe", "rung2", "\u22120.44"],
+                    ["cu", "rung3", "+0.34"]];
+    for (const [metal, rung, reading] of metals) {
+      await onFrame(6);
+      await drag(metal + "halfcell", "metalstand");
+      await onFrame(7);
+      await until(`the meter at ${reading} V`, async () => {
+        const line = await p.read(`rqTest.print(${JSON.stringify(she + ".voltreading")})`);
+        return line.includes(`text="${reading}\u00a0V"`) || line;
+      });
+      if (metal === "zn") await p.page.screenshot({ path: join(screens, "hydrogen-zinc-844x390.png") });
+      await drag(metal + "tag", rung);
+    }
+    await onFrame(8);
+    assert.equal((await node(p.read, "health")).frame, lives, "no life lost");
+    await p.page.screenshot({ path: join(screens, "hydrogen-ladder-844x390.png") });
+    await tap(p, she + ".ladderbutton");
+    await onFrame(9);
+    for (let q = 1; q <= 3; ++q) {
+      await until(`check question ${q}`, async () => {
+        const n = await node(p.read, she + ".checkqiz");
+        return Number(n.frame) === q || n.line;
+      });
+      await tap(p, she + ".checkqiz.correct");
+    }
+    await until("back on the level 4 menu", async () => (await node(p.read, she)).visible === "0");
+    const star = await node(p.read, "level4dataelectrochemistry.elcl4stage.elcl4Standardhydrogenelectrode.elcl4hydrogenstar");
+    assert.equal(star.frame, "4", "three stars: " + star.line);
+    const stored = await p.read(`localStorage.getItem("redoxquest.progress")`);
+    assert.ok(stored.includes("\nelcl1filltheblankstar15f\tplayerName11115f\telcl1filltheblankstar415f\n"), stored);
+    assert.deepEqual(p.errors, []);
+  } finally {
+    await p.close();
+  }
+});
+
 test("the stored volumes set the gains of the music, the effects and the voices", async () => {
   const p = await open();
   try {

@@ -2,7 +2,8 @@
 // src/content/content.h, so the game carries its texts inside the program.
 //
 //   content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE
-//               --intro FILE --narration FILE --house-ads FILE --output FILE.cpp
+//               --intro FILE --narration FILE --house-ads FILE --hydrogen-electrode FILE
+//               --output FILE.cpp
 //               [--two-answer|--timed-true-false|--word-cross NAME FILE]...
 //               [--texts NAME FILE]... [--header FILE.h] [--characters FILE]
 //
@@ -473,10 +474,13 @@ std::optional<std::size_t> for_each_item(Report& report, const char* list, const
     return for_each_in(report, *doc, list, noun, expected, read);
 }
 
-// `questions`: how many the bank must hold; a named bank's own count is the game's.
+// `questions`: how many the bank must hold; a named bank's own count is the game's. `on_top` reads
+// the file's other top-level fields, named in `top_fields`.
 std::vector<MultipleChoice> read_multiple_choice(Report& report,
                                                  std::optional<std::size_t> questions = kQuestions,
-                                                 std::size_t kAnswers = 3) {
+                                                 std::size_t kAnswers = 3,
+                                                 const std::function<void(const json& top)>& on_top = {},
+                                                 std::initializer_list<std::string_view> top_fields = {}) {
     std::vector<MultipleChoice> out;
     const auto count = for_each_item(
         report, "questions", "question", questions,
@@ -551,7 +555,8 @@ std::vector<MultipleChoice> read_multiple_choice(Report& report,
                 ok = false;
             }
             if (ok) out.push_back(std::move(item));
-        });
+        },
+        on_top, top_fields);
     if (count && out.size() == *count && (!questions || *count == *questions)) {
         std::vector<int> positions;
         for (const auto& q : out) positions.push_back(static_cast<int>(q.correct));
@@ -624,6 +629,239 @@ TimedTrueFalse read_timed_true_false(Report& report) {
                 report.fail("top level", "wind_back_ticks must be shorter than countdown_ticks");
         },
         {"countdown_ticks", "wind_back_ticks"});
+    return out;
+}
+
+// The level 4 hydrogen electrode activity: the texts of its steps, the metals measured against
+// the electrode (each E° as a number and as the reading the voltmeter shows), the ladder's scale
+// and its check questions.
+constexpr std::size_t kElectrodePieces = 3, kMeasuredMetals = 4, kCheckQuestions = 3;
+constexpr std::size_t kMaxCardTitle = 50, kMaxCardText = 120, kMaxLabel = 32;
+constexpr double kMaxPotential = 3.5;  // volts: no half-cell reaches further from zero
+
+struct ElectrodePiece {
+    std::string piece, label, title, text;
+};
+struct MeasuredMetal {
+    std::string symbol, name, couple, solution, half_equation;
+    double potential = 0;
+    std::string reading, title, text, wrong_side, wrong_rung;
+};
+struct LadderTick {
+    double potential = 0;
+    std::string reading;
+};
+struct HydrogenElectrode {
+    std::map<std::string, std::string> start, built, measure, ladder, check;
+    std::vector<ElectrodePiece> build;
+    std::vector<MeasuredMetal> metals;
+    std::vector<LadderTick> ticks;
+    std::vector<MultipleChoice> questions;
+};
+
+// A potential as the game writes it: its sign (none for zero), `decimals` places, a no-break
+// space and "V", e.g. "−0.76 V".
+std::string volts(double v, int decimals) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, std::fabs(v));
+    const bool zero = std::string_view(digits).find_first_not_of("0.") == std::string_view::npos;
+    return std::string(zero ? "" : v < 0 ? "\u2212" : "+") + digits + "\u00a0V";
+}
+
+// How a text breaks the way values and equations are written: a plain space between a value and
+// its unit, a potential in volts without its sign, or a plain space beside an equation's sign
+// (+, −, =, → or ⇌ standing between spaces). Empty when it keeps to them.
+std::string loose_notation(std::string_view s) {
+    constexpr std::string_view nbsp = "\u00a0", minus = "\u2212";
+    auto unit_at = [&](std::size_t i) {
+        for (std::string_view u : {"V", "mol/dm", "bar", "K", "kPa"})
+            if (s.substr(i, u.size()) == u) {
+                const std::size_t end = i + u.size();
+                if (end == s.size() || !std::isalpha(static_cast<unsigned char>(s[end]))) return true;
+            }
+        return false;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) continue;
+        if (i + 1 < s.size() && s[i + 1] == ' ' && unit_at(i + 2))
+            return "writes a plain space between a value and its unit, use a no-break space";
+        // A potential: digits, a point, digits, then " V".
+        if (i + 1 < s.size() && s[i + 1] == '.' &&
+            (i == 0 || !std::isdigit(static_cast<unsigned char>(s[i - 1])))) {
+            std::size_t end = i + 2;
+            while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
+            if (s.substr(end, nbsp.size()) != nbsp || !unit_at(end + nbsp.size())) continue;
+            const bool zero = s.substr(i, end - i).find_first_not_of("0.") == std::string_view::npos;
+            const bool signed_ = (i >= 1 && s[i - 1] == '+') ||
+                                 (i >= minus.size() && s.substr(i - minus.size(), minus.size()) == minus);
+            if (!zero && !signed_)
+                return "gives a potential without its sign, write +0.34\u00a0V or \u22120.76\u00a0V";
+        }
+    }
+    for (std::string_view sign : {"+", "\u2212", "=", "\u2192", "\u21cc"})
+        for (std::size_t at = s.find(sign); at != std::string_view::npos; at = s.find(sign, at + 1)) {
+            const bool space_before = at > 0 && s[at - 1] == ' ';
+            const bool space_after = at + sign.size() < s.size() && s[at + sign.size()] == ' ';
+            const bool nb_before = at >= nbsp.size() && s.substr(at - nbsp.size(), nbsp.size()) == nbsp;
+            const bool nb_after = s.substr(at + sign.size(), nbsp.size()) == nbsp;
+            if ((space_before && (space_after || nb_after)) || (space_after && nb_before))
+                return "writes a plain space beside \"" + std::string(sign) +
+                       "\" in an equation, use no-break spaces";
+        }
+    return {};
+}
+
+HydrogenElectrode read_hydrogen_electrode(Report& report) {
+    HydrogenElectrode out;
+    // A text field of the file, checked for its notation too.
+    auto text = [&](const json& obj, const std::string& where, const char* name, std::size_t max) {
+        auto t = report.text(obj, where, name, max);
+        if (!t) return std::string();
+        if (std::string why = loose_notation(*t); !why.empty()) {
+            report.fail(where, std::string("field \"") + name + "\" " + why);
+            return std::string();
+        }
+        return *t;
+    };
+    // An object of texts, each field with its longest length.
+    auto group = [&](const json& top, const char* name,
+                     std::initializer_list<std::pair<const char*, std::size_t>> fields) {
+        std::map<std::string, std::string> texts;
+        const json* g = report.field(top, "top level", name);
+        if (!g || !report.is_object(*g, name)) return texts;
+        std::vector<std::string_view> known;
+        for (const auto& f : fields) known.push_back(f.first);
+        for (const auto& [key, value] : g->items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                report.fail(name, "unknown field \"" + key + "\"");
+        for (const auto& [field, max] : fields)
+            if (max > 0) texts[field] = text(*g, name, field, max);  // 0: a field that is no text
+        return texts;
+    };
+    auto potential = [&](const json& obj, const std::string& where, double& into) {
+        const json* v = report.field(obj, where, "potential");
+        if (!v) return false;
+        if (!v->is_number() || std::fabs(v->get<double>()) > kMaxPotential) {
+            report.fail(where, "field \"potential\" must be a number of volts, \u22123.5 to +3.5");
+            return false;
+        }
+        into = v->get<double>();
+        return true;
+    };
+    auto on_top = [&](const json& top) {
+        out.start =
+            group(top, "start", {{"title", kMaxCardTitle}, {"text", kMaxCardText}, {"button", kMaxLabel}});
+        out.built = group(top, "built",
+                          {{"title", kMaxCardTitle},
+                           {"text", kMaxCardText},
+                           {"zero", kMaxLabel},
+                           {"temperature", kMaxLabel},
+                           {"pressure", kMaxLabel},
+                           {"button", kMaxLabel}});
+        out.measure = group(top, "measure",
+                            {{"title", kMaxCardTitle},
+                             {"text", kMaxCardText},
+                             {"stand", kMaxLabel},
+                             {"tray", kMaxLabel},
+                             {"bridge", kMaxLabel},
+                             {"meter", kMaxLabel}});
+        out.ladder = group(top, "ladder",
+                           {{"title", kMaxCardTitle},
+                            {"axis", kMaxLabel},
+                            {"hydrogen", kMaxLabel},
+                            {"rung", kMaxLabel},
+                            {"place", kMaxCardText},
+                            {"taken", kMaxCardText},
+                            {"done_title", kMaxCardTitle},
+                            {"done_text", kMaxCardText},
+                            {"button", kMaxLabel},
+                            {"ticks", 0}});
+        out.check = group(top, "check", {{"over", kMaxCardTitle}});
+
+        for_each_in(report, top, "build", "piece", kElectrodePieces,
+                    [&](const json& p, const std::string& where, std::size_t) {
+                        report.only_fields(p, where, {"piece", "label", "title", "text"});
+                        out.build.push_back(
+                            {text(p, where, "piece", kMaxLabel), text(p, where, "label", kMaxLabel),
+                             text(p, where, "title", kMaxCardTitle), text(p, where, "text", kMaxCardText)});
+                    });
+
+        std::set<std::string> symbols;
+        std::set<double> potentials;
+        for_each_in(
+            report, top, "metals", "metal", kMeasuredMetals,
+            [&](const json& m, const std::string& where, std::size_t) {
+                report.only_fields(m, where,
+                                   {"symbol", "name", "couple", "solution", "half_equation", "potential",
+                                    "reading", "title", "text", "wrong_side", "wrong_rung"});
+                MeasuredMetal metal{text(m, where, "symbol", 2),
+                                    text(m, where, "name", kMaxLabel),
+                                    text(m, where, "couple", kMaxLabel),
+                                    text(m, where, "solution", kMaxLabel),
+                                    text(m, where, "half_equation", kMaxLabel),
+                                    0,
+                                    text(m, where, "reading", kMaxLabel),
+                                    text(m, where, "title", kMaxCardTitle),
+                                    text(m, where, "text", kMaxCardText),
+                                    text(m, where, "wrong_side", kMaxCardText),
+                                    text(m, where, "wrong_rung", kMaxCardText)};
+                if (!metal.symbol.empty() && !symbols.insert(metal.symbol).second)
+                    report.fail(where, "symbol \"" + metal.symbol + "\" is measured twice");
+                if (potential(m, where, metal.potential)) {
+                    if (metal.potential == 0)
+                        report.fail(where, "a potential of 0.00\u00a0V is the hydrogen electrode's own");
+                    else if (!potentials.insert(metal.potential).second)
+                        report.fail(where,
+                                    "shares its potential with another metal: each needs a rung of its own");
+                    const std::string shown = volts(metal.potential, 2);
+                    if (!metal.reading.empty() && metal.reading != shown)
+                        report.fail(where,
+                                    "reads \"" + metal.reading + "\", its potential is \"" + shown + "\"");
+                    // What the card and the reasons say is what the voltmeter showed.
+                    for (const auto& [field, said] :
+                         {std::pair{"title", &metal.title}, std::pair{"wrong_side", &metal.wrong_side},
+                          std::pair{"wrong_rung", &metal.wrong_rung}})
+                        if (!said->empty() && said->find(shown) == std::string::npos)
+                            report.fail(where, std::string("field \"") + field +
+                                                   "\" does not give the reading " + shown);
+                }
+                out.metals.push_back(std::move(metal));
+            });
+
+        if (const json* ladder = report.field(top, "ladder", "ladder"); ladder && ladder->is_object())
+            for_each_in(report, *ladder, "ticks", "tick", std::nullopt,
+                        [&](const json& t, const std::string& where, std::size_t) {
+                            report.only_fields(t, where, {"potential", "reading"});
+                            LadderTick tick{0, text(t, where, "reading", kMaxLabel)};
+                            if (potential(t, where, tick.potential) && !tick.reading.empty() &&
+                                tick.reading != volts(tick.potential, 1))
+                                report.fail(where, "reads \"" + tick.reading + "\", its potential is \"" +
+                                                       volts(tick.potential, 1) + "\"");
+                            out.ticks.push_back(std::move(tick));
+                        });
+        // The scale runs from the top down, holds zero and every metal's rung.
+        bool descending = out.ticks.size() >= 2, has_zero = false;
+        for (std::size_t i = 0; i < out.ticks.size(); ++i) {
+            has_zero = has_zero || out.ticks[i].potential == 0;
+            if (i > 0 && out.ticks[i].potential >= out.ticks[i - 1].potential) descending = false;
+        }
+        if (!descending || !has_zero)
+            report.fail("ladder", "its ticks must run from the most positive down, through 0.0\u00a0V");
+        else
+            for (const MeasuredMetal& m : out.metals)
+                if (m.potential > out.ticks.front().potential || m.potential < out.ticks.back().potential)
+                    report.fail("ladder", "its ticks do not reach " + m.name + "'s " + volts(m.potential, 2));
+    };
+    out.questions = read_multiple_choice(report, kCheckQuestions, 2, on_top,
+                                         {"start", "build", "built", "measure", "metals", "ladder", "check"});
+    for (std::size_t i = 0; i < out.questions.size(); ++i) {
+        const MultipleChoice& q = out.questions[i];
+        const std::string where = "question " + std::to_string(i + 1);
+        for (const std::string* t :
+             {&q.text, &q.answers[0], &q.answers[1], &q.explanation, &q.misconceptions[0]})
+            if (std::string why = loose_notation(*t); !why.empty())
+                report.fail(where, "\"" + *t + "\" " + why);
+    }
     return out;
 }
 
@@ -1058,7 +1296,7 @@ std::string number(double v) {
 }
 
 struct Sources {
-    std::string multiple_choice, true_false, fill_blank, intro, narration, house_ads;
+    std::string multiple_choice, true_false, fill_blank, intro, narration, house_ads, hydrogen_electrode;
 };
 
 // Banks given by name on the command line (--two-answer NAME COUNT FILE, ...).
@@ -1113,10 +1351,46 @@ void generate_named(std::ostringstream& o, const NamedBanks& banks) {
     });
 }
 
+void generate_hydrogen_electrode(std::ostringstream& o, const HydrogenElectrode& he) {
+    auto at = [](const std::map<std::string, std::string>& g, const char* key) { return literal(g.at(key)); };
+    o << "const HydrogenElectrode* hydrogen_electrode() {\n  static const HydrogenElectrode content{\n";
+    o << "      {" << at(he.start, "title") << ", " << at(he.start, "text") << ", " << at(he.start, "button")
+      << "},\n      {{\n";
+    for (const auto& p : he.build)
+        o << "          ElectrodePiece{" << literal(p.piece) << ", " << literal(p.label) << ", "
+          << literal(p.title) << ",\n                         " << literal(p.text) << "},\n";
+    o << "      }},\n      {" << at(he.built, "title") << ", " << at(he.built, "text") << ", "
+      << at(he.built, "zero") << ", " << at(he.built, "temperature") << ", " << at(he.built, "pressure")
+      << ", " << at(he.built, "button") << "},\n";
+    o << "      {" << at(he.measure, "title") << ", " << at(he.measure, "text") << ", "
+      << at(he.measure, "stand") << ", " << at(he.measure, "tray") << ", " << at(he.measure, "bridge") << ", "
+      << at(he.measure, "meter") << "},\n      {\n";
+    for (const auto& m : he.metals)
+        o << "          MeasuredMetal{" << literal(m.symbol) << ", " << literal(m.name) << ", "
+          << literal(m.couple) << ", " << literal(m.solution) << ",\n                        "
+          << literal(m.half_equation) << ", " << number(m.potential) << ", " << literal(m.reading)
+          << ",\n                        " << literal(m.title) << ",\n                        "
+          << literal(m.text) << ",\n                        " << literal(m.wrong_side)
+          << ",\n                        " << literal(m.wrong_rung) << "},\n";
+    o << "      },\n      {" << at(he.ladder, "title") << ", " << at(he.ladder, "axis") << ", "
+      << at(he.ladder, "hydrogen") << ",\n       {\n";
+    for (const auto& t : he.ticks)
+        o << "           LadderTick{" << number(t.potential) << ", " << literal(t.reading) << "},\n";
+    o << "       },\n       " << at(he.ladder, "rung") << ", " << at(he.ladder, "place") << ", "
+      << at(he.ladder, "taken") << ",\n       " << at(he.ladder, "done_title") << ", "
+      << at(he.ladder, "done_text") << ", " << at(he.ladder, "button") << "},\n      " << at(he.check, "over")
+      << ",\n      {\n";
+    for (const auto& q : he.questions)
+        o << "          TwoAnswerQuestion{" << literal(q.text) << ", {{" << literal(q.answers[0]) << ", "
+          << literal(q.answers[1]) << "}}, " << q.correct << ",\n            " << literal(q.explanation)
+          << ",\n            {{" << literal(q.misconceptions[0]) << "}}},\n";
+    o << "      }};\n  return &content;\n}\n\n";
+}
+
 // Which of the files a pack has of its own; a partial pack takes the others from the reference.
 struct Own {
     bool multiple_choice = true, true_false = true, fill_blank = true, intro = true, narration = true,
-         house_ads = true;
+         house_ads = true, hydrogen_electrode = true;
 };
 
 // The banks of one pack written into its namespace `space`, each a function giving a pointer to its
@@ -1124,7 +1398,7 @@ struct Own {
 std::string generate(const std::string& space, const Own& own, const std::vector<MultipleChoice>& mc,
                      const std::vector<Statement>& tf, const std::vector<Sentence>& fb,
                      const std::vector<Scene>& intro, const std::string& narration, const HouseAds& ads,
-                     const NamedBanks& named) {
+                     const NamedBanks& named, const HydrogenElectrode& hydrogen) {
     std::ostringstream o;
     o << "namespace " << space << " {\n\n"
       << "using namespace std::string_view_literals;\n\n";
@@ -1194,6 +1468,7 @@ std::string generate(const std::string& space, const Own& own, const std::vector
         o << close;
     }
     generate_named(o, named);
+    if (own.hydrogen_electrode) generate_hydrogen_electrode(o, hydrogen);
     o << "}  // namespace " << space << "\n\n";
     return o.str();
 }
@@ -1507,15 +1782,16 @@ bool write_if_changed(const std::string& path, const std::string& text) {
 }
 
 int usage(const std::string& why) {
-    std::cerr << "content_gen: " << why << "\n"
-              << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
-              << "                   --intro FILE --narration FILE --output FILE.cpp\n"
-              << "                   [--two-answer|--timed-true-false|--word-cross NAME FILE]...\n"
-              << "                   [--texts NAME FILE]...   a screen's texts, reached as texts::NAME()\n"
-              << "                   [--header FILE.h]   where the texts' types go (content/texts.h)\n"
-              << "                   [--characters FILE]   every text keeps to the characters in FILE\n"
-              << "                   [--pack CODE DIR CHARACTERS]...   language packs, the first the\n"
-              << "                       reference whose files the options name (instead of --characters)\n";
+    std::cerr
+        << "content_gen: " << why << "\n"
+        << "usage: content_gen --multiple-choice FILE --true-false FILE --fill-blank FILE\n"
+        << "                   --intro FILE --narration FILE --hydrogen-electrode FILE --output FILE.cpp\n"
+        << "                   [--two-answer|--timed-true-false|--word-cross NAME FILE]...\n"
+        << "                   [--texts NAME FILE]...   a screen's texts, reached as texts::NAME()\n"
+        << "                   [--header FILE.h]   where the texts' types go (content/texts.h)\n"
+        << "                   [--characters FILE]   every text keeps to the characters in FILE\n"
+        << "                   [--pack CODE DIR CHARACTERS]...   language packs, the first the\n"
+        << "                       reference whose files the options name (instead of --characters)\n";
     return 2;
 }
 
@@ -1557,6 +1833,7 @@ struct PackData {
     std::vector<Scene> intro;
     std::string narration;
     HouseAds ads;
+    HydrogenElectrode hydrogen;
     NamedBanks named;              // its own banks only
     std::vector<TextsFile> texts;  // its own texts only, each read soundly
 };
@@ -1724,6 +2001,8 @@ public:
             [](Report& r) { return read_narration(r).value_or(""); }, false);
         take(in.src.house_ads, d.src.house_ads, d.own.house_ads, d.ads, &PackData::ads,
              [](Report& r) { return read_house_ads(r); });
+        take(in.src.hydrogen_electrode, d.src.hydrogen_electrode, d.own.hydrogen_electrode, d.hydrogen,
+             &PackData::hydrogen, [](Report& r) { return read_hydrogen_electrode(r); });
         for (const NamedFile& f : in.named) {
             const auto path = file_of(f.file);
             if (!path) continue;
@@ -1827,7 +2106,7 @@ std::string generate_packs(const std::vector<Pack>& packs, const std::vector<Pac
     for (std::size_t k = 0; k < packs.size(); ++k) {
         const PackData& d = data[k];
         const std::string space = "rq::content::pack_" + packs[k].code;
-        o << generate(space, d.own, d.mc, d.tf, d.fb, d.intro, d.narration, d.ads, d.named);
+        o << generate(space, d.own, d.mc, d.tf, d.fb, d.intro, d.narration, d.ads, d.named, d.hydrogen);
         o << "namespace " << space << " {\n\n";
         generate_texts(o, d.texts);
         o << "}  // namespace " << space << "\n\n";
@@ -1849,6 +2128,8 @@ std::string generate_packs(const std::vector<Pack>& packs, const std::vector<Pac
              owns(&Own::intro));
     dispatch(o, "std::vector<HouseFact>", "house_facts()", "house_facts()", packs, owns(&Own::house_ads));
     dispatch(o, "std::vector<HouseTip>", "house_tips()", "house_tips()", packs, owns(&Own::house_ads));
+    dispatch(o, "HydrogenElectrode", "hydrogen_electrode()", "hydrogen_electrode()", packs,
+             owns(&Own::hydrogen_electrode));
     o << "std::string_view physical_chemistry_narration() {\n  return "
       << "*[]() -> const std::string_view* {\n    switch (detail::language_index()) {\n";
     for (std::size_t k = 1; k < packs.size(); ++k)
@@ -1879,8 +2160,9 @@ std::string generate_packs(const std::vector<Pack>& packs, const std::vector<Pac
 
 int main(int argc, char** argv) {
     std::map<std::string, std::string> opts;
-    const std::set<std::string> known = {"--multiple-choice", "--true-false", "--fill-blank", "--intro",
-                                         "--narration",       "--house-ads",  "--output"};
+    const std::set<std::string> known = {"--multiple-choice", "--true-false",        "--fill-blank",
+                                         "--intro",           "--narration",         "--house-ads",
+                                         "--output",          "--hydrogen-electrode"};
     std::vector<NamedFile> named_files;
     std::vector<TextsFile> texts_files;
     std::vector<Pack> packs;
@@ -1955,7 +2237,7 @@ int main(int argc, char** argv) {
     }
 
     const Inputs in{{opts["--multiple-choice"], opts["--true-false"], opts["--fill-blank"], opts["--intro"],
-                     opts["--narration"], opts["--house-ads"]},
+                     opts["--narration"], opts["--house-ads"], opts["--hydrogen-electrode"]},
                     named_files,
                     texts_files};
     std::vector<PackData> data;

@@ -60,12 +60,7 @@ const content::texts::ElectroIntro& texts() {
     return content::texts::electro_intro();
 }
 
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
+using ui::add;
 
 Pose entering(int f, int delay, int length, float dy) {
     Pose p;

@@ -45,23 +45,10 @@ const content::texts::DaniellCell::InCell& names() {
 // A piece's drawing in the tray stands in the lifted box, about its middle.
 constexpr float tray_cx = lifted.x + lifted.w / 2, tray_top = lifted.y;
 
-Look faded(Look l, float alpha) {
-    for (Item& it : l.items) it.alpha *= alpha;
-    return l;
-}
-void add(Look& l, const Look& more) {
-    l = ui::join(std::move(l), more);
-}
-void add(Look& l, Item it) {
-    l.items.push_back(std::move(it));
-}
+using ui::add;
+using ui::faded;
 
-Item label(Rect box, std::string_view text, float size = 24, int weight = 700, Color ink = palette::ink,
-           art::Align align = art::Align::Center) {
-    Item it = ui::text_item(box, std::string(text), size, weight, ink, align);
-    it.style.wrap = false;  // one line, smaller when it must
-    return it;
-}
+using ui::line_label;
 
 Look ion(float cx, float cy, Color fill, bool positive, float alpha) {
     const float r = 9;
@@ -179,34 +166,34 @@ Look voltmeter_in_tray() {
 
 Look znso4_in_cell(float) {
     Look l = apparatus::beaker(cell::zinc_beaker, apparatus::liquid::zinc_sulphate);
-    add(l, label({cell::zinc_beaker.x, 518, cell::zinc_beaker.w, 36}, names().zinc_sulphate));
+    add(l, line_label({cell::zinc_beaker.x, 518, cell::zinc_beaker.w, 36}, names().zinc_sulphate));
     return l;
 }
 
 Look cuso4_in_cell(float) {
     Look l = apparatus::beaker(cell::copper_beaker, apparatus::liquid::copper_sulphate);
-    add(l, label({cell::copper_beaker.x, 518, cell::copper_beaker.w, 36}, names().copper_sulphate));
+    add(l, line_label({cell::copper_beaker.x, 518, cell::copper_beaker.w, 36}, names().copper_sulphate));
     return l;
 }
 
 Look zinc_in_cell(float) {
     Look l = apparatus::plate(cell::zinc, palette::zinc);
-    add(l, label({cell::zinc.x + cell::zinc.w + 4, 206, 112, 34}, names().zinc, 24, 700, palette::ink_soft,
-                 art::Align::Left));
+    add(l, line_label({cell::zinc.x + cell::zinc.w + 4, 206, 112, 34}, names().zinc, 24, 700,
+                      palette::ink_soft, art::Align::Left));
     return l;
 }
 
 Look copper_in_cell(float) {
     Look l = apparatus::plate(cell::copper, palette::copper);
-    add(l, label({cell::copper.x - 116, 206, 112, 34}, names().copper, 24, 700, palette::copper_ink,
-                 art::Align::Right));
+    add(l, line_label({cell::copper.x - 116, 206, 112, 34}, names().copper, 24, 700, palette::copper_ink,
+                      art::Align::Right));
     return l;
 }
 
 Look bridge_in_cell(float) {
     Look l = apparatus::salt_bridge(cell::bridge);
     // Wider than the bridge: its name and formula on one line at reading size.
-    add(l, label({cell::bridge.x - 40, cell::bridge.y - 38, cell::bridge.w + 80, 34}, names().bridge));
+    add(l, line_label({cell::bridge.x - 40, cell::bridge.y - 38, cell::bridge.w + 80, 34}, names().bridge));
     return l;
 }
 
@@ -233,8 +220,8 @@ Look tray_card(const std::string& title, const std::string& formula) {
     add(l, ring);
     // Where the piece waits, a shade that shows when it is lifted.
     add(l, ui::rect_item(lifted, palette::card_shade, 16));
-    add(l, label({tray.x + 12, tray.y + 190, tray.w - 24, 36}, title, 26));
-    add(l, label({tray.x + 12, tray.y + 226, tray.w - 24, 34}, formula, 24, 400, palette::ink_soft));
+    add(l, line_label({tray.x + 12, tray.y + 190, tray.w - 24, 36}, title, 26));
+    add(l, line_label({tray.x + 12, tray.y + 226, tray.w - 24, 34}, formula, 24, 400, palette::ink_soft));
     return decor(l);
 }
 
@@ -259,10 +246,10 @@ Look bench_card() {
 
 Look text_card(Rect card, const std::string& over, const std::string& title, const std::string& body) {
     Look l = ui::card(card);
-    add(l, label({card.x + 28, card.y + 20, card.w - 56, 34}, over, 24, 700, ui::accent_face(level),
-                 art::Align::Left));
-    add(l,
-        label({card.x + 28, card.y + 54, card.w - 56, 42}, title, 30, 700, palette::ink, art::Align::Left));
+    add(l, line_label({card.x + 28, card.y + 20, card.w - 56, 34}, over, 24, 700, ui::accent_face(level),
+                      art::Align::Left));
+    add(l, line_label({card.x + 28, card.y + 54, card.w - 56, 42}, title, 30, 700, palette::ink,
+                      art::Align::Left));
     Item text = ui::text_item({card.x + 28, card.y + 104, card.w - 56, card.h - 118}, body, 24, 400,
                               palette::ink_soft, art::Align::Left);
     text.style.middle = false;
@@ -287,7 +274,7 @@ Look legend() {
     for (const Entry& e : entries) {
         add(l, e.electron ? apparatus::electron(x, cell::legend_y + 16, 9)
                           : ion(x, cell::legend_y + 16, e.colour, e.positive, 1));
-        add(l, label({x + 16, cell::legend_y, 84, 32}, e.text, 24, 700, palette::ink, art::Align::Left));
+        add(l, line_label({x + 16, cell::legend_y, 84, 32}, e.text, 24, 700, palette::ink, art::Align::Left));
         x += 108;
     }
     return decor(l);
@@ -298,10 +285,10 @@ Look result_stage(int index, const std::string& title, const std::string& equati
     // Each stage's caption has room for two lines at reading size.
     const float y = panel.y + 18 + static_cast<float>(index) * 144;
     Look l = ui::star(panel.x + 34, y + 17, 15, true);
-    add(l,
-        label({panel.x + 58, y, panel.w - 78, 34}, title, 24, 700, ui::accent_face(level), art::Align::Left));
-    add(l,
-        label({panel.x + 24, y + 36, panel.w - 48, 40}, equation, 28, 700, palette::ink, art::Align::Left));
+    add(l, line_label({panel.x + 58, y, panel.w - 78, 34}, title, 24, 700, ui::accent_face(level),
+                      art::Align::Left));
+    add(l, line_label({panel.x + 24, y + 36, panel.w - 48, 40}, equation, 28, 700, palette::ink,
+                      art::Align::Left));
     Item text = ui::text_item({panel.x + 24, y + 76, panel.w - 48, 66}, caption, 24, 400, palette::ink_soft,
                               art::Align::Left);
     text.style.middle = false;

@@ -1,6 +1,6 @@
-// level4dataelectrochemistry: the level 4 node, with its stage menu elcl4stage and the timed
-// true-or-false quiz. The standard hydrogen electrode has no activity yet: its card says so and
-// carries the level's second record, which nothing raises.
+// level4dataelectrochemistry: the level 4 node, with its stage menu elcl4stage, the timed
+// true-or-false quiz and the standard hydrogen electrode, whose card carries the level's second
+// record.
 #include "levels/level4/level4.h"
 
 #include "content/content.h"
@@ -23,11 +23,11 @@ ClipDefPtr level4_node() {
                                           .title = std::string(says.cards.timed_true_false.title),
                                           .blurb = std::string(says.cards.timed_true_false.blurb),
                                           .picture = Picture::TimedTrueFalse},
-                                         {.title = std::string(says.cards.hydrogen_electrode.title),
+                                         {.activity = &level4::hydrogen_activity(),
+                                          .node = level4::hydrogen_electrode_node(),
+                                          .title = std::string(says.cards.hydrogen_electrode.title),
                                           .blurb = std::string(says.cards.hydrogen_electrode.blurb),
-                                          .picture = Picture::HydrogenElectrode,
-                                          .button = "elcl4Standardhydrogenelectrode",
-                                          .star = "elcl4hydrogenstar"}}});
+                                          .picture = Picture::HydrogenElectrode}}});
 }
 
 }  // namespace rq
