@@ -43,4 +43,14 @@ void true_false_controls(ClipBuilder& quiz, int frame, bool is_true, int level);
 // What each statement of a true-or-false bank teaches, in order.
 std::vector<kit::Teaching> statement_teaching(const std::vector<content::TrueFalse>& bank);
 
+// What each question of a multiple-choice or two-answer bank teaches, in order.
+template <class Question>
+std::vector<kit::Teaching> question_teaching(const std::vector<Question>& bank) {
+    std::vector<kit::Teaching> t;
+    for (const Question& q : bank)
+        t.push_back(kit::teaching(q.text, {q.answers.begin(), q.answers.end()}, q.correct, q.explanation,
+                                  {q.misconceptions.begin(), q.misconceptions.end()}));
+    return t;
+}
+
 }  // namespace rq::levels

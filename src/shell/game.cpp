@@ -1,5 +1,7 @@
 #include "shell/game.h"
 
+#include <utility>
+
 #include "ads/house_ads.h"
 #include "content/content.h"
 #include "game/keyboard.h"
@@ -10,6 +12,14 @@
 #include "ui/ui.h"
 
 namespace rq {
+
+std::function<ClipDefPtr()> scene_built_ahead(ClipDefPtr ahead, std::string language) {
+    return [ahead = std::move(ahead), language = std::move(language)]() mutable {
+        if (ahead && content::language().code == language) return std::exchange(ahead, nullptr);
+        ahead = nullptr;
+        return root_scene();
+    };
+}
 
 Game::Game(Services services) : Game(std::move(services), std::function<ClipDefPtr()>(root_scene)) {}
 

@@ -18,6 +18,10 @@ class HouseAds;
 // is on (game/keyboard.h); otherwise they do nothing.
 enum class Key { Back, Tab, ShiftTab, Enter, Other };
 
+// The scene for a Game that was built ahead, in `language`: it serves the launch when the game
+// speaks that language; a game in another, and every change of language, builds its own.
+std::function<ClipDefPtr()> scene_built_ahead(ClipDefPtr ahead, std::string language);
+
 class Game {
 public:
     // The root scene, in the language the options choose (stored, or the default the front end

@@ -512,17 +512,6 @@ private:
     int m_ads_clock_traced = 0;
 };
 
-// The scene built ahead is in English, the language the content starts in: it serves a game in
-// English; a game in another language, and every change of language, builds its own.
-std::function<rq::ClipDefPtr()> scene_from(rq::ClipDefPtr ahead) {
-    return [ahead = std::move(ahead)]() mutable {
-        if (ahead && &rq::content::language() == &rq::content::languages().front())
-            return std::exchange(ahead, nullptr);
-        ahead = nullptr;
-        return rq::root_scene();
-    };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -537,7 +526,8 @@ int main(int argc, char** argv) {
     const Trace trace(env_flag("RQ_TRACE_FRAMES"));
 
     // The scene is built while SDL opens the window: building it touches nothing of SDL's or of
-    // the platform's, and it is a third of the time to the first frame.
+    // the platform's, and it is a third of the time to the first frame. It is built in the first
+    // pack's language, the one the content starts in, before the store says which the game speaks.
     std::future<rq::ClipDefPtr> scene = std::async(std::launch::async, rq::root_scene);
     // So are the fonts: our fontconfig configuration and both weights loaded.
     rq::FontWarmup fonts;
@@ -547,7 +537,10 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         Platform platform;  // the services outlive the game
-        status = Play(*display, platform, scene_from(scene.get()), trace, trace_startup, started).run();
+        status = Play(*display, platform,
+                      rq::scene_built_ahead(scene.get(), std::string(rq::content::languages().front().code)),
+                      trace, trace_startup, started)
+                     .run();
     }
     return status;
 }

@@ -115,13 +115,7 @@ EMSCRIPTEN_KEEPALIVE int rq_build(int reduced_motion, const char* languages) {
                           .audio = &p.audio};
     services.a11y.reduced_motion = p.reduced_motion;
     services.a11y.language = p.language;
-    // The scene built in steps serves the launch; a change of language builds its own.
-    p.game = std::make_unique<rq::Game>(
-        services, [ahead = p.scene->scene(), built_in = p.language]() mutable -> rq::ClipDefPtr {
-            if (ahead && rq::content::language().code == built_in) return std::exchange(ahead, nullptr);
-            ahead = nullptr;
-            return rq::root_scene();
-        });
+    p.game = std::make_unique<rq::Game>(services, rq::scene_built_ahead(p.scene->scene(), p.language));
     p.scene.reset();
     p.game->cover_with(p.ads);
     return 0;

@@ -8,7 +8,7 @@ set -uo pipefail
 
 game=${1:?usage: window_limits_smoke.sh REDOXQUEST WORK_DIR}
 work=${2:?}
-screen_w=1600 screen_h=900
+screen_w=1600 screen_h=900  # the screen start_xvfb gives
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIPPED: Xvfb is not installed (scripts/test installs it: apt-get install xvfb)"
@@ -18,12 +18,7 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (apt-get insta
 
 rm -rf "$work"
 mkdir -p "$work/data"
-xvfb_pid="" game_pid=""
-cleanup() {
-  for pid in $game_pid $xvfb_pid; do kill -KILL "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 fail() {
   echo "FAIL: $*"
   [ -s "$work/game.log" ] && { echo "--- redoxquest said (frames left out):"; grep -v ' frame ' "$work/game.log"; }
@@ -49,14 +44,7 @@ kill -KILL "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb  # a 1600x900 screen
 
 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" RQ_TRACE_FRAMES=1 RQ_HOUSE_ADS=0 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!

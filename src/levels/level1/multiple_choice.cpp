@@ -32,11 +32,7 @@ const kit::Activity& multiple_choice_activity() {
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::level1_multiple_choice();
     const int questions = static_cast<int>(bank.size());
-    std::vector<kit::Teaching> teaching;
-    for (const content::MultipleChoiceQuestion& mc : bank)
-        teaching.push_back(kit::teaching(mc.text, {mc.answers.begin(), mc.answers.end()}, mc.correct,
-                                         mc.explanation,
-                                         {mc.misconceptions.begin(), mc.misconceptions.end()}));
+    const std::vector<kit::Teaching> teaching = levels::question_teaching(bank);
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,

@@ -29,11 +29,7 @@ const kit::Activity& multiple_choice_activity() {
 ClipDefPtr multiple_choice_quiz_node() {
     const auto& bank = content::two_answer_bank(quiz_bank);
     const int questions = static_cast<int>(bank.size());
-    std::vector<kit::Teaching> teaching;
-    for (const content::TwoAnswerQuestion& tq : bank)
-        teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
-                                         tq.explanation,
-                                         {tq.misconceptions.begin(), tq.misconceptions.end()}));
+    const std::vector<kit::Teaching> teaching = levels::question_teaching(bank);
     ClipBuilder b = kit::question_quiz({
         .activity = multiple_choice_activity(),
         .questions = questions,

@@ -61,11 +61,7 @@ void open_time_mode_from_daniell(Clip& from) {
 ClipDefPtr time_mode_quiz_node() {
     const auto& bank = content::two_answer_bank("level3_time_mode");
     const int questions = static_cast<int>(bank.size());
-    std::vector<kit::Teaching> teaching;
-    for (const content::TwoAnswerQuestion& tq : bank)
-        teaching.push_back(kit::teaching(tq.text, {tq.answers.begin(), tq.answers.end()}, tq.correct,
-                                         tq.explanation,
-                                         {tq.misconceptions.begin(), tq.misconceptions.end()}));
+    const std::vector<kit::Teaching> teaching = levels::question_teaching(bank);
     ClipBuilder b = kit::question_quiz({
         .activity = time_mode_activity(),
         .questions = questions,

@@ -801,10 +801,7 @@ const kit::Activity& check_activity() {
 ClipDefPtr check_quiz() {
     const auto& qs = says().questions;
     const int questions = static_cast<int>(qs.size());
-    std::vector<kit::Teaching> teaching;
-    for (const content::TwoAnswerQuestion& q : qs)
-        teaching.push_back(kit::teaching(q.text, {q.answers.begin(), q.answers.end()}, q.correct,
-                                         q.explanation, {q.misconceptions.begin(), q.misconceptions.end()}));
+    const std::vector<kit::Teaching> teaching = levels::question_teaching(qs);
     ClipBuilder b = kit::question_quiz({
         .activity = check_activity(),
         .questions = questions,
